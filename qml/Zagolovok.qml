@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Item {
+    id: zagolovok
+    required property string tekst
+    required property SystemPalette palitra
+
+    implicitHeight: 54
+
+    Label {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        verticalAlignment: Text.AlignVCenter
+        text: zagolovok.tekst
+        font.pointSize: Qt.application.font.pointSize + 4
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+        color: zagolovok.palitra.text
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: zagolovok.palitra.mid
+        opacity: 0.3
+    }
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs a command inside a new private network namespace: loopback up, the
+# default route and 255.255.255.255 on loopback, so nothing started inside can
+# reach another machine. Nested calls give each test a namespace of its own.
+set -euo pipefail
+if [ "${1:-}" != "--vnutri" ]; then
+  flagi=(--net)
+  [ "$(id -u)" -eq 0 ] || flagi+=(--map-root-user)
+  exec unshare "${flagi[@]}" bash "$0" --vnutri "$@"
+fi
+shift
+ip link set lo up
+ip route add default dev lo
+ip route add broadcast 255.255.255.255 dev lo table local 2>/dev/null || true
+ip route add 255.255.255.255/32 dev lo 2>/dev/null || true
+exec "$@"

@@ -1,0 +1,22 @@
+#pragma once
+// Runs the `adb` tool as a child process and collects its result.
+
+#include "rezultat.h"
+
+#include <string>
+#include <vector>
+
+namespace vorelan {
+
+// Runs `adb` (found through PATH) with the arguments as separate process
+// arguments, blocks until it ends. Success carries standard output exactly
+// as printed; failure carries the trimmed standard error, or the trimmed
+// standard output when standard error is empty, or the start failure text.
+// Call from worker threads only.
+Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty);
+
+// One word for a POSIX shell: the text in single quotes, each single quote
+// inside turned into '\''.
+std::string v_kavychkah(const std::string &tekst);
+
+} // namespace vorelan

@@ -1,0 +1,6 @@
+#include "zapusk.h"
+
+int main(int argc, char *argv[])
+{
+    return vorelan::zapusk(argc, argv);
+}

@@ -1,0 +1,50 @@
+#include "zapusk.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(pro_ostrovik_vorelan_plugin)
+
+namespace {
+// Set before main runs: writing to a socket the phone has closed must
+// return an error, not end the process.
+const bool sigpipe_ignored = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+} // namespace
+
+namespace vorelan {
+
+int zapusk(int argc, char *argv[])
+{
+    (void)sigpipe_ignored;
+
+    // Qt keeps pointers into argv for the application's lifetime.
+    std::vector<std::string> bayty(argv, argv + argc);
+    std::vector<char *> vektor;
+    for (auto &a : bayty)
+        vektor.push_back(a.data());
+    vektor.push_back(nullptr);
+    int chislo = argc;
+
+    QGuiApplication prilozhenie(chislo, vektor.data());
+    int kod = 0;
+    {
+        // Destroyed before the application, so the backend objects can stop
+        // a broadcast and finish a recording on their way out.
+        auto dvizhok = std::make_unique<QQmlApplicationEngine>();
+        dvizhok->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
+        kod = QGuiApplication::exec();
+    }
+    return kod;
+}
+
+} // namespace vorelan

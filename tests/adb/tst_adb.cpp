@@ -1,0 +1,123 @@
+// The adb runner against the scripted adb: outcomes, texts and big outputs.
+
+#include "podstavnoy_adb.h"
+#include "vypolnit_adb.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace vorelan;
+using namespace vorelan::test;
+
+class TstAdb : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ishody_data()
+    {
+        QTest::addColumn<QByteArray>("pravilo");
+        QTest::addColumn<bool>("uspekh");
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::newRow("success keeps the newline")
+            << QByteArray(R"({"vyvod": "List of devices attached\n\n", "kod": 0})") << true
+            << QByteArray("List of devices attached\n\n");
+        QTest::newRow("exit 1, one stderr line")
+            << QByteArray(R"({"vyvod": "ignored\n", "oshibki": "error: no devices/emulators found\n", "kod": 1})")
+            << false << QByteArray("error: no devices/emulators found");
+        QTest::newRow("non-zero exit, stdout only")
+            << QByteArray(R"({"vyvod": "  failed\n", "kod": 3})") << false << QByteArray("failed");
+        QTest::newRow("non-zero exit, silent")
+            << QByteArray(R"({"kod": 1})") << false << QByteArray();
+        QTest::newRow("invalid utf-8 on success")
+            << QByteArray(R"({"vyvod_hex": "41ff42c30a", "kod": 0})") << true
+            << QByteArray("A\xEF\xBF\xBD" "B\xEF\xBF\xBD\n");
+        QTest::newRow("invalid utf-8 on failure")
+            << QByteArray(R"({"oshibki_hex": "d0b5fe0a", "kod": 2})") << false
+            << QByteArray("\xD0\xB5\xEF\xBF\xBD");
+    }
+    void ishody()
+    {
+        QFETCH(QByteArray, pravilo);
+        QFETCH(bool, uspekh);
+        QFETCH(QByteArray, tekst);
+        PodstavnoyAdb adb;
+        auto p = nlohmann::json::parse(pravilo.toStdString());
+        p["argumenty"] = {"devices"};
+        adb.pravilo(p);
+        const auto itog = vypolnit_adb({"devices"});
+        QCOMPARE(itog.uspekh(), uspekh);
+        QCOMPARE(QByteArray::fromStdString(uspekh ? *itog : itog.oshibka()), tekst);
+    }
+
+    void argumenty_kak_est()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"**"}, {});
+        const std::vector<std::string> argumenty{"shell", "ls -lA '/sdcard/a b'; rm -rf /", "", "$(id)", "Ёж"};
+        QVERIFY(vypolnit_adb(argumenty).uspekh());
+        QCOMPARE(adb.zhurnal(), std::vector<std::vector<std::string>>{argumenty});
+    }
+
+    void bolshoy_vyvod_na_odnom_potoke_data()
+    {
+        QTest::addColumn<QByteArray>("pravilo");
+        QTest::addColumn<bool>("uspekh");
+        QTest::newRow("8 MB stdout, silent stderr") << QByteArray(R"({"vyvod_razmer": 8388608})") << true;
+        QTest::newRow("8 MB stderr, silent stdout") << QByteArray(R"({"oshibki_razmer": 8388608, "kod": 1})")
+                                                    << false;
+    }
+    void bolshoy_vyvod_na_odnom_potoke()
+    {
+        QFETCH(QByteArray, pravilo);
+        QFETCH(bool, uspekh);
+        PodstavnoyAdb adb;
+        auto p = nlohmann::json::parse(pravilo.toStdString());
+        p["argumenty"] = {"shell", "**"};
+        adb.pravilo(p);
+        const auto itog = vypolnit_adb({"shell", "ls -lA /"});
+        QCOMPARE(itog.uspekh(), uspekh);
+        const std::string &tekst = uspekh ? *itog : itog.oshibka();
+        QCOMPARE(tekst.size(), size_t(8388608));
+        QCOMPARE(tekst.substr(0, 20), std::string("0123456789abcdef0123"));
+    }
+
+    void net_adb()
+    {
+        const QByteArray stary = qgetenv("PATH");
+        qputenv("PATH", QByteArray("/nonexistent"));
+        const auto itog = vypolnit_adb({"devices"});
+        qputenv("PATH", stary);
+        QVERIFY(!itog.uspekh());
+        QCOMPARE(QString::fromStdString(itog.oshibka()),
+                 QString("adb не запустился: No such file or directory (2)"));
+    }
+
+    void kavychki_data()
+    {
+        QTest::addColumn<QString>("vhod");
+        QTest::addColumn<QString>("vyhod");
+        QTest::newRow("empty") << "" << "''";
+        QTest::newRow("apostrophe") << "it's" << R"('it'\''s')";
+        QTest::newRow("shell words") << "/sdcard/a b; $(rm)" << "'/sdcard/a b; $(rm)'";
+        QTest::newRow("only quotes") << "''" << R"(''\'''\''')";
+    }
+    void kavychki()
+    {
+        QFETCH(QString, vhod);
+        QFETCH(QString, vyhod);
+        QCOMPARE(QString::fromStdString(v_kavychkah(vhod.toStdString())), vyhod);
+    }
+
+    void kavychki_v_nastoyashchem_shelle()
+    {
+        // What the phone's shell makes of the quoted word is the text itself.
+        for (const std::string tekst : {"a'b", "x y  z", "$HOME `id` \\n", "'", "\"; echo '"}) {
+            QProcess sh;
+            sh.start("sh", {"-c", QString::fromStdString("printf %s " + v_kavychkah(tekst))});
+            QVERIFY(sh.waitForFinished());
+            QCOMPARE(sh.readAllStandardOutput().toStdString(), tekst);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAdb)
+#include "tst_adb.moc"

@@ -1,0 +1,84 @@
+#include "podstavnoy_adb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace vorelan::test {
+
+PodstavnoyAdb::PodstavnoyAdb()
+{
+    const char *adb = std::getenv("VORELAN_PODSTAVNOY_ADB");
+    if (adb == nullptr)
+        throw std::runtime_error("VORELAN_PODSTAVNOY_ADB is not set");
+    const QString bin = papka_.filePath("bin");
+    QDir().mkpath(bin);
+    QFile::link(QString::fromLocal8Bit(adb), bin + "/adb");
+    const char *path = std::getenv("PATH");
+    stary_path_ = path ? path : "";
+    setenv("PATH", (bin.toStdString() + ":" + stary_path_).c_str(), 1);
+    setenv("VORELAN_ADB_SCENARIY", papka().c_str(), 1);
+    zapisat();
+}
+
+PodstavnoyAdb::~PodstavnoyAdb()
+{
+    setenv("PATH", stary_path_.c_str(), 1);
+    unsetenv("VORELAN_ADB_SCENARIY");
+}
+
+std::string PodstavnoyAdb::papka() const { return papka_.path().toStdString(); }
+
+PodstavnoyAdb &PodstavnoyAdb::pravilo(const std::vector<std::string> &argumenty, const Otvet &otvet)
+{
+    nlohmann::json p;
+    p["argumenty"] = argumenty;
+    p["vyvod"] = otvet.vyvod;
+    p["oshibki"] = otvet.oshibki;
+    p["kod"] = otvet.kod;
+    p["zaderzhka"] = otvet.zaderzhka;
+    return pravilo(std::move(p));
+}
+
+PodstavnoyAdb &PodstavnoyAdb::pravilo(nlohmann::json p)
+{
+    pravila_.push_back(std::move(p));
+    zapisat();
+    return *this;
+}
+
+void PodstavnoyAdb::sbrosit()
+{
+    pravila_ = nlohmann::json::array();
+    zapisat();
+    QFile::remove(papka_.filePath("zhurnal.jsonl"));
+    QFile::remove(papka_.filePath("ispolzovano.json"));
+}
+
+void PodstavnoyAdb::zapisat() const
+{
+    // Written whole, then renamed, so a running adb never reads half a file.
+    const std::string put = papka() + "/pravila.json";
+    {
+        std::ofstream f(put + ".novye", std::ios::binary);
+        f << pravila_.dump();
+    }
+    std::rename((put + ".novye").c_str(), put.c_str());
+}
+
+std::vector<std::vector<std::string>> PodstavnoyAdb::zhurnal() const
+{
+    std::vector<std::vector<std::string>> vyhod;
+    std::ifstream f(papka() + "/zhurnal.jsonl");
+    std::string stroka;
+    while (std::getline(f, stroka)) {
+        if (!stroka.empty())
+            vyhod.push_back(nlohmann::json::parse(stroka).get<std::vector<std::string>>());
+    }
+    return vyhod;
+}
+
+} // namespace vorelan::test

@@ -1,0 +1,43 @@
+#pragma once
+// Test side of the scripted adb: sets the answers per argument list and reads
+// back the argument lists the program issued, in order.
+
+#include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace vorelan::test {
+
+struct Otvet {
+    std::string vyvod;
+    std::string oshibki;
+    int kod = 0;
+    double zaderzhka = 0;
+};
+
+class PodstavnoyAdb {
+public:
+    // Puts the scripted adb first on PATH for this process and its children.
+    PodstavnoyAdb();
+    ~PodstavnoyAdb();
+
+    // Adds a rule; "*" matches one word, a final "**" any rest.
+    PodstavnoyAdb &pravilo(const std::vector<std::string> &argumenty, const Otvet &otvet);
+    // Adds a rule given as JSON (see tests/podstavnoy/adb for the keys).
+    PodstavnoyAdb &pravilo(nlohmann::json pravilo);
+    void sbrosit(); // forget rules and the log
+
+    std::vector<std::vector<std::string>> zhurnal() const;
+    std::string papka() const;
+
+private:
+    void zapisat() const;
+    QTemporaryDir papka_;
+    nlohmann::json pravila_ = nlohmann::json::array();
+    std::string stary_path_;
+};
+
+} // namespace vorelan::test
