@@ -8,11 +8,11 @@ TestCase {
     width: 300
     height: 200
 
-    SystemPalette { id: palitra; colorGroup: SystemPalette.Active }
+    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
 
     Component {
         id: sZagolovkom
-        Zagolovok { width: 120; palitra: palitra }
+        Zagolovok { width: 120; palitra: sistemnaya }
     }
 
     function test_vysota_i_tekst() {
