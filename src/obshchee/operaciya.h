@@ -4,6 +4,7 @@
 
 #include "potok_obekta.h"
 #include "rezultat.h"
+#include "tekst.h"
 
 #include <QString>
 
@@ -47,7 +48,7 @@ bool obychnaya_operaciya(Obekt &obekt, Rabota rabota, Primenit primenit)
         }).detach();
     } catch (const std::system_error &e) {
         obekt.setZanyat(false);
-        obekt.setOshibka(QStringLiteral("не удалось запустить поток: ") + QString::fromLocal8Bit(e.what()));
+        obekt.setOshibka(v_qstring("не удалось запустить поток: " + sistemnaya_oshibka(e.code().value())));
     }
     return true;
 }
