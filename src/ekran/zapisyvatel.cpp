@@ -1,0 +1,194 @@
+#include "zapisyvatel.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
+}
+
+namespace vorelan {
+
+namespace {
+
+struct OsvoboditKontekst {
+    void operator()(AVFormatContext *k) const
+    {
+        if (k->pb && !(k->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&k->pb);
+        avformat_free_context(k);
+    }
+};
+using Kontekst = std::unique_ptr<AVFormatContext, OsvoboditKontekst>;
+
+struct OsvoboditPaket {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+
+// Copy of the codec configuration followed by the zero padding FFmpeg reads past the end.
+bool zadat_extradata(AVCodecParameters *par, const std::vector<std::uint8_t> &konfig)
+{
+    auto *dannye = static_cast<std::uint8_t *>(av_mallocz(konfig.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!dannye)
+        return false;
+    if (!konfig.empty())
+        std::memcpy(dannye, konfig.data(), konfig.size());
+    par->extradata = dannye;
+    par->extradata_size = static_cast<int>(konfig.size());
+    return true;
+}
+
+std::string imya_fayla(const ParametryZapisi &p, int nomer)
+{
+    std::string put = p.papka + "/" + p.imya;
+    if (nomer > 1)
+        put += " (" + std::to_string(nomer) + ")";
+    return put + ".mp4";
+}
+
+// Creates the file under the first name not taken yet; O_EXCL makes the
+// choice safe against a file appearing meanwhile.
+Rezultat<std::string> zanyat_imya(const ParametryZapisi &p)
+{
+    for (int nomer = 1; nomer <= 1000; ++nomer) {
+        std::string put = imya_fayla(p, nomer);
+        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return put;
+        }
+        if (errno != EEXIST)
+            return oshibka("не удалось создать файл " + put);
+    }
+    return oshibka("не удалось создать файл " + imya_fayla(p, 1));
+}
+
+} // namespace
+
+Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi &p)
+{
+    std::string put = imya_fayla(p, 1);
+    if (put.find('\0') != std::string::npos)
+        return oshibka("недопустимое имя файла записи");
+
+    Kontekst kontekst;
+    {
+        AVFormatContext *k = nullptr;
+        if (avformat_alloc_output_context2(&k, nullptr, "mp4", put.c_str()) < 0 || !k)
+            return oshibka("не удалось подготовить файл записи");
+        kontekst.reset(k);
+    }
+
+    AVStream *video = avformat_new_stream(kontekst.get(), nullptr);
+    if (!video)
+        return oshibka("не удалось добавить видео в запись");
+    video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    video->codecpar->codec_id = AV_CODEC_ID_H264;
+    video->codecpar->width = p.shirina;
+    video->codecpar->height = p.vysota;
+    if (!zadat_extradata(video->codecpar, p.konfig_video))
+        return oshibka("не хватило памяти под заголовок записи");
+
+    bool so_zvukom = false;
+    if (p.konfig_zvuka) {
+        AVStream *zvuk = avformat_new_stream(kontekst.get(), nullptr);
+        if (!zvuk)
+            return oshibka("не удалось добавить звук в запись");
+        zvuk->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+        zvuk->codecpar->codec_id = AV_CODEC_ID_OPUS;
+        zvuk->codecpar->sample_rate = 48000;
+        zvuk->codecpar->frame_size = 960;
+        av_channel_layout_default(&zvuk->codecpar->ch_layout, 2);
+        if (!zadat_extradata(zvuk->codecpar, *p.konfig_zvuka))
+            return oshibka("не хватило памяти под заголовок записи");
+        so_zvukom = true;
+    }
+
+    Rezultat<std::string> vybrannyy = zanyat_imya(p);
+    if (!vybrannyy)
+        return oshibka(vybrannyy.oshibka());
+    put = std::move(*vybrannyy);
+    // From here on a failure removes the file this attempt created.
+    auto neudacha = [&](std::string tekst) -> Rezultat<std::unique_ptr<Zapisyvatel>> {
+        kontekst.reset();
+        ::unlink(put.c_str());
+        return oshibka(std::move(tekst));
+    };
+
+    if (avio_open(&kontekst->pb, put.c_str(), AVIO_FLAG_WRITE) < 0)
+        return neudacha("не удалось создать файл " + put);
+    if (avformat_write_header(kontekst.get(), nullptr) < 0)
+        return neudacha("не удалось записать заголовок файла");
+
+    std::unique_ptr<Zapisyvatel> z(new Zapisyvatel);
+    z->kontekst_ = kontekst.release();
+    z->so_zvukom_ = so_zvukom;
+    z->put_ = std::move(put);
+    return z;
+}
+
+Zapisyvatel::~Zapisyvatel()
+{
+    zakryt_bez_trailera();
+}
+
+void Zapisyvatel::zakryt_bez_trailera()
+{
+    if (kontekst_)
+        OsvoboditKontekst{}(std::exchange(kontekst_, nullptr));
+}
+
+void Zapisyvatel::udalit_fayl()
+{
+    zakryt_bez_trailera();
+    ::unlink(put_.c_str());
+}
+
+Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, std::size_t razmer,
+                                  std::int64_t pts, bool klyuchevoy)
+{
+    if (!kontekst_ || nomer_potoka < 0 || nomer_potoka >= static_cast<int>(kontekst_->nb_streams)
+        || razmer > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return oshibka("запись в файл не удалась");
+    AVStream *potok = kontekst_->streams[nomer_potoka];
+
+    std::int64_t t = av_rescale_q(pts - nachalo.value_or(0), AVRational{1, 1000000}, potok->time_base);
+    std::int64_t &posledniy = poslednie_[nomer_potoka];
+    if (t <= posledniy)
+        t = posledniy + 1;
+    posledniy = t;
+
+    std::unique_ptr<AVPacket, OsvoboditPaket> paket(av_packet_alloc());
+    if (!paket || av_new_packet(paket.get(), static_cast<int>(razmer)) < 0)
+        return oshibka("не хватило памяти под пакет записи");
+    if (razmer > 0)
+        std::memcpy(paket->data, bayty, razmer);
+    paket->pts = t;
+    paket->dts = t;
+    paket->stream_index = nomer_potoka;
+    if (klyuchevoy)
+        paket->flags |= AV_PKT_FLAG_KEY;
+
+    if (av_interleaved_write_frame(kontekst_, paket.get()) < 0)
+        return oshibka("запись в файл не удалась");
+    return gotovo();
+}
+
+Gotovo Zapisyvatel::zavershit()
+{
+    if (!kontekst_)
+        return gotovo();
+    int rezultat = av_write_trailer(kontekst_);
+    zakryt_bez_trailera();
+    if (rezultat < 0)
+        return oshibka("файл записи не дописан");
+    return gotovo();
+}
+
+} // namespace vorelan

@@ -1,0 +1,72 @@
+#pragma once
+// The open MP4 recording: the phone's H.264 and Opus packets copied into
+// the file as they came, never re-encoded.
+
+#include "rezultat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+
+namespace vorelan {
+
+struct ParametryZapisi {
+    std::string papka;  // created by the caller
+    std::string imya;   // file name without ".mp4"
+    std::int32_t shirina = 0;
+    std::int32_t vysota = 0;
+    std::vector<std::uint8_t> konfig_video;
+    std::optional<std::vector<std::uint8_t>> konfig_zvuka; // present: the file gets a sound stream
+};
+
+class Zapisyvatel {
+public:
+    static constexpr int VIDEO = 0;
+    static constexpr int ZVUK = 1;
+
+    // Builds the file and writes its header. The name is "imya.mp4", or
+    // "imya (2).mp4" and so on when that file already exists, so a second
+    // recording started within the same second never replaces the first.
+    // On failure nothing is left behind.
+    static Rezultat<std::unique_ptr<Zapisyvatel>> otkryt(const ParametryZapisi &p);
+
+    // Dropping an unfinished recorder closes the file without its trailer.
+    ~Zapisyvatel();
+    Zapisyvatel(const Zapisyvatel &) = delete;
+    Zapisyvatel &operator=(const Zapisyvatel &) = delete;
+
+    // Timestamps become pts - nachalo in the stream's time base, forced to be
+    // strictly increasing per stream. nachalo is set by the callers, before
+    // the first video packet.
+    Gotovo zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, std::size_t razmer,
+                         std::int64_t pts, bool klyuchevoy);
+
+    // Trailer, then close. A trailer failure still closes the file.
+    Gotovo zavershit();
+
+    // A start that failed after the header: close without trailer and remove the file.
+    void udalit_fayl();
+
+    bool so_zvukom() const { return so_zvukom_; }
+    const std::string &put() const { return put_; }
+
+    std::optional<std::int64_t> nachalo;
+
+private:
+    Zapisyvatel() = default;
+    void zakryt_bez_trailera();
+
+    AVFormatContext *kontekst_ = nullptr;
+    std::int64_t poslednie_[2] = {std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::min()};
+    bool so_zvukom_ = false;
+    std::string put_;
+};
+
+} // namespace vorelan
