@@ -1,0 +1,77 @@
+#include "vyvod_zvuka.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavdevice/avdevice.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
+}
+
+namespace vorelan {
+
+Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya_telefona)
+{
+    avdevice_register_all();
+    std::unique_ptr<VyvodZvuka> v(new VyvodZvuka);
+    if (avformat_alloc_output_context2(&v->kontekst_, nullptr, "pulse", "vorelan") < 0 || !v->kontekst_)
+        return oshibka("вывод звука PulseAudio недоступен");
+    v->paket_ = av_packet_alloc();
+    AVStream *potok = v->paket_ ? avformat_new_stream(v->kontekst_, nullptr) : nullptr;
+    if (!potok)
+        return oshibka("не удалось подготовить вывод звука");
+    potok->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    potok->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+    potok->codecpar->format = AV_SAMPLE_FMT_S16;
+    potok->codecpar->sample_rate = 48000;
+    av_channel_layout_default(&potok->codecpar->ch_layout, 2);
+
+    AVDictionary *optsii = nullptr;
+    av_dict_set(&optsii, "name", "vorelan", 0);
+    av_dict_set(&optsii, "buffer_duration", "80", 0);
+    av_dict_set(&optsii, "stream_name", imya_telefona.c_str(), 0);
+    int r = avformat_write_header(v->kontekst_, &optsii);
+    av_dict_free(&optsii);
+    if (r < 0) {
+        // The device is made whether or not a server runs; asking it for its
+        // sinks tells an unreachable server from one that refused the stream.
+        AVDeviceInfoList *spisok = nullptr;
+        int est_server = avdevice_list_output_sinks(nullptr, "pulse", nullptr, &spisok);
+        avdevice_free_list_devices(&spisok);
+        if (est_server < 0)
+            return oshibka("вывод звука PulseAudio недоступен");
+        return oshibka("звуковой сервер не принял поток");
+    }
+    v->zagolovok_zapisan_ = true;
+    return v;
+}
+
+VyvodZvuka::~VyvodZvuka()
+{
+    // A trailer only for a header that was accepted: the device has nothing
+    // to finish otherwise.
+    if (kontekst_ && zagolovok_zapisan_)
+        av_write_trailer(kontekst_);
+    avformat_free_context(kontekst_);
+    av_packet_free(&paket_);
+}
+
+Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
+{
+    if (sempl.empty())
+        return gotovo();
+    if (sempl.size() > static_cast<std::size_t>(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
+        || av_new_packet(paket_, static_cast<int>(sempl.size())) < 0)
+        return oshibka("не хватило памяти под звук");
+    std::memcpy(paket_->data, sempl.data(), sempl.size());
+    paket_->stream_index = 0;
+    int r = av_write_frame(kontekst_, paket_);
+    av_packet_unref(paket_);
+    if (r < 0)
+        return oshibka("звуковой сервер перестал принимать звук");
+    return gotovo();
+}
+
+} // namespace vorelan

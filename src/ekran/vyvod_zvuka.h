@@ -1,0 +1,38 @@
+#pragma once
+// Playing 16-bit stereo 48000 Hz samples through PulseAudio, by way of
+// FFmpeg's "pulse" output device.
+
+#include "rezultat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVPacket;
+
+namespace vorelan {
+
+class VyvodZvuka {
+public:
+    // PulseAudio shows the stream with the application name "vorelan" and
+    // the phone's name as its description.
+    static Rezultat<std::unique_ptr<VyvodZvuka>> otkryt(const std::string &imya_telefona);
+    ~VyvodZvuka(); // trailer, then free
+    VyvodZvuka(const VyvodZvuka &) = delete;
+    VyvodZvuka &operator=(const VyvodZvuka &) = delete;
+
+    // Writes the samples in arrival order, without timestamps; may block
+    // while the sound server's buffer is full.
+    Gotovo igrat(const std::vector<std::uint8_t> &sempl);
+
+private:
+    VyvodZvuka() = default;
+
+    AVFormatContext *kontekst_ = nullptr;
+    AVPacket *paket_ = nullptr;
+    bool zagolovok_zapisan_ = false;
+};
+
+} // namespace vorelan
