@@ -1,0 +1,108 @@
+#include "dekoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <limits>
+
+namespace vorelan {
+
+namespace ff {
+void UdalitKontekst::operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
+void UdalitPaket::operator()(AVPacket *p) const { av_packet_free(&p); }
+void UdalitKadr::operator()(AVFrame *p) const { av_frame_free(&p); }
+void UdalitPerevod::operator()(SwsContext *p) const { sws_freeContext(p); }
+} // namespace ff
+
+Dekoder::~Dekoder()
+{
+    perevod_.reset();
+    kadr_.reset();
+    paket_.reset();
+    kontekst_.reset();
+}
+
+bool razmer_dopustim(std::int32_t shirina, std::int32_t vysota)
+{
+    if (shirina <= 0 || vysota <= 0)
+        return false;
+    return std::int64_t(shirina) * 3 * vysota <= std::numeric_limits<std::int32_t>::max();
+}
+
+Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int32_t vysota)
+{
+    const AVCodec *kodek = avcodec_find_decoder(AV_CODEC_ID_H264);
+    if (!kodek)
+        return oshibka("в системе нет декодера H.264");
+    std::unique_ptr<Dekoder> d(new Dekoder);
+    d->shirina_ = shirina;
+    d->vysota_ = vysota;
+    d->kontekst_.reset(avcodec_alloc_context3(kodek));
+    if (!d->kontekst_)
+        return oshibka("не удалось выделить декодер");
+    d->kontekst_->width = shirina;
+    d->kontekst_->height = vysota;
+    if (avcodec_open2(d->kontekst_.get(), kodek, nullptr) < 0)
+        return oshibka("декодер не открылся");
+    d->paket_.reset(av_packet_alloc());
+    d->kadr_.reset(av_frame_alloc());
+    if (!d->paket_ || !d->kadr_)
+        return oshibka("не удалось выделить буферы декодера");
+    return d;
+}
+
+Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, std::size_t razmer)
+{
+    if (razmer > std::size_t(std::numeric_limits<int>::max()) - AV_INPUT_BUFFER_PADDING_SIZE)
+        return std::optional<Kadr>();
+    vhod_.resize(razmer + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (razmer)
+        std::memcpy(vhod_.data(), bayty, razmer);
+    std::memset(vhod_.data() + razmer, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    paket_->data = vhod_.data();
+    paket_->size = static_cast<int>(razmer);
+    const int otpravleno = avcodec_send_packet(kontekst_.get(), paket_.get());
+    paket_->data = nullptr;
+    paket_->size = 0;
+    if (otpravleno < 0)
+        return std::optional<Kadr>();
+    if (avcodec_receive_frame(kontekst_.get(), kadr_.get()) < 0)
+        return std::optional<Kadr>();
+
+    struct Otpustit {
+        AVFrame *k;
+        ~Otpustit() { av_frame_unref(k); }
+    } otpustit{kadr_.get()};
+
+    // A scaler reads the geometry it was made for; a frame of another size or
+    // format would make it read outside the frame, so it gets a new one.
+    if (perevod_ && (kadr_->width != ist_shirina_ || kadr_->height != ist_vysota_ ||
+                     kadr_->format != ist_format_))
+        perevod_.reset();
+    if (!perevod_) {
+        ist_shirina_ = kadr_->width;
+        ist_vysota_ = kadr_->height;
+        ist_format_ = kadr_->format;
+        perevod_.reset(sws_getContext(kadr_->width, kadr_->height,
+                                      static_cast<AVPixelFormat>(kadr_->format), shirina_, vysota_,
+                                      AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!perevod_)
+            return oshibka("не удалось подготовить перевод кадра");
+    }
+    const std::size_t stroka = std::size_t(shirina_) * 3;
+    Kadr kadr;
+    kadr.bufer.reset(static_cast<std::uint8_t *>(std::calloc(stroka * std::size_t(vysota_), 1)));
+    if (!kadr.bufer)
+        return std::optional<Kadr>();
+    kadr.shirina = shirina_;
+    kadr.vysota = vysota_;
+    std::uint8_t *const cel[4] = {kadr.bufer.get(), nullptr, nullptr, nullptr};
+    const int shag[4] = {static_cast<int>(stroka), 0, 0, 0};
+    sws_scale(perevod_.get(), kadr_->data, kadr_->linesize, 0, kadr_->height, cel, shag);
+    return std::optional<Kadr>(std::move(kadr));
+}
+
+} // namespace vorelan

@@ -1,0 +1,62 @@
+#pragma once
+// H.264 decoding and conversion of each frame to packed 24-bit RGB at the
+// size the phone announced.
+
+#include "kadr.h"
+#include "rezultat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct AVCodecContext;
+struct AVPacket;
+struct AVFrame;
+struct SwsContext;
+
+namespace vorelan {
+
+namespace ff {
+struct UdalitKontekst { void operator()(AVCodecContext *p) const; };
+struct UdalitPaket { void operator()(AVPacket *p) const; };
+struct UdalitKadr { void operator()(AVFrame *p) const; };
+struct UdalitPerevod { void operator()(SwsContext *p) const; };
+} // namespace ff
+
+class Dekoder {
+public:
+    ~Dekoder();
+    Dekoder(const Dekoder &) = delete;
+    Dekoder &operator=(const Dekoder &) = delete;
+
+    std::int32_t shirina() const { return shirina_; }
+    std::int32_t vysota() const { return vysota_; }
+
+    // Decodes one packet. Nothing when the packet shows no picture (refused,
+    // or the decoder wants more input); an error only when the frame cannot
+    // be converted at all.
+    Rezultat<std::optional<Kadr>> dekodirovat(const std::uint8_t *bayty, std::size_t razmer);
+
+private:
+    friend Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t, std::int32_t);
+    Dekoder() = default;
+
+    // Released in this order: scaler, frame, packet, context, input buffer.
+    std::vector<std::uint8_t> vhod_;
+    std::unique_ptr<AVCodecContext, ff::UdalitKontekst> kontekst_;
+    std::unique_ptr<AVPacket, ff::UdalitPaket> paket_;
+    std::unique_ptr<AVFrame, ff::UdalitKadr> kadr_;
+    std::unique_ptr<SwsContext, ff::UdalitPerevod> perevod_;
+    std::int32_t shirina_ = 0;
+    std::int32_t vysota_ = 0;
+    int ist_shirina_ = 0, ist_vysota_ = 0, ist_format_ = -1; // what the scaler was made for
+};
+
+Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int32_t vysota);
+
+// Whether width * 3 * height fits a signed 32-bit number.
+bool razmer_dopustim(std::int32_t shirina, std::int32_t vysota);
+
+} // namespace vorelan

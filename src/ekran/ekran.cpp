@@ -1,0 +1,170 @@
+#include "ekran.h"
+
+#include "kartinka.h"
+#include "otchety.h"
+#include "papki.h"
+#include "potok_ekrana.h"
+#include "tekst.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+
+namespace vorelan {
+
+ElementKartinki::ElementKartinki(QObject *roditel)
+    : QQuickPaintedItem(qobject_cast<QQuickItem *>(roditel))
+{
+}
+
+Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel) {}
+
+namespace {
+
+std::shared_ptr<const Otchety> otchety_dlya(const std::shared_ptr<PotokObekta> &potok)
+{
+    auto o = std::make_shared<Otchety>();
+    o->potok_nachalsya = [potok](std::int32_t shirina, std::int32_t vysota) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [shirina, vysota](Ekran &e) {
+            e.setShirina(shirina);
+            e.setVysota(vysota);
+            e.setIdyot(true);
+            e.setZanyat(false);
+        });
+    };
+    o->novyy_razmer = [potok](std::int32_t shirina, std::int32_t vysota) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [shirina, vysota](Ekran &e) {
+            e.setShirina(shirina);
+            e.setVysota(vysota);
+        });
+    };
+    o->kadr = [potok](Kadr kadr) {
+        // std::function needs a copyable closure: the buffer rides in a shared holder.
+        auto k = std::make_shared<Kadr>(std::move(kadr));
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [k](Ekran &e) { e.ustanovit_kadr(std::move(*k)); });
+    };
+    o->zvuk = [potok](std::string tekst) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst)](Ekran &e) {
+            e.setSoobshchenie(t);
+        });
+    };
+    o->zapis_prervana = [potok](std::string tekst) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst)](Ekran &e) {
+            e.zapis_prervana(t);
+        });
+    };
+    o->konec = [potok](Gotovo zapis, std::optional<std::string> oshibka) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [zapis, oshibka](Ekran &e) {
+            e.konec_translyacii(zapis, oshibka);
+        });
+    };
+    return o;
+}
+
+int v_int(qreal x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= qreal(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (x <= qreal(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
+}
+
+} // namespace
+
+void Ekran::nachat()
+{
+    if (idyot() || zanyat() || translyaciya_)
+        return;
+    setZanyat(true);
+    setOshibka(QString());
+    setSoobshchenie(QString());
+    translyaciya_ = std::make_shared<Translyaciya>();
+    try {
+        std::thread(potok_ekrana, razmer(), bitreyt(), translyaciya_, otchety_dlya(potok())).detach();
+    } catch (const std::system_error &e) {
+        translyaciya_.reset();
+        setZanyat(false);
+        setOshibka(QString::fromStdString("не удалось запустить поток: " +
+                                          sistemnaya_oshibka(e.code().value())));
+    }
+}
+
+void Ekran::ostanovit()
+{
+    if (translyaciya_) {
+        translyaciya_->prervat();
+        setZanyat(true);
+    }
+    setIdyot(false);
+}
+
+void Ekran::ustanovit_kadr(Kadr &&kadr)
+{
+    QImage k = v_kartinku(std::move(kadr));
+    if (k.isNull())
+        return;
+    kartinka_ = std::move(k);
+    update();
+}
+
+void Ekran::zapis_prervana(const QString &tekst)
+{
+    setZapisyvaet(false);
+    setSoobshchenie(QStringLiteral("Запись прервана: ") + tekst);
+}
+
+void Ekran::konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka)
+{
+    translyaciya_.reset();
+    setZanyat(false);
+    setIdyot(false);
+    if (zapisyvaet()) {
+        setZapisyvaet(false);
+        setSoobshchenie(zapis ? QStringLiteral("Запись сохранена в ") + papka_zapisi_
+                              : QStringLiteral("Запись не сохранилась: ") +
+                                    QString::fromStdString(zapis.oshibka()));
+    }
+    if (oshibka)
+        setOshibka(QString::fromStdString(*oshibka));
+}
+
+void Ekran::paint(QPainter *painter)
+{
+    if (!kartinka_)
+        return;
+    const int w = v_int(width());
+    const int h = v_int(height());
+    if (w <= 0 || h <= 0)
+        return;
+    const QImage kopiya = kartinka_->copy(kartinka_->rect());
+    painter->drawImage(QRect(0, 0, w, h), kopiya, QRect(0, 0, kopiya.width(), kopiya.height()));
+}
+
+void Ekran::snimok(const QString &imya)
+{
+    if (!kartinka_) {
+        setSoobshchenie(QStringLiteral("Снимок не сделан: трансляция не идёт"));
+        return;
+    }
+    const QImage kopiya = kartinka_->copy(kartinka_->rect());
+    const std::string papka = papka_polzovatelya("XDG_PICTURES_DIR", "Pictures");
+    if (auto r = sozdat_vse_papki(papka); !r) {
+        setSoobshchenie(QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(r.oshibka()));
+        return;
+    }
+    const std::string put = papka + "/" + imya.toStdString() + ".png";
+    if (kopiya.save(QString::fromStdString(put), "PNG", -1))
+        setSoobshchenie(QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka)));
+    else
+        setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(put)));
+}
+
+} // namespace vorelan

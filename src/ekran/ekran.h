@@ -1,0 +1,68 @@
+#pragma once
+// The screen item: shows the phone's picture and owns the life of a broadcast.
+
+#include "kadr.h"
+#include "potok_obekta.h"
+#include "rezultat.h"
+#include "svoystva.h"
+#include "translyaciya.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace vorelan {
+
+class ElementKartinki : public QQuickPaintedItem {
+    Q_OBJECT
+public:
+    explicit ElementKartinki(QObject *roditel = nullptr);
+};
+
+#define EKRAN_SVOYSTVA(X)                       \
+    X(bool, idyot, Idyot, false)                \
+    X(bool, zanyat, Zanyat, false)              \
+    X(QString, oshibka, Oshibka, {})            \
+    X(int, shirina, Shirina, 0)                 \
+    X(int, vysota, Vysota, 0)                   \
+    X(int, razmer, Razmer, 1920)                \
+    X(int, bitreyt, Bitreyt, 8)                 \
+    X(bool, zapisyvaet, Zapisyvaet, false)      \
+    X(QString, soobshchenie, Soobshchenie, {})
+
+class Ekran : public ElementKartinki {
+    Q_OBJECT
+    QML_ELEMENT
+    VORELAN_SVOYSTVA(EKRAN_SVOYSTVA)
+public:
+    explicit Ekran(QQuickItem *roditel = nullptr);
+
+    Q_INVOKABLE void nachat();
+    Q_INVOKABLE void ostanovit();
+    Q_INVOKABLE void snimok(const QString &imya);
+    Q_INVOKABLE void zapisat(const QString &imya);    // ekran_zapis.cpp
+    Q_INVOKABLE void ostanovit_zapis();               // ekran_zapis.cpp
+    Q_INVOKABLE void paint(QPainter *painter) override;
+
+    const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
+
+    // Closures run on the GUI thread for the broadcast's threads.
+    void ustanovit_kadr(Kadr &&kadr);
+    void zapis_prervana(const QString &tekst);
+    void konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka);
+
+    const std::optional<QImage> &kartinka() const { return kartinka_; }
+    bool est_translyaciya() const { return translyaciya_ != nullptr; }
+
+private:
+    std::optional<QImage> kartinka_;
+    QString papka_zapisi_; // the running recording's folder, as shown to the user
+    std::shared_ptr<Translyaciya> translyaciya_;
+    DerzhatelPotoka derzhatel_{this};
+};
+
+} // namespace vorelan

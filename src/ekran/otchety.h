@@ -1,0 +1,26 @@
+#pragma once
+// What the streaming threads report to the screen item. Each member posts to
+// the GUI thread (the item's implementation does the posting), so any thread
+// may call them; an empty member is skipped.
+
+#include "kadr.h"
+#include "rezultat.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorelan {
+
+struct Otchety {
+    std::function<void(std::int32_t shirina, std::int32_t vysota)> potok_nachalsya;
+    std::function<void(std::int32_t shirina, std::int32_t vysota)> novyy_razmer;
+    std::function<void(Kadr)> kadr;
+    std::function<void(std::string)> zvuk;           // a sound notice
+    std::function<void(std::string)> zapis_prervana; // a write into the recording failed
+    // Last report of a broadcast: the recording's result and the error, if any.
+    std::function<void(Gotovo zapis, std::optional<std::string> oshibka)> konec;
+};
+
+} // namespace vorelan

@@ -1,0 +1,145 @@
+#include "zapusk_servera.h"
+
+#include "chtenie.h"
+#include "tekst.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+
+extern char **environ;
+
+namespace vorelan {
+
+std::uint32_t id_seansa(std::uint32_t pid) { return (pid * 0x1E3779B1u) & 0x7FFFFFFFu; }
+
+std::string id_seansa_tekst(std::uint32_t id)
+{
+    char tekst[9];
+    std::snprintf(tekst, sizeof tekst, "%08x", id);
+    return tekst;
+}
+
+std::string fayl_servera()
+{
+    static const char *const kandidaty[] = {"/usr/share/vorelan/scrcpy-server",
+                                            "deploy/scrcpy-server-v4.1"};
+    for (const char *k : kandidaty) {
+        struct stat st;
+        if (::stat(k, &st) == 0)
+            return k;
+    }
+    return kandidaty[0];
+}
+
+std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t bitreyt)
+{
+    const std::int64_t bity = std::int64_t(bitreyt > 1 ? bitreyt : 1) * 1000000;
+    return std::string("CLASSPATH=") + SERVER_NA_TELEFONE +
+           " app_process / com.genymobile.scrcpy.Server 4.1 scid=" + id_seansa_tekst(id) +
+           " log_level=error audio=true control=false max_size=" +
+           std::to_string(razmer > 0 ? razmer : 0) + " video_bit_rate=" + std::to_string(bity) +
+           " cleanup=true tunnel_forward=true";
+}
+
+namespace {
+
+struct Deystviya {
+    posix_spawn_file_actions_t d;
+    Deystviya() { posix_spawn_file_actions_init(&d); }
+    ~Deystviya() { posix_spawn_file_actions_destroy(&d); }
+};
+
+struct Atributy {
+    posix_spawnattr_t a;
+    Atributy() { posix_spawnattr_init(&a); }
+    ~Atributy() { posix_spawnattr_destroy(&a); }
+};
+
+Rezultat<Fd> soedinitsya()
+{
+    Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!s.otkryt())
+        return oshibka(sistemnaya_oshibka(errno));
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(PORT_SERVERA);
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    while (::connect(s.get(), reinterpret_cast<const sockaddr *>(&adres), sizeof adres) < 0) {
+        if (errno != EINTR)
+            return oshibka(sistemnaya_oshibka(errno));
+    }
+    return s;
+}
+
+} // namespace
+
+Gotovo zapustit_server(const std::string &komanda)
+{
+    Deystviya deystviya;
+    for (int fd = 0; fd < 3; ++fd)
+        posix_spawn_file_actions_addopen(&deystviya.d, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    Atributy atributy;
+    sigset_t signaly;
+    sigemptyset(&signaly);
+    sigaddset(&signaly, SIGPIPE);
+    posix_spawnattr_setsigdefault(&atributy.a, &signaly);
+    posix_spawnattr_setflags(&atributy.a, POSIX_SPAWN_SETSIGDEF);
+
+    std::string adb = "adb", shell = "shell", tekst = komanda;
+    char *argv[] = {adb.data(), shell.data(), tekst.data(), nullptr};
+    pid_t pid = 0;
+    const int kod = posix_spawnp(&pid, "adb", &deystviya.d, &atributy.a, argv, environ);
+    if (kod != 0)
+        return oshibka("сервер трансляции не запустился: " + sistemnaya_oshibka(kod));
+    // The server runs as long as the phone keeps it; collect the process
+    // when it ends so that it does not linger as a finished child.
+    try {
+        std::thread([pid] {
+            int status;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+    }
+    return gotovo();
+}
+
+Rezultat<Fd> podklyuchit_video(const Translyaciya &translyaciya)
+{
+    std::string poslednyaya;
+    for (int popytka = 0; popytka < 100; ++popytka) {
+        if (translyaciya.ostanovlena())
+            return oshibka("трансляция остановлена");
+        auto s = soedinitsya();
+        if (!s) {
+            poslednyaya = s.oshibka();
+        } else if (prochitat_rovno(s->get(), 1)) {
+            return std::move(s).znachenie();
+        } else {
+            poslednyaya = "сервер ещё не готов";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return oshibka("телефон не отдал поток: " + poslednyaya);
+}
+
+Rezultat<Fd> podklyuchit_zvuk()
+{
+    auto s = soedinitsya();
+    if (!s)
+        return oshibka("телефон не отдал звук: " + s.oshibka());
+    return s;
+}
+
+} // namespace vorelan

@@ -1,0 +1,39 @@
+#pragma once
+// Putting the mirroring server on the phone, starting it and connecting to it
+// through the adb tunnel.
+
+#include "fd.h"
+#include "rezultat.h"
+#include "translyaciya.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorelan {
+
+constexpr int PORT_SERVERA = 27183;
+inline constexpr const char *SERVER_NA_TELEFONE = "/data/local/tmp/vorelan-scrcpy-server.jar";
+
+// The broadcast number: pid * 0x1E3779B1 (mod 2^32), low 31 bits.
+std::uint32_t id_seansa(std::uint32_t pid);
+// As 8 lower-case hexadecimal digits.
+std::string id_seansa_tekst(std::uint32_t id);
+
+// The first candidate that exists, else the first candidate.
+std::string fayl_servera();
+
+// The command text the phone's shell runs to start the server.
+std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t bitreyt);
+
+// Starts "adb shell <komanda>" with all three standard streams on /dev/null
+// and leaves it running; a detached waiter collects it when it ends.
+Gotovo zapustit_server(const std::string &komanda);
+
+// Connects the video socket: up to 100 attempts 100 ms apart; an attempt
+// counts once the server's first byte arrived. `ostanovlena` is looked at
+// before each attempt.
+Rezultat<Fd> podklyuchit_video(const Translyaciya &translyaciya);
+Rezultat<Fd> podklyuchit_zvuk();
+
+} // namespace vorelan
