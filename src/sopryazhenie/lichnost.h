@@ -1,0 +1,60 @@
+#pragma once
+// The desktop's pairing identity: device id, key and self-signed certificate
+// kept in the configuration folder, and the helpers around them.
+
+#include "rezultat.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorelan {
+
+inline constexpr int PORT_SOPRYAZHENIYA = 27185;
+inline constexpr int PORT_OBYAVLENIYA = 27184;
+inline constexpr int VERSIYA_PROTOKOLA = 1;
+inline constexpr std::string_view VID_KOMPYUTERA = "kompyuter";
+
+struct LichnostKompyutera {
+    std::string ustroystvo;
+    std::string imya;
+    std::string otpechatok;
+    std::string sertifikat; // DER
+    std::string klyuch;     // DER as decoded from klyuch.pem
+};
+
+// HOME + "/.config/vorelan"; "/tmp" stands in for a missing or non-UTF-8 HOME.
+std::string papka_nastroek();
+
+// Creates the folder with its missing parents.
+Gotovo sozdat_papki(const std::string &put);
+
+// Reads a whole file as valid UTF-8 text; nothing when missing, unreadable or not UTF-8.
+std::optional<std::string> prochitat_tekst(const std::string &put);
+
+// Writes to a temporary file in the same folder and renames it over the old
+// one, so a crash or a full disk never leaves a half-written file. With
+// tolko_vladelcu the file gets mode 0600 whatever the umask.
+Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu = false);
+
+std::string v_hex(std::string_view bayty);
+std::string otpechatok_der(std::string_view der);
+std::string sha256(std::string_view dannye);
+
+// Lenient PEM decoding: marker lines dropped, blocks joined, Base64 decoded.
+std::optional<std::string> razobrat_pem(std::string_view tekst);
+std::string v_pem(std::string_view metka, std::string_view der);
+
+struct NovayaPara {
+    std::string klyuch;      // 138-byte PKCS#8 document
+    std::string sertifikat;  // DER
+};
+Rezultat<NovayaPara> sozdat_paru();
+
+Rezultat<LichnostKompyutera> zagruzit_lichnost();
+
+// The reason text of the latest OpenSSL error (the queue is cleared), or
+// zapasnoy when the library left none.
+std::string oshibka_openssl(std::string_view zapasnoy);
+
+} // namespace vorelan

@@ -1,0 +1,69 @@
+#pragma once
+// The pairing threads: the presence announcement and the TLS server with its
+// sessions, and the service that starts and (for tests and shutdown) stops them.
+
+#include "kanal.h"
+#include "lichnost.h"
+#include "seans.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vorelan {
+
+// Stop signal for the pairing threads: wakes their sleeps and shuts down the
+// sockets they block on.
+class Ostanovka {
+public:
+    bool ostanovleno() const { return flag_; }
+    // False when already stopped: the caller must not block on fd.
+    bool zaregistrirovat(int fd);
+    void snyat(int fd);
+    // True when stopped before the time passed.
+    bool zhdat(std::chrono::steady_clock::duration srok);
+    void ostanovit();
+
+private:
+    std::atomic<bool> flag_{false};
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::set<int> fds_;
+};
+
+struct NastroykiServera {
+    std::chrono::steady_clock::duration ozhidanie_resheniya = std::chrono::seconds(120);
+    std::chrono::steady_clock::duration taymaut_priyoma = std::chrono::seconds(300);
+};
+
+void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovka);
+
+void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> izveshcheniya,
+                   std::shared_ptr<Kanal<bool>> resheniya, NastroykiServera nastroyki,
+                   std::shared_ptr<Ostanovka> ostanovka);
+
+// The three pairing threads. They run until the object goes; its destructor
+// stops and joins them.
+class Sluzhba {
+public:
+    Sluzhba(const LichnostKompyutera &l, NastroykiServera nastroyki,
+            std::function<void(Izveshchenie)> dostavit);
+    ~Sluzhba();
+    Sluzhba(const Sluzhba &) = delete;
+    Sluzhba &operator=(const Sluzhba &) = delete;
+
+    void reshit(bool da) { resheniya_->otpravit(da); }
+
+private:
+    std::shared_ptr<Ostanovka> ostanovka_ = std::make_shared<Ostanovka>();
+    std::shared_ptr<Kanal<Izveshchenie>> izveshcheniya_ = std::make_shared<Kanal<Izveshchenie>>();
+    std::shared_ptr<Kanal<bool>> resheniya_ = std::make_shared<Kanal<bool>>();
+    std::thread obyavlenie_, server_, izveshchatel_;
+};
+
+} // namespace vorelan

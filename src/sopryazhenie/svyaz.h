@@ -1,0 +1,48 @@
+#pragma once
+// The pairing backend object: starts the pairing threads, shows their
+// notifications and passes the user's decisions back.
+
+#include "potok_obekta.h"
+#include "svoystva.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace vorelan {
+
+class Sluzhba;
+struct Izveshchenie;
+
+#define SVYAZ_SVOYSTVA(X)                                   \
+    X(bool, ishchem, Ishchem, false)                        \
+    X(QString, sostoyanie, Sostoyanie, {})                  \
+    X(QString, telefon, Telefon, {})                        \
+    X(QString, kod, Kod, {})                                \
+    X(QString, oshibka, Oshibka, {})                        \
+    X(QStringList, sopryazhennye, Sopryazhennye, {})
+
+class Svyaz : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    VORELAN_SVOYSTVA(SVYAZ_SVOYSTVA)
+public:
+    explicit Svyaz(QObject *roditel = nullptr);
+    ~Svyaz() override;
+
+    Q_INVOKABLE void zapustit();
+    Q_INVOKABLE void podtverdit();
+    Q_INVOKABLE void otklonit();
+    Q_INVOKABLE void zabyt(int nomer);
+
+    void primenit(const Izveshchenie &i);
+
+private:
+    DerzhatelPotoka derzhatel_{this};
+    std::unique_ptr<Sluzhba> sluzhba_;
+};
+
+} // namespace vorelan

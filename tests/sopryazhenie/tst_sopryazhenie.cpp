@@ -1,0 +1,770 @@
+// Pairing: identity files, registry, the session's rules, the TLS server with
+// a stand-in phone, the announcement and the Svyaz object.
+
+#include "lichnost.h"
+#include "podstavnoy_telefon.h"
+#include "reestr.h"
+#include "seans.h"
+#include "server.h"
+#include "svyaz.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vorelan;
+using namespace std::chrono_literals;
+using vorelan::test::PodstavnoyTelefon;
+
+namespace {
+
+std::string prochitat(const std::string &put)
+{
+    std::ifstream f(put, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void zapisat(const std::string &put, const std::string &dannye)
+{
+    std::ofstream(put, std::ios::binary) << dannye;
+}
+
+// The server thread with its channels; stopped and joined on destruction.
+struct Server {
+    std::shared_ptr<Kanal<Izveshchenie>> izveshcheniya = std::make_shared<Kanal<Izveshchenie>>();
+    std::shared_ptr<Kanal<bool>> resheniya = std::make_shared<Kanal<bool>>();
+    std::shared_ptr<Ostanovka> ostanovka = std::make_shared<Ostanovka>();
+    std::thread potok;
+
+    Server(const LichnostKompyutera &l, NastroykiServera n = {})
+        : potok(potok_servera, l, izveshcheniya, resheniya, n, ostanovka) {}
+    ~Server()
+    {
+        ostanovka->ostanovit();
+        resheniya->zakryt();
+        potok.join();
+    }
+    Izveshchenie sleduyushchee(std::chrono::milliseconds srok = 10s)
+    {
+        auto i = izveshcheniya->poluchit_do(srok);
+        return i ? *i : Izveshchenie{Izveshchenie::Vid::Sostoyanie, "<ничего>", {}, {}};
+    }
+    // True when nothing arrives within the time.
+    bool tiho(std::chrono::milliseconds srok = 300ms) { return !izveshcheniya->poluchit_do(srok); }
+};
+
+Izveshchenie sostoyanie(std::string t) { return {Izveshchenie::Vid::Sostoyanie, std::move(t), {}, {}}; }
+Izveshchenie oshibka_(std::string t) { return {Izveshchenie::Vid::Oshibka, std::move(t), {}, {}}; }
+Izveshchenie vopros(std::string imya, std::string kod) { return {Izveshchenie::Vid::Vopros, std::move(imya), std::move(kod), {}}; }
+Izveshchenie sopryazheno(std::string imya) { return {Izveshchenie::Vid::Sopryazheno, std::move(imya), {}, {}}; }
+Izveshchenie spisok(std::vector<std::string> imena) { return {Izveshchenie::Vid::Spisok, {}, {}, std::move(imena)}; }
+
+const char *opisat(const Izveshchenie &i)
+{
+    static thread_local std::string s;
+    s = std::to_string(static_cast<int>(i.vid)) + " " + i.tekst + " " + i.kod;
+    for (auto &x : i.imena)
+        s += " [" + x + "]";
+    return s.c_str();
+}
+
+#define SRAVNIT_IZV(deystvitelnoe, ozhidaemoe)                                                       \
+    do {                                                                                             \
+        const Izveshchenie d_ = (deystvitelnoe), o_ = (ozhidaemoe);                                  \
+        if (!(d_ == o_)) {                                                                           \
+            std::string t_ = std::string("got: ") + opisat(d_) + "\nexpected: " + opisat(o_);        \
+            QFAIL(t_.c_str());                                                                       \
+        }                                                                                            \
+    } while (0)
+
+} // namespace
+
+class TstSopryazhenie : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dom_;
+    std::string papka_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+
+    // Every test starts with an empty home.
+    void init()
+    {
+        dom_.~QTemporaryDir();
+        new (&dom_) QTemporaryDir();
+        QVERIFY(dom_.isValid());
+        qputenv("HOME", dom_.path().toUtf8());
+        papka_ = dom_.path().toStdString() + "/.config/vorelan";
+    }
+
+    // ---- identity ----
+
+    void kod_sverki_v_obe_storony()
+    {
+        const std::string a(64, 'a'), b(64, 'b');
+        QCOMPARE(kod_sverki(a, b), std::string("6173CF9D"));
+        QCOMPARE(kod_sverki(b, a), std::string("6173CF9D"));
+    }
+
+    void hex_i_otpechatok()
+    {
+        QCOMPARE(v_hex(std::string("\x00\x0f\xa0\xff", 4)), std::string("000fa0ff"));
+        QCOMPARE(otpechatok_der(""),
+                 std::string("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    }
+
+    void razbor_pem_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<bool>("razobran");
+        QTest::addColumn<QByteArray>("bayty");
+        QTest::newRow("obychnyy") << QByteArray("-----BEGIN X-----\nTWFu\n-----END X-----\n") << true << QByteArray("Man");
+        QTest::newRow("crlf i probely") << QByteArray("-----BEGIN X-----\r\nTW Fu\tTQ==\r\n-----END X-----") << true << QByteArray("ManM");
+        QTest::newRow("dva bloka") << QByteArray("-----A\nTWFu\n-----B\n-----C\nTWFu\n") << true << QByteArray("ManMan");
+        QTest::newRow("tolko markery") << QByteArray("-----BEGIN PRIVATE KEY-----\n-----END PRIVATE KEY-----\n") << true << QByteArray();
+        QTest::newRow("zvezdochka") << QByteArray("-----BEGIN X-----\nTW*u\n-----END X-----\n") << false << QByteArray();
+        QTest::newRow("bez proverki dopolneniya") << QByteArray("TWE") << true << QByteArray("Ma");
+    }
+    void razbor_pem()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(bool, razobran);
+        QFETCH(QByteArray, bayty);
+        const auto r = razobrat_pem(tekst.toStdString());
+        QCOMPARE(r.has_value(), razobran);
+        if (r)
+            QCOMPARE(QByteArray::fromStdString(*r), bayty);
+    }
+
+    void pem_zapis_po_64()
+    {
+        const std::string der(100, '\x01');
+        const std::string pem = v_pem("CERTIFICATE", der);
+        QVERIFY(pem.starts_with("-----BEGIN CERTIFICATE-----\n"));
+        QVERIFY(pem.ends_with("\n-----END CERTIFICATE-----\n"));
+        const auto pervaya = pem.find('\n') + 1;
+        QCOMPARE(pem.find('\n', pervaya) - pervaya, size_t{64});
+        QCOMPARE(razobrat_pem(pem).value(), der);
+    }
+
+    void pervyy_i_vtoroy_zapusk()
+    {
+        const mode_t staraya = ::umask(0); // the key must stay private even so
+        auto l = zagruzit_lichnost();
+        ::umask(staraya);
+        QVERIFY2(l, l ? "" : l.oshibka().c_str());
+        const std::string ustroystvo = prochitat(papka_ + "/ustroystvo");
+        QCOMPARE(ustroystvo.size(), size_t{32});
+        QVERIFY(ustroystvo.find_first_not_of("0123456789abcdef") == std::string::npos);
+        QCOMPARE(l->ustroystvo, ustroystvo);
+        QCOMPARE(l->otpechatok, otpechatok_der(l->sertifikat));
+        QVERIFY(!l->imya.empty());
+
+        struct stat st{};
+        QCOMPARE(::stat((papka_ + "/klyuch.pem").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t{0600});
+        QCOMPARE(::stat((papka_ + "/sertifikat.pem").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t{0666});
+        QVERIFY(prochitat(papka_ + "/klyuch.pem").starts_with("-----BEGIN PRIVATE KEY-----\n"));
+        // Nothing but the three files: no temporary left behind.
+        QCOMPARE(QDir(QString::fromStdString(papka_)).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+        auto snova = zagruzit_lichnost();
+        QVERIFY(snova);
+        QCOMPARE(snova->ustroystvo, l->ustroystvo);
+        QCOMPARE(snova->otpechatok, l->otpechatok);
+        QCOMPARE(snova->klyuch, l->klyuch);
+    }
+
+    void klyuch_138_baytov_i_sertifikat()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        const std::string &k = l->klyuch;
+        QCOMPARE(k.size(), size_t{138});
+        const auto b = [&](size_t i, std::string_view ozhid) { return k.substr(i, ozhid.size()) == ozhid; };
+        QVERIFY(b(0, "\x30\x81\x87\x02\x01\x00"));
+        QVERIFY(b(6, std::string_view("\x30\x13\x06\x07\x2a\x86\x48\xce\x3d\x02\x01\x06\x08\x2a\x86\x48\xce\x3d\x03\x01\x07", 21)));
+        QVERIFY(b(27, "\x04\x6d\x30\x6b\x02\x01\x01\x04\x20"));
+        QVERIFY(b(68, std::string_view("\xa1\x44\x03\x42\x00\x04", 6)));
+
+        // The document is a key OpenSSL reads, and the certificate's key.
+        const auto *p = reinterpret_cast<const unsigned char *>(k.data());
+        std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY *)> klyuch(
+            d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(k.size())), EVP_PKEY_free);
+        QVERIFY(klyuch);
+        const auto *ps = reinterpret_cast<const unsigned char *>(l->sertifikat.data());
+        std::unique_ptr<X509, void (*)(X509 *)> x(
+            d2i_X509(nullptr, &ps, static_cast<long>(l->sertifikat.size())), X509_free);
+        QVERIFY(x);
+        QCOMPARE(X509_check_private_key(x.get(), klyuch.get()), 1);
+        QCOMPARE(X509_verify(x.get(), klyuch.get()), 1);
+        QCOMPARE(X509_get_version(x.get()), long{X509_VERSION_3});
+        QCOMPARE(X509_get_signature_nid(x.get()), NID_ecdsa_with_SHA256);
+        QCOMPARE(X509_check_host(x.get(), "vorelan", 0, 0, nullptr), 1);
+        QCOMPARE(X509_check_ca(x.get()), 0);
+        tm nachalo{}, konec{};
+        QVERIFY(ASN1_TIME_to_tm(X509_get0_notBefore(x.get()), &nachalo));
+        QVERIFY(ASN1_TIME_to_tm(X509_get0_notAfter(x.get()), &konec));
+        QCOMPARE(nachalo.tm_year + 1900, 1975);
+        QCOMPARE(nachalo.tm_yday + nachalo.tm_hour + nachalo.tm_min + nachalo.tm_sec, 0);
+        QCOMPARE(konec.tm_year + 1900, 4096);
+        QCOMPARE(konec.tm_yday + konec.tm_hour + konec.tm_min + konec.tm_sec, 0);
+    }
+
+    void ustroystvo_kak_v_fayle_i_novyy_klyuch()
+    {
+        QVERIFY(zagruzit_lichnost());
+        const auto staryy = zagruzit_lichnost()->otpechatok;
+        zapisat(papka_ + "/ustroystvo", "  abc\n");
+        QVERIFY(::unlink((papka_ + "/klyuch.pem").c_str()) == 0);
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        QCOMPARE(l->ustroystvo, std::string("abc"));
+        QVERIFY(l->otpechatok != staryy);
+        QCOMPARE(otpechatok_der(razobrat_pem(prochitat(papka_ + "/sertifikat.pem")).value()), l->otpechatok);
+    }
+
+    void neraz_obrannye_pem()
+    {
+        QVERIFY(zagruzit_lichnost());
+        const std::string klyuch = prochitat(papka_ + "/klyuch.pem");
+        zapisat(papka_ + "/klyuch.pem", "-----BEGIN PRIVATE KEY-----\n-----END PRIVATE KEY-----\n");
+        auto pustoy = zagruzit_lichnost();
+        QVERIFY(pustoy);
+        QVERIFY(pustoy->klyuch.empty());
+        zapisat(papka_ + "/klyuch.pem", "MII*\n");
+        QCOMPARE(zagruzit_lichnost().oshibka(), std::string("ключ не разобран"));
+        zapisat(papka_ + "/klyuch.pem", klyuch);
+        zapisat(papka_ + "/sertifikat.pem", "-----BEGIN CERTIFICATE-----\nMII*\n-----END CERTIFICATE-----\n");
+        QCOMPARE(zagruzit_lichnost().oshibka(), std::string("сертификат не разобран"));
+    }
+
+    void papka_bez_home()
+    {
+        qunsetenv("HOME");
+        QCOMPARE(papka_nastroek(), std::string("/tmp/.config/vorelan"));
+        qputenv("HOME", "/home/x/");
+        QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
+    }
+
+    void papka_ne_sozdaetsya()
+    {
+        zapisat(dom_.path().toStdString() + "/.config", "file");
+        QCOMPARE(zagruzit_lichnost().oshibka(), std::string("Not a directory (20)"));
+    }
+
+    // ---- registry ----
+
+    void chtenie_reestra_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<QByteArray>("zapis");
+        QTest::newRow("povtor") << QByteArray(R"([{"ustroystvo":"a","otpechatok":"f"},{"imya":"N","otpechatok":"g","ustroystvo":"a"}])")
+                                << QByteArray(R"([{"imya":"N","otpechatok":"g","ustroystvo":"a"}])");
+        QTest::newRow("bez imeni") << QByteArray(R"( [{"otpechatok":"f","ustroystvo":"u","x":1}] )")
+                                   << QByteArray(R"([{"imya":"u","otpechatok":"f","ustroystvo":"u"}])");
+        QTest::newRow("imya ne stroka") << QByteArray(R"([{"imya":5,"otpechatok":"f","ustroystvo":"u"}])")
+                                        << QByteArray(R"([{"imya":"u","otpechatok":"f","ustroystvo":"u"}])");
+        QTest::newRow("pustoe imya") << QByteArray(R"([{"imya":"","otpechatok":"f","ustroystvo":"u"}])")
+                                     << QByteArray(R"([{"imya":"","otpechatok":"f","ustroystvo":"u"}])");
+        QTest::newRow("plokhie elementy") << QByteArray(R"([1,"s",null,[],{"ustroystvo":"","otpechatok":"f"},{"ustroystvo":"u","otpechatok":""},{"ustroystvo":3,"otpechatok":"f"},{"ustroystvo":"u"},{"imya":"B","otpechatok":"f","ustroystvo":"b"},{"imya":"A","otpechatok":"f","ustroystvo":"a"}])")
+                                          << QByteArray(R"([{"imya":"A","otpechatok":"f","ustroystvo":"a"},{"imya":"B","otpechatok":"f","ustroystvo":"b"}])");
+        QTest::newRow("obekt") << QByteArray(R"({"ustroystvo":"u","otpechatok":"f"})") << QByteArray("[]");
+        QTest::newRow("musor posle") << QByteArray(R"([{"ustroystvo":"u","otpechatok":"f"}] x)") << QByteArray("[]");
+        QTest::newRow("ne utf8") << QByteArray("[{\"ustroystvo\":\"u\xff\",\"otpechatok\":\"f\"}]") << QByteArray("[]");
+        QTest::newRow("pusto") << QByteArray("") << QByteArray("[]");
+    }
+    void chtenie_reestra()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(QByteArray, zapis);
+        QVERIFY(sozdat_papki(papka_));
+        zapisat(papka_ + "/sopryazhennye.json", tekst.toStdString());
+        const Reestr r = prochitat_reestr();
+        QVERIFY(zapisat_reestr(r));
+        QCOMPARE(QByteArray::fromStdString(prochitat(papka_ + "/sopryazhennye.json")), zapis);
+    }
+
+    void zapis_reestra_ekraniruet()
+    {
+        Reestr r;
+        r["b"] = {"b", std::string("q\"\\/\b\t\n\f\r\x01\x1f\x7f ж", 15), "f"};
+        r["a"] = {"a", "", "g"};
+        QVERIFY(zapisat_reestr(r));
+        QCOMPARE(prochitat(papka_ + "/sopryazhennye.json"),
+                 std::string("[{\"imya\":\"\",\"otpechatok\":\"g\",\"ustroystvo\":\"a\"},"
+                             "{\"imya\":\"q\\\"\\\\/\\b\\t\\n\\f\\r\\u0001\\u001f\x7f ж"
+                             "\",\"otpechatok\":\"f\",\"ustroystvo\":\"b\"}]"));
+        QCOMPARE(prochitat_reestr(), r);
+        QCOMPARE(imena_reestra(r).front(), std::string());
+    }
+
+    void udalenie_po_nomeru()
+    {
+        Reestr r;
+        r["a"] = {"a", "A", "f"};
+        r["b"] = {"b", "B", "f"};
+        QVERIFY(zapisat_reestr(r));
+        auto net = udalit_po_nomeru(2);
+        QVERIFY(net && !*net);
+        auto odin = udalit_po_nomeru(-1);
+        QVERIFY(odin && *odin);
+        QCOMPARE(**odin, std::vector<std::string>{"B"});
+        QCOMPARE(prochitat_reestr().size(), size_t{1});
+    }
+
+    // A write that fails half way (here: the file size limit) leaves the old
+    // file whole, and a successful one replaces the file rather than
+    // rewriting it in place.
+    void zapis_cherez_vremennyy_fayl()
+    {
+        Reestr r;
+        r["a"] = {"a", "A", "f"};
+        QVERIFY(zapisat_reestr(r));
+        const std::string put = papka_ + "/sopryazhennye.json";
+        const std::string staroe = prochitat(put);
+        QCOMPARE(::link(put.c_str(), (papka_ + "/ssylka").c_str()), 0);
+
+        Reestr bolshoy = r;
+        bolshoy["b"] = {"b", std::string(100000, 'x'), "f"};
+        rlimit staryy{};
+        ::getrlimit(RLIMIT_FSIZE, &staryy);
+        rlimit malo = staryy;
+        malo.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &malo);
+        const auto g = zapisat_reestr(bolshoy);
+        ::setrlimit(RLIMIT_FSIZE, &staryy);
+        QVERIFY(!g);
+        QCOMPARE(g.oshibka(), std::string("File too large (27)"));
+        QCOMPARE(prochitat(put), staroe);
+
+        r["c"] = {"c", "C", "f"};
+        QVERIFY(zapisat_reestr(r));
+        QCOMPARE(prochitat(papka_ + "/ssylka"), staroe);
+        QCOMPARE(prochitat_reestr(), r);
+        QCOMPARE(QDir(QString::fromStdString(papka_)).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // ---- session rules ----
+
+    void opoznanie_data()
+    {
+        QTest::addColumn<QByteArray>("stroka");
+        QTest::addColumn<QString>("otkaz");
+        const QByteArray f(64, 'b');
+        const auto s = [&](const char *shablon) { return QByteArray(shablon).replace("F", f); };
+        QTest::newRow("ne json") << QByteArray("hello") << "опознание не разобрано";
+        QTest::newRow("ne obekt") << QByteArray("[1]") << "опознание не разобрано";
+        QTest::newRow("reshenie") << QByteArray(R"({"reshenie":"da"})") << "опознание не разобрано";
+        QTest::newRow("bez porta") << s(R"({"ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("port 0") << s(R"({"port":0,"ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("port 65536") << s(R"({"port":65536,"ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("port -1") << s(R"({"port":-1,"ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("port 1.0") << s(R"({"port":1.0,"ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("port stroka") << s(R"({"port":"1","ustroystvo":"u","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("pustoe ustroystvo") << s(R"({"port":1,"ustroystvo":"","otpechatok":"F","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("bez otpechatka") << s(R"({"port":1,"ustroystvo":"u","versiya":1,"vid":"telefon"})") << "опознание не разобрано";
+        QTest::newRow("vid prezhde versii") << s(R"({"port":65535,"ustroystvo":"u","otpechatok":"F","versiya":2,"vid":"kompyuter"})") << "это не телефон";
+        QTest::newRow("bez vida") << s(R"({"port":1,"ustroystvo":"u","otpechatok":"F","versiya":1})") << "это не телефон";
+        QTest::newRow("versiya 1.0") << s(R"({"port":1,"ustroystvo":"u","otpechatok":"F","versiya":1.0,"vid":"telefon"})") << "разные версии протокола";
+        QTest::newRow("versiya 2") << s(R"({"port":1,"ustroystvo":"u","otpechatok":"F","versiya":2,"vid":"telefon"})") << "разные версии протокола";
+        QTest::newRow("versiya ogromnaya") << s(R"({"port":1,"ustroystvo":"u","otpechatok":"F","versiya":18446744073709551615,"vid":"telefon"})") << "разные версии протокола";
+        QTest::newRow("bolshie bukvy") << QByteArray(R"({"port":1,"ustroystvo":"u","otpechatok":")" + QByteArray(64, 'B') + R"(","versiya":1,"vid":"telefon"})") << "отпечаток в опознании не совпал с сертификатом";
+        QTest::newRow("znakomyy s drugim") << s(R"({"port":1,"ustroystvo":"drugoy","otpechatok":"F","versiya":1,"vid":"telefon"})") << "устройство знакомо, но сертификат другой";
+        QTest::newRow("znakomyy") << s(R"({"port":1,"ustroystvo":"znakomyy","otpechatok":"F","versiya":1,"vid":"telefon"})") << "";
+        QTest::newRow("novyy") << s(R"({"port":1,"ustroystvo":"novyy","otpechatok":"F","versiya":1,"vid":"telefon","lishnee":[]})") << "";
+    }
+    void opoznanie()
+    {
+        QFETCH(QByteArray, stroka);
+        QFETCH(QString, otkaz);
+        Seans s;
+        s.svoyo_opoznanie.otpechatok = std::string(64, 'a');
+        s.otpechatok_telefona = std::string(64, 'b');
+        s.reestr["znakomyy"] = {"znakomyy", "Z", std::string(64, 'b')};
+        s.reestr["drugoy"] = {"drugoy", "D", std::string(64, 'c')};
+        const auto shagi = obrabotat_stroku(s, stroka.toStdString());
+        QCOMPARE(shagi.size(), size_t{1});
+        if (!otkaz.isEmpty()) {
+            QCOMPARE(shagi[0].vid, Shag::Vid::Zavershit);
+            QCOMPARE(QString::fromStdString(shagi[0].tekst), otkaz);
+            QVERIFY(s.okoncheno);
+            QVERIFY(obrabotat_stroku(s, R"({"reshenie":"da"})").empty());
+        } else if (QTest::currentDataTag() == QByteArray("znakomyy")) {
+            QCOMPARE(shagi[0].vid, Shag::Vid::Otpravit);
+            QCOMPARE(shagi[0].tekst, std::string(RESHENIE_DA));
+        } else {
+            QCOMPARE(shagi[0].vid, Shag::Vid::Sprosit);
+            QCOMPARE(shagi[0].tekst, std::string("6173CF9D"));
+        }
+    }
+
+    void svoyo_opoznanie_tekst()
+    {
+        const LichnostKompyutera l{"id", "stol \"1\"", "ff", {}, {}};
+        QCOMPARE(tekst_opoznaniya(svoyo_opoznanie(l)),
+                 std::string("{\"imya\":\"stol \\\"1\\\"\",\"otpechatok\":\"ff\",\"port\":27185,\"ustroystvo\":\"id\",\"versiya\":1,\"vid\":\"kompyuter\"}"));
+    }
+
+    // ---- the TLS server and the stand-in phone ----
+
+    void novyy_telefon_potom_znakomyy()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        Server server(*l);
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server.sleduyushchee(), spisok({}));
+
+        PodstavnoyTelefon t;
+        QVERIFY(t.podklyuchitsya());
+        const auto pervaya = t.stroka();
+        QVERIFY(pervaya);
+        QCOMPARE(*pervaya, tekst_opoznaniya(svoyo_opoznanie(*l)));
+        // A CR LF ending and blanks around the JSON are accepted.
+        QVERIFY(t.otpravit("  " + t.opoznanie("tel-1", "Пиксель").insert(t.opoznanie("tel-1", "Пиксель").size() - 1, "\r")));
+        const std::string kod = kod_sverki(l->otpechatok, t.otpechatok());
+        SRAVNIT_IZV(server.sleduyushchee(), vopros("Пиксель", kod));
+        server.resheniya->otpravit(true);
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(prochitat_reestr().empty());
+        QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
+        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Пиксель"));
+        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Пиксель"}));
+        QCOMPARE(prochitat_reestr().at("tel-1"), (Sopryazhennyy{"tel-1", "Пиксель", t.otpechatok()}));
+        // Lines after the outcome are read and ignored; a clean close is quiet.
+        QVERIFY(t.otpravit("{\"reshenie\":\"net\"}\n"));
+        t.zakryt_chisto();
+        QVERIFY(server.tiho());
+
+        // Known now: no code, the desktop's yes comes at once.
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        QVERIFY(t.otpravit(t.opoznanie("tel-1", "Пиксель 2")));
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
+        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Пиксель 2"));
+        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Пиксель 2"}));
+        t.zakryt_chisto();
+        QVERIFY(server.tiho());
+    }
+
+    void da_telefona_ranshe_polzovatelya()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        Server server(*l);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        PodstavnoyTelefon t;
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        QVERIFY(t.otpravit(t.opoznanie("u", "T") + "{\"reshenie\":\"da\"}\n"));
+        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+        QVERIFY(server.tiho()); // the early yes waits for the user's
+        QVERIFY(prochitat_reestr().empty());
+        server.resheniya->otpravit(true);
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("T"));
+        SRAVNIT_IZV(server.sleduyushchee(), spisok({"T"}));
+        // The phone goes away without close_notify after being stored.
+        t.oborvat();
+        const auto obryv = server.sleduyushchee();
+        QCOMPARE(obryv.vid, Izveshchenie::Vid::Oshibka);
+        QCOMPARE(obryv.tekst, std::string("unexpected eof while reading"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        QCOMPARE(prochitat_reestr().size(), size_t{1});
+    }
+
+    void otkaz_data()
+    {
+        QTest::addColumn<int>("kto"); // 0 the desktop user, 1 the phone, 2 nobody in time
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("kompyuter") << 0 << "отказано на компьютере";
+        QTest::newRow("telefon") << 1 << "собеседник отказал";
+        QTest::newRow("vremya") << 2 << "отказано на компьютере";
+        QTest::newRow("staroe reshenie") << 3 << "отказано на компьютере";
+    }
+    void otkaz()
+    {
+        QFETCH(int, kto);
+        QFETCH(QString, tekst);
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        NastroykiServera n;
+        n.ozhidanie_resheniya = 400ms;
+        Server server(*l, n);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        // A yes left over from an earlier question must not answer this one.
+        if (kto == 3)
+            server.resheniya->otpravit(true);
+        PodstavnoyTelefon t;
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        QVERIFY(t.otpravit(t.opoznanie("u", "T")));
+        if (kto == 1)
+            QVERIFY(t.otpravit("{\"reshenie\":\"net\"}\n"));
+        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+        if (kto == 0)
+            server.resheniya->otpravit(false);
+        if (kto == 1)
+            server.resheniya->otpravit(true);
+        if (kto == 1)
+            QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        else
+            QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
+        QVERIFY(t.zakryto_sobesednikom());
+        QVERIFY(server.tiho());
+        QVERIFY(prochitat_reestr().empty());
+    }
+
+    void plokhie_stroki_data()
+    {
+        QTest::addColumn<QByteArray>("bayty");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("ne utf8") << QByteArray("{\"a\":\"\xc3\x28\"}\n") << "stream did not contain valid UTF-8";
+        QTest::newRow("megabayt") << QByteArray(1 << 20, 'x') << "строка от телефона длиннее 65536 байт";
+        QTest::newRow("vlozhennost") << QByteArray(60000, '[') + "\n" << "опознание не разобрано";
+        QTest::newRow("musor") << QByteArray("\x01\x02\x03\n") << "опознание не разобрано";
+    }
+    void plokhie_stroki()
+    {
+        QFETCH(QByteArray, bayty);
+        QFETCH(QString, tekst);
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        Server server(*l);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        PodstavnoyTelefon t;
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        // The desktop stops reading a too long line and closes, so the
+        // rest of a megabyte may not get through.
+        const bool otpravleno = t.otpravit(bayty.toStdString());
+        if (size_t(bayty.size()) <= NAIBOLSHAYA_STROKA)
+            QVERIFY(otpravleno);
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
+        if (tekst != "опознание не разобрано")
+            SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        QVERIFY(t.zakryto_sobesednikom());
+        QVERIFY(prochitat_reestr().empty());
+        // The server serves the next phone.
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+    }
+
+    void bez_sertifikata_data()
+    {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("bez sertifikata") << QStringList{"-tls1_3"};
+        QTest::newRow("tls 1.2") << QStringList{"-tls1_2", "-cert", "CERT", "-key", "KEY"};
+    }
+    void bez_sertifikata()
+    {
+        QFETCH(QStringList, argumenty);
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        Server server(*l);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        PodstavnoyTelefon t;
+        const QString cert = dom_.filePath("t.crt"), key = dom_.filePath("t.key");
+        zapisat(cert.toStdString(), t.sertifikat_pem());
+        zapisat(key.toStdString(), t.klyuch_pem());
+        argumenty.replaceInStrings("CERT", cert).replaceInStrings("KEY", key);
+        QProcess p;
+        p.start("openssl", QStringList{"s_client", "-connect", "127.0.0.1:27185"} + argumenty);
+        QVERIFY(p.waitForStarted());
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(!p.readAllStandardOutput().contains("reshenie"));
+    }
+
+    void ne_tls_i_molchanie()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        NastroykiServera n;
+        n.taymaut_priyoma = 500ms;
+        Server server(*l, n);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        const auto tcp = [] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(PORT_SOPRYAZHENIYA);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            return ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? fd : -1;
+        };
+        const int musor = tcp();
+        QVERIFY(musor >= 0);
+        QVERIFY(::write(musor, "GET / HTTP/1.0\r\n\r\n", 18) == 18);
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        ::close(musor);
+        const int molchit = tcp();
+        QVERIFY(molchit >= 0);
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        ::close(molchit);
+    }
+
+    void taymaut_posle_soglasiya()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        NastroykiServera n;
+        n.taymaut_priyoma = 500ms;
+        Server server(*l, n);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        PodstavnoyTelefon t;
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("Resource temporarily unavailable (11)"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+    }
+
+    void port_zanyat()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        Server pervyy(*l);
+        SRAVNIT_IZV(pervyy.sleduyushchee(), sostoyanie("Ждём телефон"));
+        Server vtoroy(*l);
+        SRAVNIT_IZV(vtoroy.sleduyushchee(), oshibka_("порт 27185: Address already in use (98)"));
+        QVERIFY(!vtoroy.izveshcheniya->poluchit()); // its thread has ended
+    }
+
+    void klyuch_ne_prinyat()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        l->klyuch.clear();
+        Server server(*l);
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("ключ не принят: unknown or invalid key format"));
+        QVERIFY(!server.izveshcheniya->poluchit());
+    }
+
+    // ---- announcement ----
+
+    void obyavlenie()
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(PORT_OBYAVLENIYA);
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        timeval tv{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+
+        const LichnostKompyutera l{"0123", "stol", std::string(64, 'e'), {}, {}};
+        auto ostanovka = std::make_shared<Ostanovka>();
+        std::thread potok(potok_obyavleniya, l, ostanovka);
+        char bufer[2048];
+        const ssize_t n = ::recv(fd, bufer, sizeof bufer, 0);
+        ostanovka->ostanovit();
+        potok.join();
+        ::close(fd);
+        QVERIFY(n > 0);
+        const std::string d(bufer, static_cast<size_t>(n));
+        QVERIFY(d.back() != '\n');
+        const auto j = nlohmann::json::parse(d, nullptr, false);
+        QVERIFY(!j.is_discarded());
+        QCOMPARE(j.at("port").get<int>(), 27185);
+        QCOMPARE(d, tekst_opoznaniya(svoyo_opoznanie(l)));
+    }
+
+    // ---- the Svyaz object ----
+
+    void svyaz_ot_nachala_do_konca()
+    {
+        PodstavnoyTelefon t;
+        Svyaz s;
+        QSignalSpy ishchem(&s, &Svyaz::ishchemChanged);
+        s.zapustit();
+        QVERIFY(s.ishchem());
+        QCOMPARE(s.oshibka(), QString());
+        QTRY_COMPARE(s.sostoyanie(), QString("Ждём телефон"));
+        s.zapustit(); // already running: nothing new starts
+        QCOMPARE(ishchem.count(), 1);
+
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
+        const auto lichnost = zagruzit_lichnost();
+        QTRY_COMPARE(s.kod(), QString::fromStdString(kod_sverki(lichnost->otpechatok, t.otpechatok())));
+        QCOMPARE(s.telefon(), QString("Мой"));
+        QCOMPARE(s.sostoyanie(), QString("Сверьте код"));
+        s.podtverdit();
+        QCOMPARE(s.kod(), QString());
+        QCOMPARE(s.sostoyanie(), QString("Сверьте код"));
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
+        QTRY_COMPARE(s.sostoyanie(), QString("Сопряжено"));
+        QCOMPARE(s.sopryazhennye(), QStringList{"Мой"});
+        t.zakryt_chisto();
+
+        // Forgotten, the phone needs the code again; "Не мой" refuses it.
+        s.zabyt(0);
+        QCOMPARE(s.sopryazhennye(), QStringList());
+        QVERIFY(prochitat_reestr().empty());
+        QVERIFY(t.podklyuchitsya());
+        QVERIFY(t.stroka());
+        QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
+        QTRY_VERIFY(!s.kod().isEmpty());
+        s.otklonit();
+        QCOMPARE(s.sostoyanie(), QString("Ждём телефон"));
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
+        QTRY_COMPARE(s.oshibka(), QString("отказано на компьютере"));
+        QVERIFY(prochitat_reestr().empty());
+    }
+
+    void svyaz_bez_lichnosti()
+    {
+        zapisat(dom_.path().toStdString() + "/.config", "file");
+        Svyaz s;
+        s.zapustit();
+        QCOMPARE(s.oshibka(), QString("Not a directory (20)"));
+        QVERIFY(!s.ishchem());
+        QCOMPARE(s.sostoyanie(), QString());
+        ::unlink((dom_.path().toStdString() + "/.config").c_str());
+        s.zapustit();
+        QVERIFY(s.ishchem());
+        QCOMPARE(s.oshibka(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSopryazhenie)
+#include "tst_sopryazhenie.moc"
