@@ -69,4 +69,18 @@ private:
     std::string put_;
 };
 
+struct SlotZapisi;
+struct Paket;
+
+// Starts a recording in the slot, with the slot's lock held: builds the file
+// from the slot's configuration and size, then writes the pre-roll from its
+// first key frame. A slot that already records is left as it is. Returns the
+// file's path, or the reason the start failed (no file is left then).
+Rezultat<std::string> nachat_zapis(SlotZapisi &slot, const std::string &papka, const std::string &imya);
+
+// A sound media packet, with the slot's lock held: into the pre-roll, or into
+// the open recording from its start on. Returns the error of a failed write
+// (the recording has then been finished); the caller reports it.
+std::optional<std::string> zvuk_v_slot(SlotZapisi &slot, Paket &&paket);
+
 } // namespace vorelan

@@ -1,7 +1,9 @@
 // Sound: Opus decoding and playback through a real PulseAudio server with a
 // null sink, judged by pactl and by what parec hears on the sink's monitor.
 
+#include "chtenie.h"
 #include "dekoder_zvuka.h"
+#include "potok_zvuka.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_pulse.h"
 #include "vyvod_zvuka.h"
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
+#include <sys/socket.h>
 #include <thread>
 
 using namespace vorelan;
@@ -27,6 +31,85 @@ QStringList potoki_pulse()
         rez << chast;
     return rez;
 }
+
+// What the sound thread reported, collected from its thread.
+struct Soobshcheniya {
+    std::mutex m;
+    std::vector<std::string> zvuk;
+    std::vector<std::string> prervana;
+
+    std::shared_ptr<const Otchety> otchety(const std::shared_ptr<Soobshcheniya> &sebya)
+    {
+        auto o = std::make_shared<Otchety>();
+        o->zvuk = [sebya](std::string t) {
+            std::lock_guard l(sebya->m);
+            sebya->zvuk.push_back(std::move(t));
+        };
+        o->zapis_prervana = [sebya](std::string t) {
+            std::lock_guard l(sebya->m);
+            sebya->prervana.push_back(std::move(t));
+        };
+        return o;
+    }
+    QStringList zvuki()
+    {
+        std::lock_guard l(m);
+        QStringList r;
+        for (const auto &t : zvuk)
+            r << QString::fromStdString(t);
+        return r;
+    }
+};
+
+// The phone's end of the audio socket and a running sound thread on the other end.
+struct ZvukovoyPotok {
+    int telefon = -1;
+    std::shared_ptr<Translyaciya> translyaciya = std::make_shared<Translyaciya>();
+    std::shared_ptr<Soobshcheniya> soobshcheniya = std::make_shared<Soobshcheniya>();
+    std::thread potok;
+
+    explicit ZvukovoyPotok(const QString &imya)
+    {
+        int para[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) != 0)
+            qFatal("socketpair");
+        telefon = para[0];
+        translyaciya->zapomnit_soket(para[1]);
+        potok = std::thread(potok_zvuka, imya.toStdString(), Fd(para[1]), translyaciya,
+                            soobshcheniya->otchety(soobshcheniya));
+    }
+    ~ZvukovoyPotok()
+    {
+        zakryt();
+        if (potok.joinable())
+            potok.join();
+    }
+    void poslat(const std::vector<std::uint8_t> &b)
+    {
+        std::size_t est = 0;
+        while (est < b.size()) {
+            ssize_t r = ::send(telefon, b.data() + est, b.size() - est, MSG_NOSIGNAL);
+            if (r <= 0)
+                return;
+            est += std::size_t(r);
+        }
+    }
+    void poslat_paket(const std::vector<std::uint8_t> &zagolovok, const std::vector<std::uint8_t> &dannye)
+    {
+        poslat(zagolovok);
+        poslat(dannye);
+    }
+    void zakryt()
+    {
+        if (telefon >= 0)
+            ::close(std::exchange(telefon, -1));
+    }
+    void dozhdatsya()
+    {
+        zakryt();
+        potok.join();
+    }
+};
 
 } // namespace
 
@@ -112,6 +195,169 @@ private slots:
 
         // The stream is gone once the output is closed.
         QCOMPARE(potoki_pulse().size(), 0);
+    }
+
+    // The whole sound thread: the phone sends Opus with its configuration;
+    // the tone plays and every packet reaches the recorder's pre-roll.
+    void potok_igraet_i_kormit_zapis()
+    {
+        ZapisMonitora monitor;
+        QVERIFY(monitor.nachat());
+        QThread::msleep(300);
+
+        ZvukovoyPotok z(IMYA_TELEFONA);
+        {
+            // A kept video key frame lets sound into the pre-roll.
+            auto slot = z.translyaciya->zapis();
+            slot->predzapis_video.push_back(Paket{{1, 2, 3}, 0, true});
+            slot->predzapis_bayty = 3;
+        }
+        z.poslat(chislo_be(KODEK_OPUS));
+        z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+        std::uint64_t bayty = 3;
+        for (const auto &p : ton_.pakety) {
+            z.poslat_paket(zagolovok_media(p.pts, false, std::uint32_t(p.bayty.size())), p.bayty);
+            bayty += p.bayty.size();
+        }
+        QStringList potoki;
+        for (int i = 0; i < 50 && potoki.isEmpty(); ++i) {
+            QThread::msleep(40);
+            potoki = potoki_pulse();
+        }
+        z.dozhdatsya();
+        QByteArray slyshno = monitor.zakonchit();
+
+        QCOMPARE(z.soobshcheniya->zvuki(), QStringList());
+        QCOMPARE(potoki.size(), 1);
+        QVERIFY2(potoki[0].contains("application.name = \"vorelan\""), qPrintable(potoki[0]));
+        QVERIFY2(potoki[0].contains("media.name = \"" + IMYA_TELEFONA + "\""), qPrintable(potoki[0]));
+        Zvuchanie zv = razobrat(slyshno);
+        QVERIFY2(zv.skz > 3000, qPrintable(QString::number(zv.skz)));
+        QVERIFY2(std::abs(zv.chastota - 440) < 440 * 0.05, qPrintable(QString::number(zv.chastota)));
+        QVERIFY2(zv.sekund > 1.5, qPrintable(QString::number(zv.sekund)));
+
+        auto slot = z.translyaciya->zapis();
+        QVERIFY(slot->konfig_zvuka);
+        QVERIFY(*slot->konfig_zvuka == ton_.konfig);
+        QCOMPARE(slot->predzapis_zvuk.size(), ton_.pakety.size());
+        QCOMPARE(slot->predzapis_zvuk.back().pts, ton_.pakety.back().pts);
+        QCOMPARE(slot->predzapis_zvuk.back().bayty, ton_.pakety.back().bayty);
+        QCOMPARE(slot->predzapis_bayty, bayty);
+    }
+
+    // Without a kept video packet, or without a sound configuration, sound
+    // does not enter the pre-roll.
+    void predzapis_zvuka_data()
+    {
+        QTest::addColumn<bool>("s_video");
+        QTest::addColumn<bool>("s_konfigom");
+        QTest::newRow("no video kept") << false << true;
+        QTest::newRow("no configuration") << true << false;
+    }
+    void predzapis_zvuka()
+    {
+        QFETCH(bool, s_video);
+        QFETCH(bool, s_konfigom);
+        ZvukovoyPotok z("x");
+        if (s_video)
+            z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+        z.poslat(chislo_be(KODEK_OPUS));
+        if (s_konfigom)
+            z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+        for (int i = 0; i < 5; ++i)
+            z.poslat_paket(zagolovok_media(ton_.pakety[i].pts, false, std::uint32_t(ton_.pakety[i].bayty.size())),
+                           ton_.pakety[i].bayty);
+        z.dozhdatsya();
+        auto slot = z.translyaciya->zapis();
+        QCOMPARE(slot->konfig_zvuka.has_value(), s_konfigom);
+        QVERIFY(slot->predzapis_zvuk.empty());
+    }
+
+    // Codec ids that give no sound: one notice, and the thread ends.
+    void kodek_data()
+    {
+        QTest::addColumn<QByteArray>("kodek");
+        QTest::addColumn<QString>("uvedomlenie");
+        QTest::newRow("0") << QByteArray("\0\0\0\0", 4) << "Звук телефон не отдаёт: нужен Android 11 или новее";
+        QTest::newRow("1") << QByteArray("\0\0\0\1", 4) << "Звук не настроился на телефоне";
+        QTest::newRow("aac") << QByteArray("aac ") << "Телефон прислал звук в неизвестном формате";
+        QTest::newRow("cut short") << QByteArray("op") << "";
+    }
+    void kodek()
+    {
+        QFETCH(QByteArray, kodek);
+        QFETCH(QString, uvedomlenie);
+        ZvukovoyPotok z("x");
+        z.poslat(std::vector<std::uint8_t>(kodek.begin(), kodek.end()));
+        if (!uvedomlenie.isEmpty()) {
+            // The thread ends by itself, with the phone's end still open.
+            z.potok.join();
+            QCOMPARE(z.soobshcheniya->zvuki(), QStringList{uvedomlenie});
+        } else {
+            z.dozhdatsya();
+            QCOMPARE(z.soobshcheniya->zvuki(), QStringList());
+        }
+    }
+
+    // A stop wakes the thread blocked on its socket; it ends quietly.
+    void ostanovka()
+    {
+        ZvukovoyPotok z("x");
+        z.poslat(chislo_be(KODEK_OPUS));
+        z.poslat_paket(zagolovok_media(0, false, std::uint32_t(ton_.pakety[0].bayty.size())), ton_.pakety[0].bayty);
+        QThread::msleep(200);
+        z.translyaciya->prervat();
+        z.potok.join();
+        QCOMPARE(z.soobshcheniya->zvuki(), QStringList());
+    }
+
+    // Without a sound server: one notice, and the packets still reach the recorder.
+    void potok_bez_servera()
+    {
+        QByteArray byl = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
+        ZvukovoyPotok z("x");
+        z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+        z.poslat(chislo_be(KODEK_OPUS));
+        z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+        for (int i = 0; i < 10; ++i)
+            z.poslat_paket(zagolovok_media(ton_.pakety[i].pts, false, std::uint32_t(ton_.pakety[i].bayty.size())),
+                           ton_.pakety[i].bayty);
+        z.dozhdatsya();
+        qputenv("PULSE_SERVER", byl);
+        QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звука не будет: вывод звука PulseAudio недоступен"});
+        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(10));
+    }
+
+    // The sound server goes away in mid-stream: one notice, playback stops,
+    // the recorder still gets every packet.
+    void server_ischez()
+    {
+        QByteArray byl = qgetenv("PULSE_SERVER");
+        QByteArray byl_konfig = qgetenv("PULSE_CLIENTCONFIG");
+        {
+            ServerPulse svoy;
+            QString o = svoy.zapustit();
+            QVERIFY2(o.isEmpty(), qPrintable(o));
+            ZvukovoyPotok z("x");
+            z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+            z.poslat(chislo_be(KODEK_OPUS));
+            z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+            auto poslat = [&](int ot, int do_) {
+                for (int i = ot; i < do_; ++i)
+                    z.poslat_paket(zagolovok_media(ton_.pakety[i].pts, false, std::uint32_t(ton_.pakety[i].bayty.size())),
+                                   ton_.pakety[i].bayty);
+            };
+            poslat(0, 20);
+            QTRY_COMPARE_WITH_TIMEOUT(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(20), 10000);
+            svoy.ostanovit();
+            poslat(20, 60);
+            z.dozhdatsya();
+            QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звук прервался: звуковой сервер перестал принимать звук"});
+            QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(60));
+        }
+        qputenv("PULSE_SERVER", byl);
+        qputenv("PULSE_CLIENTCONFIG", byl_konfig);
     }
 
     // No server at the given address: the output cannot be made.

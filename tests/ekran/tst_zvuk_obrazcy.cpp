@@ -147,4 +147,31 @@ Obrazcy sdelat_opus(int paketov, double chastota)
     return o;
 }
 
+std::vector<std::uint8_t> chislo_be(std::uint32_t chislo)
+{
+    return {std::uint8_t(chislo >> 24), std::uint8_t(chislo >> 16), std::uint8_t(chislo >> 8), std::uint8_t(chislo)};
+}
+
+namespace {
+std::vector<std::uint8_t> zagolovok(std::uint64_t f, std::uint32_t razmer)
+{
+    std::vector<std::uint8_t> z = chislo_be(std::uint32_t(f >> 32));
+    for (std::uint8_t b : chislo_be(std::uint32_t(f)))
+        z.push_back(b);
+    for (std::uint8_t b : chislo_be(razmer))
+        z.push_back(b);
+    return z;
+}
+} // namespace
+
+std::vector<std::uint8_t> zagolovok_konfig(std::uint32_t razmer)
+{
+    return zagolovok(std::uint64_t(1) << 62, razmer);
+}
+
+std::vector<std::uint8_t> zagolovok_media(std::int64_t pts, bool klyuchevoy, std::uint32_t razmer)
+{
+    return zagolovok(std::uint64_t(pts) | (klyuchevoy ? std::uint64_t(1) << 61 : 0), razmer);
+}
+
 } // namespace vorelan::test

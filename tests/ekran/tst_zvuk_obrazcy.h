@@ -28,4 +28,9 @@ Obrazcy sdelat_h264(int shirina, int vysota, int kadrov, int fps, int gop);
 // packet i at i * 20000 microseconds.
 Obrazcy sdelat_opus(int paketov, double chastota);
 
+// The 12-byte packet headers of the mirroring server's streams.
+std::vector<std::uint8_t> zagolovok_konfig(std::uint32_t razmer);
+std::vector<std::uint8_t> zagolovok_media(std::int64_t pts, bool klyuchevoy, std::uint32_t razmer);
+std::vector<std::uint8_t> chislo_be(std::uint32_t chislo);
+
 } // namespace vorelan::test

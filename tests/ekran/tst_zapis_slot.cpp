@@ -1,0 +1,183 @@
+// Recording through the broadcast's recorder slot: the pre-roll from the last
+// key frame, sound from the first written picture on, the start refusals.
+
+#include "predzapis.h"
+#include "translyaciya.h"
+#include "tst_zvuk_obrazcy.h"
+#include "tst_zvuk_proverka.h"
+#include "zapisyvatel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace vorelan;
+using namespace vorelan::test;
+
+namespace {
+
+constexpr int SHIRINA = 320;
+constexpr int VYSOTA = 180;
+constexpr int FPS = 30;
+constexpr int GOP = 15;
+
+Paket paket(const ObrazecPaketa &o)
+{
+    return Paket{o.bayty, o.pts, o.klyuchevoy};
+}
+
+} // namespace
+
+class TstZapisSlot : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir papka_;
+    Obrazcy video_;
+    Obrazcy zvuk_;
+
+    // Feeds both streams in the order of their phone time, video packets
+    // [ot, do_) and the sound that falls before each of them.
+    std::size_t sled_zvuk_ = 0;
+    void kormit(SlotZapisi &slot, std::size_t ot, std::size_t do_)
+    {
+        for (std::size_t v = ot; v < do_; ++v) {
+            for (; sled_zvuk_ < zvuk_.pakety.size() && zvuk_.pakety[sled_zvuk_].pts <= video_.pakety[v].pts; ++sled_zvuk_)
+                QVERIFY(!zvuk_v_slot(slot, paket(zvuk_.pakety[sled_zvuk_])));
+            QVERIFY(!video_v_slot(slot, paket(video_.pakety[v])));
+        }
+    }
+    void novyy_slot(SlotZapisi &slot, bool so_zvukom)
+    {
+        sled_zvuk_ = 0;
+        slot.konfig_video = video_.konfig;
+        if (so_zvukom)
+            slot.konfig_zvuka = zvuk_.konfig;
+        novyy_potok_v_slote(slot, SHIRINA, VYSOTA);
+    }
+    QStringList fayly() const { return QDir(papka_.path()).entryList(QDir::Files); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(papka_.isValid());
+        video_ = sdelat_h264(SHIRINA, VYSOTA, 60, FPS, GOP);
+        zvuk_ = sdelat_opus(100, 440);
+    }
+
+    // Pressed at frame `nazhatie`: the file starts at the key frame before it.
+    void s_predzapisyu_data()
+    {
+        QTest::addColumn<int>("nazhatie");
+        QTest::addColumn<bool>("so_zvukom");
+        QTest::newRow("in the second group, with sound") << 22 << true;
+        QTest::newRow("right after a key frame, with sound") << 31 << true;
+        QTest::newRow("in the second group, picture only") << 22 << false;
+    }
+    void s_predzapisyu()
+    {
+        QFETCH(int, nazhatie);
+        QFETCH(bool, so_zvukom);
+        SlotZapisi slot;
+        novyy_slot(slot, so_zvukom);
+        kormit(slot, 0, nazhatie);
+        const int klyuch = (nazhatie - 1) / GOP * GOP;
+        QCOMPARE(slot.predzapis_video.size(), std::size_t(nazhatie - klyuch));
+        QVERIFY(so_zvukom != slot.predzapis_zvuk.empty());
+        for (const Paket &p : slot.predzapis_zvuk)
+            QVERIFY(p.pts >= video_.pakety[klyuch].pts);
+
+        auto put = nachat_zapis(slot, papka_.path().toStdString(), "Запись " + std::to_string(nazhatie) + std::to_string(so_zvukom));
+        QVERIFY2(put, put ? "" : put.oshibka().c_str());
+        QVERIFY(slot.predzapis_video.empty() && slot.predzapis_zvuk.empty());
+        QCOMPARE(slot.predzapis_bayty, std::uint64_t(0));
+        QCOMPARE(slot.zapisyvatel->nachalo, std::optional<std::int64_t>(video_.pakety[klyuch].pts));
+        kormit(slot, nazhatie, video_.pakety.size());
+        QVERIFY(zavershit_zapis(slot));
+        QVERIFY(!slot.zapisyvatel);
+
+        const QString fayl = QString::fromStdString(*put);
+        QJsonObject probe = ffprobe(fayl);
+        QJsonArray potoki = probe.value("streams").toArray();
+        QCOMPARE(potoki.size(), so_zvukom ? 2 : 1);
+        QCOMPARE(potoki[0].toObject().value("codec_name").toString(), QString("h264"));
+        QCOMPARE(potoki[0].toObject().value("width").toInt(), SHIRINA);
+        QCOMPARE(potoki[0].toObject().value("height").toInt(), VYSOTA);
+        QJsonArray pv = pakety_potoka(probe, 0);
+        QCOMPARE(pv.size(), qsizetype(video_.pakety.size()) - klyuch);
+        QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
+        QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
+        double dlitelnost = potoki[0].toObject().value("duration").toString().toDouble();
+        double ozhidaemaya = double(video_.pakety.size() - klyuch) / FPS;
+        QVERIFY2(std::abs(dlitelnost - ozhidaemaya) <= 1.0 / FPS + 1e-6, qPrintable(QString::number(dlitelnost)));
+        if (so_zvukom) {
+            QJsonObject zv = potoki[1].toObject();
+            QCOMPARE(zv.value("codec_name").toString(), QString("opus"));
+            QCOMPARE(zv.value("sample_rate").toString(), QString("48000"));
+            QJsonArray pz = pakety_potoka(probe, 1);
+            // Sound from the first key frame's time on, up to the last picture.
+            qsizetype ozhidaetsya = 0;
+            for (const auto &p : zvuk_.pakety)
+                if (p.pts >= video_.pakety[klyuch].pts && p.pts <= video_.pakety.back().pts)
+                    ++ozhidaetsya;
+            QCOMPARE(pz.size(), ozhidaetsya);
+            QCOMPARE(pz[0].toObject().value("pts").toInteger(), 0);
+            for (const auto &p : pz)
+                QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+        }
+        QCOMPARE(oshibki_dekodirovaniya(fayl), QString());
+    }
+
+    // Started while no key frame is kept: packets wait for the next key
+    // frame, sound before it is dropped.
+    void bez_predzapisi()
+    {
+        SlotZapisi slot;
+        novyy_slot(slot, true);
+        kormit(slot, 0, 5);
+        novyy_potok_v_slote(slot, SHIRINA, VYSOTA); // empties the video pre-roll
+        auto put = nachat_zapis(slot, papka_.path().toStdString(), "bez_predzapisi");
+        QVERIFY(put);
+        QVERIFY(!slot.zapisyvatel->nachalo);
+        kormit(slot, 5, video_.pakety.size());
+        QVERIFY(zavershit_zapis(slot));
+        QJsonObject probe = ffprobe(QString::fromStdString(*put));
+        QJsonArray pv = pakety_potoka(probe, 0);
+        QCOMPARE(pv.size(), qsizetype(video_.pakety.size()) - GOP);
+        QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
+        QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
+        for (const auto &p : pakety_potoka(probe, 1))
+            QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+        QCOMPARE(oshibki_dekodirovaniya(QString::fromStdString(*put)), QString());
+    }
+
+    void otkazy()
+    {
+        QStringList do_ = fayly();
+        SlotZapisi slot;
+        auto r = nachat_zapis(slot, papka_.path().toStdString(), "net_konfiga");
+        QVERIFY(!r);
+        QCOMPARE(QString::fromStdString(r.oshibka()), QString("трансляция ещё не прислала первый кадр"));
+
+        novyy_slot(slot, true);
+        kormit(slot, 0, 3);
+        r = nachat_zapis(slot, papka_.path().toStdString(), "a/b");
+        QVERIFY(!r);
+        QCOMPARE(QString::fromStdString(r.oshibka()), "не удалось создать файл " + papka_.path() + "/a/b.mp4");
+        QCOMPARE(fayly(), do_);
+
+        // A slot that records already keeps its recording.
+        auto pervaya = nachat_zapis(slot, papka_.path().toStdString(), "pervaya");
+        QVERIFY(pervaya);
+        auto vtoraya = nachat_zapis(slot, papka_.path().toStdString(), "vtoraya");
+        QVERIFY(vtoraya);
+        QCOMPARE(*vtoraya, *pervaya);
+        QVERIFY(!QFile::exists(papka_.path() + "/vtoraya.mp4"));
+        QVERIFY(zavershit_zapis(slot));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstZapisSlot)
+#include "tst_zapis_slot.moc"
