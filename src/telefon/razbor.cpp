@@ -1,0 +1,195 @@
+#include "razbor.h"
+
+#include "tekst.h"
+
+#include <limits>
+
+namespace vorelan {
+
+namespace {
+
+// Length of the Unicode white-space character encoded at i, or 0.
+size_t dlina_probela(std::string_view s, size_t i)
+{
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
+    if (c < 0xC2)
+        return 0;
+    const auto est = [&](std::string_view p) { return s.substr(i, p.size()) == p; };
+    static constexpr std::string_view mnogobaytnye[] = {
+        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9",
+        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+    };
+    for (auto p : mnogobaytnye)
+        if (est(p))
+            return p.size();
+    // U+2000..U+200A
+    if (i + 2 < s.size() && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        static_cast<unsigned char>(s[i + 2]) >= 0x80 && static_cast<unsigned char>(s[i + 2]) <= 0x8A)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string_view> stroki(std::string_view tekst)
+{
+    std::vector<std::string_view> vyhod;
+    size_t nachalo = 0;
+    while (nachalo < tekst.size()) {
+        size_t konec = tekst.find('\n', nachalo);
+        if (konec == std::string_view::npos) {
+            vyhod.push_back(tekst.substr(nachalo));
+            break;
+        }
+        std::string_view stroka = tekst.substr(nachalo, konec - nachalo);
+        if (!stroka.empty() && stroka.back() == '\r')
+            stroka.remove_suffix(1);
+        vyhod.push_back(stroka);
+        nachalo = konec + 1;
+    }
+    return vyhod;
+}
+
+std::vector<std::string_view> slova(std::string_view tekst)
+{
+    std::vector<std::string_view> vyhod;
+    size_t i = 0, nachalo = 0;
+    while (i < tekst.size()) {
+        const size_t n = dlina_probela(tekst, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (i > nachalo)
+            vyhod.push_back(tekst.substr(nachalo, i - nachalo));
+        i += n;
+        nachalo = i;
+    }
+    if (i > nachalo)
+        vyhod.push_back(tekst.substr(nachalo, i - nachalo));
+    return vyhod;
+}
+
+std::vector<Ustroystvo> spisok_ustroystv(std::string_view vyvod)
+{
+    std::vector<Ustroystvo> vyhod;
+    const auto vse = stroki(vyvod);
+    for (size_t n = 1; n < vse.size(); ++n) {
+        const auto s = slova(vse[n]);
+        if (s.size() < 2)
+            continue;
+        vyhod.push_back({std::string(s[0]), s[0].find(':') != std::string_view::npos, s[1] == "device"});
+    }
+    return vyhod;
+}
+
+std::vector<std::string> naydennye_v_seti(std::string_view vyvod)
+{
+    std::vector<std::string> vyhod;
+    for (auto stroka : stroki(vyvod)) {
+        if (stroka.find("_adb-tls-connect") == std::string_view::npos)
+            continue;
+        const auto s = slova(stroka);
+        if (!s.empty() && s.back().find(':') != std::string_view::npos)
+            vyhod.emplace_back(s.back());
+    }
+    return vyhod;
+}
+
+std::optional<Ustroystvo> vybrat_telefon(const std::vector<Ustroystvo> &ustroystva)
+{
+    for (const auto &u : ustroystva)
+        if (u.gotovo && u.po_wifi)
+            return u;
+    for (const auto &u : ustroystva)
+        if (u.gotovo)
+            return u;
+    return std::nullopt;
+}
+
+std::optional<std::string> adres_iz_marshrutov(std::string_view vyvod)
+{
+    const auto s = slova(vyvod);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == "src")
+            return i + 1 < s.size() ? std::optional<std::string>(s[i + 1]) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> celoe_32(std::string_view tekst)
+{
+    bool minus = false;
+    if (!tekst.empty() && (tekst[0] == '+' || tekst[0] == '-')) {
+        minus = tekst[0] == '-';
+        tekst.remove_prefix(1);
+    }
+    if (tekst.empty())
+        return std::nullopt;
+    // Accumulated as a magnitude; the negative range is one larger.
+    const int64_t predel = minus ? -int64_t(std::numeric_limits<int32_t>::min())
+                                 : int64_t(std::numeric_limits<int32_t>::max());
+    int64_t znachenie = 0;
+    for (char c : tekst) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        znachenie = znachenie * 10 + (c - '0');
+        if (znachenie > predel)
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(minus ? -znachenie : znachenie);
+}
+
+int32_t uroven_batarei(std::string_view vyvod)
+{
+    constexpr std::string_view metka = "level:";
+    for (auto stroka : stroki(vyvod)) {
+        const std::string s = obrezat(stroka);
+        if (!nachinaetsya_s(s, metka))
+            continue;
+        if (const auto chislo = celoe_32(obrezat(std::string_view(s).substr(metka.size()))))
+            return *chislo;
+    }
+    return -1;
+}
+
+std::string metka_imeni(const std::string &model, const std::string &seriya)
+{
+    return model.empty() ? seriya : model;
+}
+
+std::string metka_sposoba(const Ustroystvo &telefon)
+{
+    return telefon.po_wifi ? "Wi-Fi \u00B7 " + telefon.seriya : "USB";
+}
+
+std::string metka_obolochki(std::string_view emui)
+{
+    constexpr std::string_view staroe = "EmotionUI_";
+    std::string vyhod;
+    size_t i = 0;
+    while (true) {
+        const size_t n = emui.find(staroe, i);
+        vyhod.append(emui.substr(i, n == std::string_view::npos ? std::string_view::npos : n - i));
+        if (n == std::string_view::npos)
+            break;
+        vyhod.append("EMUI ");
+        i = n + staroe.size();
+    }
+    return vyhod;
+}
+
+std::string metka_versii(const std::string &obolochka, const std::string &android)
+{
+    if (!obolochka.empty() && !android.empty())
+        return obolochka + " \u00B7 Android " + android;
+    if (!obolochka.empty())
+        return obolochka;
+    if (!android.empty())
+        return "Android " + android;
+    return {};
+}
+
+} // namespace vorelan

@@ -1,0 +1,109 @@
+#include "shagi.h"
+
+#include "razbor.h"
+#include "tekst.h"
+#include "vypolnit_adb.h"
+
+namespace vorelan {
+
+namespace {
+
+Gotovo bez_vyvoda(const Rezultat<std::string> &r)
+{
+    if (!r)
+        return oshibka(r.oshibka());
+    return gotovo();
+}
+
+} // namespace
+
+Itog uznat_telefon()
+{
+    const auto spisok = vypolnit_adb({"devices"});
+    if (!spisok)
+        return oshibka(spisok.oshibka());
+    const auto ustroystva = spisok_ustroystv(*spisok);
+
+    Svedeniya s;
+    // Not finding the service list only means nothing is listed.
+    if (const auto servisy = vypolnit_adb({"mdns", "services"}))
+        s.naydennye = naydennye_v_seti(*servisy);
+
+    const auto telefon = vybrat_telefon(ustroystva);
+    if (!telefon)
+        return s;
+    const std::string &seriya = telefon->seriya;
+
+    const auto svoystvo = [&](const char *imya) {
+        return vypolnit_adb({"-s", seriya, "shell", "getprop", imya});
+    };
+    const auto model = svoystvo("ro.product.model");
+    if (!model)
+        return oshibka(model.oshibka());
+    const auto emui = svoystvo("ro.build.version.emui");
+    if (!emui)
+        return oshibka(emui.oshibka());
+    const auto android = svoystvo("ro.build.version.release");
+    if (!android)
+        return oshibka(android.oshibka());
+    const auto batareya = vypolnit_adb({"-s", seriya, "shell", "dumpsys", "battery"});
+
+    s.podklyuchen = true;
+    s.imya = metka_imeni(obrezat(*model), seriya);
+    s.sposob = metka_sposoba(*telefon);
+    s.versiya = metka_versii(metka_obolochki(obrezat(*emui)), obrezat(*android));
+    s.batareya = batareya ? uroven_batarei(*batareya) : -1;
+    s.seriya = seriya;
+    return s;
+}
+
+Gotovo podklyuchit_po_adresu(const std::string &adres)
+{
+    const auto r = vypolnit_adb({"connect", adres});
+    if (!r)
+        return oshibka(r.oshibka());
+    // adb reports a refused connection with exit status 0.
+    if (r->find("failed") != std::string::npos || r->find("cannot") != std::string::npos)
+        return oshibka(obrezat(*r));
+    return gotovo();
+}
+
+Gotovo sopryach_po_kodu(const std::string &adres, const std::string &kod)
+{
+    return bez_vyvoda(vypolnit_adb({"pair", adres, kod}));
+}
+
+Gotovo wifi_po_kabelyu()
+{
+    const auto spisok = vypolnit_adb({"devices"});
+    if (!spisok)
+        return oshibka(spisok.oshibka());
+    std::string seriya;
+    for (const auto &u : spisok_ustroystv(*spisok)) {
+        if (u.gotovo && !u.po_wifi) {
+            seriya = u.seriya;
+            break;
+        }
+    }
+    if (seriya.empty())
+        return oshibka("телефон по кабелю не найден");
+
+    if (const auto r = vypolnit_adb({"-s", seriya, "tcpip", "5555"}); !r)
+        return oshibka(r.oshibka());
+    const auto marshruty = vypolnit_adb({"-s", seriya, "shell", "ip", "route"});
+    if (!marshruty)
+        return oshibka(marshruty.oshibka());
+    const auto adres = adres_iz_marshrutov(*marshruty);
+    if (!adres)
+        return oshibka("не удалось узнать адрес телефона в сети");
+    return bez_vyvoda(vypolnit_adb({"connect", *adres + ":5555"}));
+}
+
+Gotovo otklyuchit_po_serii(const std::string &seriya)
+{
+    if (seriya.find(':') == std::string::npos)
+        return gotovo();
+    return bez_vyvoda(vypolnit_adb({"disconnect", seriya}));
+}
+
+} // namespace vorelan

@@ -1,0 +1,673 @@
+// Phone discovery, connection and information against the scripted adb,
+// and the Telefon object built on them.
+
+#include "podstavnoy_adb.h"
+#include "razbor.h"
+#include "shagi.h"
+#include "telefon.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vorelan;
+using namespace vorelan::test;
+using json = nlohmann::json;
+
+namespace {
+
+Otvet O(std::string vyvod = {}, std::string oshibki = {}, int kod = 0)
+{
+    Otvet o;
+    o.vyvod = std::move(vyvod);
+    o.oshibki = std::move(oshibki);
+    o.kod = kod;
+    return o;
+}
+
+const std::string zagolovok = "List of devices attached\n";
+
+QStringList kak_tekst(const std::vector<std::vector<std::string>> &vyzovy)
+{
+    QStringList vyhod;
+    for (const auto &v : vyzovy)
+        vyhod << QString::fromStdString(json(v).dump());
+    return vyhod;
+}
+
+QStringList zhurnal(const PodstavnoyAdb &adb) { return kak_tekst(adb.zhurnal()); }
+
+// The four reads of a phone after the lists.
+std::vector<std::vector<std::string>> chteniya(const std::string &s)
+{
+    return {{"-s", s, "shell", "getprop", "ro.product.model"},
+            {"-s", s, "shell", "getprop", "ro.build.version.emui"},
+            {"-s", s, "shell", "getprop", "ro.build.version.release"},
+            {"-s", s, "shell", "dumpsys", "battery"}};
+}
+
+std::vector<std::vector<std::string>> obnovlenie(const std::string &seriya)
+{
+    std::vector<std::vector<std::string>> v{{"devices"}, {"mdns", "services"}};
+    if (!seriya.empty())
+        for (auto &c : chteniya(seriya))
+            v.push_back(c);
+    return v;
+}
+
+void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &s, const std::string &model,
+                       const std::string &emui, const std::string &android, const std::string &batareya)
+{
+    adb.pravilo({"-s", s, "shell", "getprop", "ro.product.model"}, O(model + "\n"));
+    adb.pravilo({"-s", s, "shell", "getprop", "ro.build.version.emui"}, O(emui + "\n"));
+    adb.pravilo({"-s", s, "shell", "getprop", "ro.build.version.release"}, O(android + "\n"));
+    adb.pravilo({"-s", s, "shell", "dumpsys", "battery"}, O(batareya));
+}
+
+const std::string mdns_34 = "List of discovered mdns services\n"
+                            "adb-R58M123-Xy1z\t_adb-tls-connect._tcp\t192.168.1.37:41253\n"
+                            "adb-R58M123-Xy1z\t_adb-tls-pairing._tcp\t192.168.1.37:37099\n\n";
+
+} // namespace
+
+class TstTelefon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // ---- parsers ----
+
+    void spisok_ustroystv_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("ozhidaetsya"); // serial/wifi/ready
+        QTest::newRow("nothing") << QByteArray() << QStringList{};
+        QTest::newRow("header only") << QByteArray("List of devices attached\n\n") << QStringList{};
+        QTest::newRow("cable and network")
+            << QByteArray("List of devices attached\nR58M123\tdevice\n192.168.1.37:5555\tdevice\n\n")
+            << QStringList{"R58M123/0/1", "192.168.1.37:5555/1/1"};
+        QTest::newRow("other states")
+            << QByteArray("List of devices attached\nA\tunauthorized\nB:1\toffline\nC\tDevice\nD\tdevices\n")
+            << QStringList{"A/0/0", "B:1/1/0", "C/0/0", "D/0/0"};
+        QTest::newRow("single word ignored")
+            << QByteArray("List of devices attached\nlonely\n  \nX device\n") << QStringList{"X/0/1"};
+        QTest::newRow("long form, CRLF, no final LF")
+            << QByteArray("List of devices attached\r\nR58M device usb:1-1 product:x model:SM_A5\r\nadb-R58M-Xy._adb-tls-connect._tcp\tdevice")
+            << QStringList{"R58M/0/1", "adb-R58M-Xy._adb-tls-connect._tcp/0/1"};
+        QTest::newRow("unicode spaces") << QByteArray("h\n\xC2\xA0Z\xE3\x80\x80" "device\xE2\x80\x83x\n")
+                                        << QStringList{"Z/0/1"};
+        QTest::newRow("first line is skipped even when it looks like a device")
+            << QByteArray("R58M device\nS device\n") << QStringList{"S/0/1"};
+        QTest::newRow("garbage") << QByteArray("\xEF\xBF\xBD\n\x01\x02 \xEF\xBF\xBD\n")
+                                 << QStringList{"\x01\x02/0/0"};
+    }
+    void spisok_ustroystv()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, ozhidaetsya);
+        QStringList polucheno;
+        for (const auto &u : vorelan::spisok_ustroystv(vyvod.toStdString()))
+            polucheno << QString::fromStdString(u.seriya) + "/" + QString::number(u.po_wifi) + "/" +
+                             QString::number(u.gotovo);
+        QCOMPARE(polucheno, ozhidaetsya);
+    }
+
+    void naydennye_v_seti_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("ozhidaetsya");
+        QTest::newRow("nothing") << QByteArray() << QStringList{};
+        QTest::newRow("adb 34 header only") << QByteArray("List of discovered mdns services\n\n") << QStringList{};
+        QTest::newRow("connect kept, pairing skipped")
+            << QByteArray::fromStdString(mdns_34) << QStringList{"192.168.1.37:41253"};
+        QTest::newRow("duplicates kept, order kept")
+            << QByteArray("x _adb-tls-connect._tcp 10.0.0.2:1\ny _adb-tls-connect._tcp 10.0.0.1:2\r\n"
+                          "x _adb-tls-connect._tcp 10.0.0.2:1")
+            << QStringList{"10.0.0.2:1", "10.0.0.1:2", "10.0.0.2:1"};
+        QTest::newRow("last word without colon") << QByteArray("x\t_adb-tls-connect._tcp\t10.0.0.2\n")
+                                                 << QStringList{};
+        QTest::newRow("case matters") << QByteArray("x _ADB-TLS-CONNECT._tcp 10.0.0.2:1\n") << QStringList{};
+        QTest::newRow("anywhere in the line") << QByteArray("name_adb-tls-connect,[fe80::1]:5555  \n")
+                                              << QStringList{"name_adb-tls-connect,[fe80::1]:5555"};
+    }
+    void naydennye_v_seti()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, ozhidaetsya);
+        QStringList polucheno;
+        for (const auto &a : vorelan::naydennye_v_seti(vyvod.toStdString()))
+            polucheno << QString::fromStdString(a);
+        QCOMPARE(polucheno, ozhidaetsya);
+    }
+
+    void vybrat_telefon_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QString>("vybran");
+        QTest::newRow("header only") << QByteArray("List of devices attached\n\n") << QString();
+        QTest::newRow("none ready") << QByteArray("h\nA unauthorized\nB:5 offline\n") << QString();
+        QTest::newRow("network wins over earlier cable") << QByteArray("h\nA device\nB:5 device\n") << "B:5";
+        QTest::newRow("first of two network") << QByteArray("h\nB:5 device\nC:5 device\nA device\n") << "B:5";
+        QTest::newRow("offline network, ready cable") << QByteArray("h\nB:5 offline\nA device\nZ device\n") << "A";
+    }
+    void vybrat_telefon()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QString, vybran);
+        const auto t = vorelan::vybrat_telefon(vorelan::spisok_ustroystv(vyvod.toStdString()));
+        QCOMPARE(t ? QString::fromStdString(t->seriya) : QString(), vybran);
+        QCOMPARE(t.has_value(), !vybran.isEmpty());
+    }
+
+    void adres_iz_marshrutov_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QString>("adres"); // empty: none
+        QTest::newRow("phone table")
+            << QByteArray("192.168.1.0/24 dev wlan0 proto kernel scope link src 192.168.1.37 \n") << "192.168.1.37";
+        QTest::newRow("first src wins, across lines")
+            << QByteArray("10.0.0.0/8 dev rmnet0 src\n10.1.2.3\n192.168.1.0/24 dev wlan0 src 192.168.1.37\n")
+            << "10.1.2.3";
+        QTest::newRow("no src") << QByteArray("default via 192.168.1.1 dev wlan0\n") << QString();
+        QTest::newRow("src last") << QByteArray("192.168.1.0/24 dev wlan0 src\n") << QString();
+        QTest::newRow("srcs is not src") << QByteArray("a srcs 1.2.3.4 xsrc 5.6.7.8\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void adres_iz_marshrutov()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QString, adres);
+        const auto a = vorelan::adres_iz_marshrutov(vyvod.toStdString());
+        QCOMPARE(a ? QString::fromStdString(*a) : QString(), adres);
+        QCOMPARE(a.has_value(), !adres.isEmpty());
+    }
+
+    void uroven_batarei_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<int>("uroven");
+        QTest::newRow("dumpsys") << QByteArray("Current Battery Service state:\n  AC powered: false\n"
+                                               "  status: 2\n  level: 85\n  scale: 100\n")
+                                 << 85;
+        QTest::newRow("unreadable then readable") << QByteArray("  level: abc\n  level: 40\n") << 40;
+        QTest::newRow("no level line") << QByteArray("  scale: 100\n  voltage: 4012\n") << -1;
+        QTest::newRow("nothing") << QByteArray() << -1;
+        QTest::newRow("zero, no space, CRLF") << QByteArray("level:0\r\n") << 0;
+        QTest::newRow("signs") << QByteArray("level: +7\n") << 7;
+        QTest::newRow("negative") << QByteArray("level: -3\n") << -3;
+        QTest::newRow("smallest") << QByteArray("level: -2147483648\n") << int(INT32_MIN);
+        QTest::newRow("largest") << QByteArray("level: 2147483647\n") << int(INT32_MAX);
+        QTest::newRow("out of range, then ok") << QByteArray("level: 2147483648\nlevel: 99999999999999999999\nlevel: 5")
+                                               << 5;
+        QTest::newRow("trailing text") << QByteArray("level: 12 %\nlevel: 1.5\nlevel: +\nlevel:\n") << -1;
+        QTest::newRow("must start the line") << QByteArray("  battery level: 30\n Level: 31\n") << -1;
+        QTest::newRow("unicode space around") << QByteArray("\xC2\xA0level:\xE2\x80\x83 64\xE3\x80\x80\n") << 64;
+    }
+    void uroven_batarei()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(int, uroven);
+        QCOMPARE(vorelan::uroven_batarei(vyvod.toStdString()), uroven);
+    }
+
+    void metki_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("seriya");
+        QTest::addColumn<QString>("emui");
+        QTest::addColumn<QString>("android");
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<QString>("sposob");
+        QTest::addColumn<QString>("versiya");
+        QTest::newRow("android only, cable") << "Pixel 7" << "R58M" << "" << "14" << "Pixel 7" << "USB"
+                                             << "Android 14";
+        QTest::newRow("emui, network") << "ELS-NX9" << "192.168.1.37:5555" << "EmotionUI_14.2.0" << "12"
+                                       << "ELS-NX9" << "Wi-Fi · 192.168.1.37:5555" << "EMUI 14.2.0 · Android 12";
+        QTest::newRow("empty model shows the serial") << "" << "R58M" << "EmotionUI_3.1" << "" << "R58M" << "USB"
+                                                      << "EMUI 3.1";
+        QTest::newRow("every occurrence replaced") << "m" << "s" << "EmotionUI_EmotionUI_x" << "" << "m" << "USB"
+                                                   << "EMUI EMUI x";
+        QTest::newRow("nothing known") << "m" << "s" << "" << "" << "m" << "USB" << "";
+    }
+    void metki()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, seriya);
+        QFETCH(QString, emui);
+        QFETCH(QString, android);
+        QFETCH(QString, imya);
+        QFETCH(QString, sposob);
+        QFETCH(QString, versiya);
+        const Ustroystvo u{seriya.toStdString(), seriya.contains(':'), true};
+        QCOMPARE(QString::fromStdString(metka_imeni(model.toStdString(), u.seriya)), imya);
+        QCOMPARE(QString::fromStdString(metka_sposoba(u)), sposob);
+        QCOMPARE(QString::fromStdString(
+                     metka_versii(metka_obolochki(emui.toStdString()), android.toStdString())),
+                 versiya);
+    }
+
+    // ---- reading the phone ----
+
+    void uznat_shest_komand_po_poryadku()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok + "R58M123\tdevice\n192.168.1.37:5555\tdevice\n\n"));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        telefon_otvechaet(adb, "192.168.1.37:5555", "  ELS-NX9 \r\n", "EmotionUI_14.2.0", "12",
+                          "Current Battery Service state:\n  level: 85\n");
+        const Itog itog = uznat_telefon();
+        QVERIFY2(itog.uspekh(), itog.uspekh() ? "" : itog.oshibka().c_str());
+        QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("192.168.1.37:5555")));
+        QVERIFY(itog->podklyuchen);
+        QCOMPARE(itog->imya, std::string("ELS-NX9"));
+        QCOMPARE(itog->sposob, std::string("Wi-Fi \u00B7 192.168.1.37:5555"));
+        QCOMPARE(itog->versiya, std::string("EMUI 14.2.0 \u00B7 Android 12"));
+        QCOMPARE(itog->batareya, 85);
+        QCOMPARE(itog->naydennye, std::vector<std::string>{"192.168.1.37:41253"});
+        QCOMPARE(itog->seriya, std::string("192.168.1.37:5555"));
+    }
+
+    void uznat_bez_telefona()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok + "R58M\tunauthorized\n\n"));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        const Itog itog = uznat_telefon();
+        QVERIFY(itog.uspekh());
+        QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("")));
+        QVERIFY(!itog->podklyuchen);
+        QVERIFY(itog->imya.empty() && itog->sposob.empty() && itog->versiya.empty() && itog->seriya.empty());
+        QCOMPARE(itog->batareya, 0);
+        QCOMPARE(itog->naydennye, std::vector<std::string>{"192.168.1.37:41253"});
+    }
+
+    // Which command fails, and what the reading makes of it.
+    void uznat_pri_sboyah_data()
+    {
+        QTest::addColumn<QByteArray>("sboy");     // JSON argument list of the failing command
+        QTest::addColumn<QString>("oshibka");     // empty: the reading succeeds
+        QTest::addColumn<int>("komand");          // commands run
+        QTest::addColumn<int>("batareya");
+        QTest::addColumn<int>("naydeno");
+        QTest::newRow("devices") << QByteArray(R"(["devices"])") << "adb: сбой" << 1 << 0 << 0;
+        QTest::newRow("mdns only empties the list") << QByteArray(R"(["mdns","services"])") << "" << 6 << 77 << 0;
+        QTest::newRow("model") << QByteArray(R"(["-s","R58M","shell","getprop","ro.product.model"])")
+                               << "adb: сбой" << 3 << 0 << 0;
+        QTest::newRow("emui") << QByteArray(R"(["-s","R58M","shell","getprop","ro.build.version.emui"])")
+                              << "adb: сбой" << 4 << 0 << 0;
+        QTest::newRow("release") << QByteArray(R"(["-s","R58M","shell","getprop","ro.build.version.release"])")
+                                 << "adb: сбой" << 5 << 0 << 0;
+        QTest::newRow("battery only unknown") << QByteArray(R"(["-s","R58M","shell","dumpsys","battery"])") << ""
+                                              << 6 << -1 << 1;
+    }
+    void uznat_pri_sboyah()
+    {
+        QFETCH(QByteArray, sboy);
+        QFETCH(QString, oshibka);
+        QFETCH(int, komand);
+        QFETCH(int, batareya);
+        QFETCH(int, naydeno);
+        PodstavnoyAdb adb;
+        // The failing rule comes first so it wins.
+        adb.pravilo(json{{"argumenty", json::parse(sboy.toStdString())},
+                         {"vyvod", "level: 1\n"},
+                         {"oshibki", "  adb: сбой\n"},
+                         {"kod", 1}});
+        adb.pravilo({"devices"}, O(zagolovok + "R58M\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        telefon_otvechaet(adb, "R58M", "Pixel", "", "14", "level: 77\n");
+        const Itog itog = uznat_telefon();
+        QCOMPARE(int(adb.zhurnal().size()), komand);
+        if (!oshibka.isEmpty()) {
+            QVERIFY(!itog.uspekh());
+            QCOMPARE(QString::fromStdString(itog.oshibka()), oshibka);
+            return;
+        }
+        QVERIFY(itog.uspekh());
+        QVERIFY(itog->podklyuchen);
+        QCOMPARE(itog->batareya, batareya);
+        QCOMPARE(int(itog->naydennye.size()), naydeno);
+    }
+
+    // Whatever the phone prints ends in a value, not a crash.
+    void uznat_pri_musore()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "R58M device\n"}, {"vyvod_razmer", 8 << 20}});
+        adb.pravilo(json{{"argumenty", {"mdns", "services"}}, {"vyvod_hex", "ff5f6164622d746c732d636f6e6e656374203a fe"}});
+        adb.pravilo(json{{"argumenty", {"-s", "R58M", "shell", "getprop", "ro.product.model"}}, {"vyvod_hex", "c0af41ff0a"}});
+        adb.pravilo({"-s", "R58M", "shell", "getprop", "**"}, O());
+        adb.pravilo(json{{"argumenty", {"-s", "R58M", "shell", "dumpsys", "battery"}}, {"vyvod_razmer", 4 << 20}});
+        const Itog itog = uznat_telefon();
+        QVERIFY(itog.uspekh());
+        QVERIFY(itog->podklyuchen);
+        QCOMPARE(itog->imya, std::string("\uFFFD\uFFFDA\uFFFD"));
+        QCOMPARE(itog->versiya, std::string());
+        QCOMPARE(itog->batareya, -1);
+        // The service line is garbage but well formed: its last word has a colon.
+        QCOMPARE(itog->naydennye, std::vector<std::string>{":\uFFFD"});
+    }
+
+    // ---- connection steps ----
+
+    void podklyuchit_po_adresu_data()
+    {
+        QTest::addColumn<QByteArray>("otvet");
+        QTest::addColumn<QString>("oshibka"); // empty: success
+        QTest::newRow("connected") << QByteArray(R"({"vyvod": "connected to 192.168.1.37:41253\n"})") << "";
+        QTest::newRow("already") << QByteArray(R"({"vyvod": "already connected to 192.168.1.37:41253\n"})") << "";
+        QTest::newRow("refused with status 0 (adb 34)")
+            << QByteArray(R"({"vyvod": "failed to connect to '127.0.0.1:5555': Connection refused\n"})")
+            << "failed to connect to '127.0.0.1:5555': Connection refused";
+        QTest::newRow("cannot") << QByteArray(R"({"vyvod": " cannot resolve host 'x' and port 5555\n"})")
+                                << "cannot resolve host 'x' and port 5555";
+        QTest::newRow("Failed is not failed") << QByteArray(R"({"vyvod": "Failed? no\n"})") << "";
+        QTest::newRow("exit status") << QByteArray(R"({"oshibki": "error: bad port\n", "kod": 1})")
+                                     << "error: bad port";
+    }
+    void podklyuchit_po_adresu()
+    {
+        QFETCH(QByteArray, otvet);
+        QFETCH(QString, oshibka);
+        PodstavnoyAdb adb;
+        auto p = json::parse(otvet.toStdString());
+        p["argumenty"] = {"connect", "*"};
+        adb.pravilo(p);
+        const Gotovo g = vorelan::podklyuchit_po_adresu("192.168.1.37:41253");
+        QCOMPARE(zhurnal(adb), kak_tekst({{"connect", "192.168.1.37:41253"}}));
+        QCOMPARE(g.uspekh(), oshibka.isEmpty());
+        if (!g)
+            QCOMPARE(QString::fromStdString(g.oshibka()), oshibka);
+    }
+
+    void sopryach_odnim_argumentom()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"pair", "**"}, O("", "error: protocol fault (couldn't read status message): Success\n", 1));
+        const Gotovo g = sopryach_po_kodu(" 1.2.3.4:5 ; reboot", "12 34$(id)");
+        QCOMPARE(zhurnal(adb), kak_tekst({{"pair", " 1.2.3.4:5 ; reboot", "12 34$(id)"}}));
+        QCOMPARE(QString::fromStdString(g.oshibka()),
+                 QString("error: protocol fault (couldn't read status message): Success"));
+        adb.sbrosit();
+        adb.pravilo({"pair", "**"}, O("Successfully paired to 1.2.3.4:5 [guid=adb-X]\n"));
+        QVERIFY(sopryach_po_kodu("1.2.3.4:5", "123456").uspekh());
+        QCOMPARE(zhurnal(adb), kak_tekst({{"pair", "1.2.3.4:5", "123456"}}));
+    }
+
+    void wifi_po_kabelyu_data()
+    {
+        QTest::addColumn<QByteArray>("ustroystva");
+        QTest::addColumn<QByteArray>("marshruty");
+        QTest::addColumn<QString>("oshibka");
+        QTest::addColumn<int>("komand");
+        const QByteArray tablica = "192.168.1.0/24 dev wlan0 proto kernel scope link src 192.168.1.37\n";
+        QTest::newRow("switched") << QByteArray("h\nB:5 device\nU1 unauthorized\nU2 device\n") << tablica << "" << 4;
+        QTest::newRow("only network phones")
+            << QByteArray("h\nB:5 device\nU1 offline\n") << tablica << "телефон по кабелю не найден" << 1;
+        QTest::newRow("no src after tcpip")
+            << QByteArray("h\nU2 device\n") << QByteArray("default via 192.168.1.1 dev wlan0\n")
+            << "не удалось узнать адрес телефона в сети" << 3;
+    }
+    void wifi_po_kabelyu()
+    {
+        QFETCH(QByteArray, ustroystva);
+        QFETCH(QByteArray, marshruty);
+        QFETCH(QString, oshibka);
+        QFETCH(int, komand);
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(ustroystva.toStdString()));
+        adb.pravilo({"-s", "U2", "tcpip", "5555"}, O("restarting in TCP mode port: 5555\n"));
+        adb.pravilo({"-s", "U2", "shell", "ip", "route"}, O(marshruty.toStdString()));
+        // Its output is not examined on this road.
+        adb.pravilo({"connect", "192.168.1.37:5555"}, O("failed to authenticate to 192.168.1.37:5555\n"));
+        const Gotovo g = vorelan::wifi_po_kabelyu();
+        const std::vector<std::vector<std::string>> vse{{"devices"},
+                                                        {"-s", "U2", "tcpip", "5555"},
+                                                        {"-s", "U2", "shell", "ip", "route"},
+                                                        {"connect", "192.168.1.37:5555"}};
+        QCOMPARE(zhurnal(adb), kak_tekst({vse.begin(), vse.begin() + komand}));
+        QCOMPARE(g.uspekh(), oshibka.isEmpty());
+        if (!g)
+            QCOMPARE(QString::fromStdString(g.oshibka()), oshibka);
+    }
+
+    void wifi_po_kabelyu_sboi_adb()
+    {
+        // Each failing command ends the step with its own words.
+        for (const std::vector<std::string> &sboy : {std::vector<std::string>{"-s", "U", "tcpip", "5555"},
+                                                    {"-s", "U", "shell", "ip", "route"},
+                                                    {"connect", "10.0.0.9:5555"}}) {
+            PodstavnoyAdb adb;
+            adb.pravilo(sboy, O("", "error: closed\n", 1));
+            adb.pravilo({"devices"}, O("h\nU device\n"));
+            adb.pravilo({"-s", "U", "**"}, O("src 10.0.0.9\n"));
+            const Gotovo g = vorelan::wifi_po_kabelyu();
+            QCOMPARE(QString::fromStdString(g.oshibka()), QString("error: closed"));
+            QCOMPARE(adb.zhurnal().back(), sboy);
+        }
+    }
+
+    void otklyuchit_po_serii_data()
+    {
+        QTest::addColumn<QString>("seriya");
+        QTest::addColumn<bool>("komanda");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("cable") << "R58M123" << false;
+        QTest::newRow("network") << "192.168.1.37:5555" << true;
+    }
+    void otklyuchit_po_serii()
+    {
+        QFETCH(QString, seriya);
+        QFETCH(bool, komanda);
+        PodstavnoyAdb adb;
+        adb.pravilo({"disconnect", "*"}, O("", "error: no such device '192.168.1.37:5555'\n", 1));
+        const Gotovo g = vorelan::otklyuchit_po_serii(seriya.toStdString());
+        QCOMPARE(zhurnal(adb), komanda ? kak_tekst({{"disconnect", seriya.toStdString()}}) : QStringList{});
+        QCOMPARE(g.uspekh(), !komanda);
+        if (komanda)
+            QCOMPARE(g.oshibka(), std::string("error: no such device '192.168.1.37:5555'"));
+    }
+
+    // ---- the Telefon object ----
+
+    void obnovit_pri_starte()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok + "R58M\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O("", "mdns daemon unavailable\n", 1));
+        telefon_otvechaet(adb, "R58M", "Pixel 7", "", "14", "level: 0\n");
+        Telefon t;
+        QCOMPARE(t.batareya(), 0);
+        t.obnovit();
+        QVERIFY(t.zanyat());
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.oshibka(), QString());
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(t.imya(), QString("Pixel 7"));
+        QCOMPARE(t.sposob(), QString("USB"));
+        QCOMPARE(t.versiya(), QString("Android 14"));
+        QCOMPARE(t.batareya(), 0);
+        QCOMPARE(t.naydennye(), QStringList{});
+        QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("R58M")));
+    }
+
+    void bez_izmeneniy_bez_signalov()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok + "10.0.0.5:5555\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        telefon_otvechaet(adb, "10.0.0.5:5555", "P", "EmotionUI_3", "9", "");
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.batareya(), -1);
+        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
+        t.setOshibka("старая ошибка");
+
+        // Change signals per property, in property order, during one operation.
+        const auto signaly = [&](auto operaciya) {
+            const QMetaObject &mo = Telefon::staticMetaObject;
+            std::vector<std::unique_ptr<QSignalSpy>> spy;
+            for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+                spy.push_back(std::make_unique<QSignalSpy>(&t, mo.property(i).notifySignal()));
+            operaciya();
+            [&] { QTRY_VERIFY(!t.zanyat()); }();
+            QStringList vyhod;
+            for (const auto &s : spy)
+                vyhod << QString::number(s->count());
+            return vyhod;
+        };
+        // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye
+        adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
+        QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0"}));
+        QCOMPARE(t.oshibka(), QString());
+        QCOMPARE(signaly([&] { t.obnovit(); }), (QStringList{"0", "2", "0", "0", "0", "0", "0", "0"}));
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(t.imya(), QString("P"));
+    }
+
+    void podklyuchit_otkaz()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"connect", "*"}, O("failed to connect to '10.9.9.9:1': Connection refused\n"));
+        Telefon t;
+        t.setPodklyuchen(true);
+        t.setImya("Старый");
+        t.podklyuchit("10.9.9.9:1");
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.oshibka(), QString("failed to connect to '10.9.9.9:1': Connection refused"));
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(t.imya(), QString("Старый"));
+        QCOMPARE(zhurnal(adb), kak_tekst({{"connect", "10.9.9.9:1"}}));
+    }
+
+    void sopryach_zatem_uznat()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"pair", "10.0.0.5:37099", "482913"}, O("Successfully paired\n"));
+        adb.pravilo({"devices"}, O(zagolovok));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        Telefon t;
+        t.sopryach("10.0.0.5:37099", "482913");
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.oshibka(), QString());
+        QVERIFY(!t.podklyuchen());
+        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
+        QCOMPARE(zhurnal(adb), kak_tekst({{"pair", "10.0.0.5:37099", "482913"}, {"devices"}, {"mdns", "services"}}));
+
+        adb.sbrosit();
+        adb.pravilo({"pair", "**"}, O("", "error: incorrect pairing code\n", 1));
+        t.sopryach("10.0.0.5:37099", "000000");
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.oshibka(), QString("error: incorrect pairing code"));
+        QCOMPARE(adb.zhurnal().size(), size_t(1));
+    }
+
+    void po_kabelyu_zatem_uznat()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "U\tdevice\n"}, {"raz", 1}});
+        adb.pravilo({"-s", "U", "tcpip", "5555"}, O());
+        adb.pravilo({"-s", "U", "shell", "ip", "route"}, O("10.0.0.0/24 dev wlan0 src 10.0.0.7\n"));
+        adb.pravilo({"connect", "10.0.0.7:5555"}, O("connected to 10.0.0.7:5555\n"));
+        adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n10.0.0.7:5555\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O());
+        telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
+        Telefon t;
+        t.po_kabelyu();
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(t.oshibka(), QString());
+        QCOMPARE(t.sposob(), QString("Wi-Fi · 10.0.0.7:5555"));
+        QCOMPARE(t.batareya(), 50);
+        auto ozhidaetsya = kak_tekst({{"devices"},
+                                      {"-s", "U", "tcpip", "5555"},
+                                      {"-s", "U", "shell", "ip", "route"},
+                                      {"connect", "10.0.0.7:5555"}});
+        ozhidaetsya << kak_tekst(obnovlenie("10.0.0.7:5555"));
+        QCOMPARE(zhurnal(adb), ozhidaetsya);
+    }
+
+    void otklyuchit_setevoy_i_kabel_ostaetsya()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "U\tdevice\n10.0.0.7:5555\tdevice\n"}, {"raz", 1}});
+        adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O());
+        adb.pravilo({"disconnect", "10.0.0.7:5555"}, O("disconnected 10.0.0.7:5555\n"));
+        telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
+        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY(!t.zanyat());
+        QVERIFY(t.podklyuchen());
+        adb.sbrosit();
+        adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O());
+        adb.pravilo({"disconnect", "10.0.0.7:5555"}, O("disconnected 10.0.0.7:5555\n"));
+        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        t.otklyuchit();
+        QVERIFY(!t.podklyuchen());
+        QTRY_VERIFY(!t.zanyat());
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(t.sposob(), QString("USB"));
+        QCOMPARE(t.batareya(), 51);
+        auto ozhidaetsya = kak_tekst({{"disconnect", "10.0.0.7:5555"}});
+        ozhidaetsya << kak_tekst(obnovlenie("U"));
+        QCOMPARE(zhurnal(adb), ozhidaetsya);
+
+        // A cable phone needs no disconnection; it is found again.
+        adb.sbrosit();
+        adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O());
+        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        QSignalSpy podklyuchen(&t, &Telefon::podklyuchenChanged);
+        t.otklyuchit();
+        QTRY_VERIFY(!t.zanyat());
+        QCOMPARE(podklyuchen.count(), 2);
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("U")));
+    }
+
+    void otklyuchit_poka_zanyat()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "1.2.3.4:5\tdevice\n"}, {"zaderzhka", 0.7}});
+        adb.pravilo({"mdns", "services"}, O());
+        telefon_otvechaet(adb, "1.2.3.4:5", "P", "", "13", "level: 9\n");
+        Telefon t;
+        t.setPodklyuchen(true);
+        t.obnovit();
+        t.otklyuchit();
+        QVERIFY(!t.podklyuchen());
+        QVERIFY(t.zanyat());
+        // Dropped while busy, like any second call.
+        t.podklyuchit("9.9.9.9:9");
+        QTRY_VERIFY(!t.zanyat());
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("1.2.3.4:5")));
+    }
+
+    void oshibka_ochishchaetsya_pri_starte()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"zaderzhka", 0.3}, {"oshibki", "boom\n"}, {"kod", 1}});
+        Telefon t;
+        t.setOshibka("прошлая");
+        t.obnovit();
+        QCOMPARE(t.oshibka(), QString());
+        QTRY_COMPARE(t.oshibka(), QString("boom"));
+    }
+
+    void net_adb()
+    {
+        const QByteArray stary = qgetenv("PATH");
+        qputenv("PATH", QByteArray("/nonexistent"));
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY(!t.zanyat());
+        qputenv("PATH", stary);
+        QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QVERIFY(!t.podklyuchen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTelefon)
+#include "tst_telefon.moc"
