@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qttest
   qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswresample-dev libswscale-dev
-  ffmpeg libssl-dev openssl nlohmann-json3-dev
+  ffmpeg libssl-dev openssl nlohmann-json3-dev libicu-dev
   pulseaudio pulseaudio-utils
   toybox iproute2 util-linux procps python3
 )
