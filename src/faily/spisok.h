@@ -1,0 +1,65 @@
+#pragma once
+// Listing one phone folder: the phone's `ls -lA` text turned into entries,
+// the entry text handed to QML, and the two path rules.
+
+#include "rezultat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorelan {
+
+// One parsed listing line.
+struct ElementPapki {
+    std::string imya;
+    std::string data;
+    std::uint64_t bayty = 0;
+    bool papka = false;
+    // False when the listing text cannot be trusted to carry the name
+    // exactly (a line break in it, control characters, undecodable bytes,
+    // an ambiguous link arrow, a repeated name): an operation on it could
+    // reach another path, so operations refuse it.
+    bool tochnoe = true;
+
+    bool operator==(const ElementPapki &) const = default;
+};
+
+// A successful listing of `put`.
+struct SpisokPapki {
+    std::string put;
+    std::vector<std::string> zapisi;      // entry texts in display order
+    std::string soobshchenie;
+    std::vector<std::string> netochnye;   // names operations must refuse, sorted, unique
+};
+using ItogFaylov = Rezultat<SpisokPapki>;
+
+// Separator of the entry text's four fields.
+inline constexpr char RAZDELITEL = '\x01';
+
+// Lists `put` on the phone through `adb shell ls -lA`. Blocking.
+ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchenie);
+
+// One line of `ls -l`, or nothing when it is not an entry.
+std::optional<ElementPapki> razobrat_stroku(std::string_view stroka);
+
+// The whole `ls -lA` output: entries in display order (folders first, then by
+// the full Unicode lower-case form of the name as UTF-8 bytes; stable), with
+// `tochnoe` cleared where the surrounding lines make a name doubtful.
+std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod);
+
+// "kind U+0001 name U+0001 size U+0001 date".
+std::string v_stroku(const ElementPapki &element);
+
+// "0 Б", "2 КБ", "1.2 МБ", "1.0 ГБ": fixed decimals, "." always.
+std::string razmer_tekstom(std::uint64_t bayty);
+
+// The full Unicode lower-case form of UTF-8 text (locale independent).
+std::string v_nizhniy_registr(std::string_view tekst);
+
+std::string soedinit(const std::string &put, const std::string &imya);
+std::string roditel(const std::string &put);
+
+} // namespace vorelan

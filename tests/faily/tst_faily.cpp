@@ -1,0 +1,740 @@
+// Phone files: the listing parser, the operations against the scripted adb,
+// and real folders with awkward names listed by toybox's ls.
+
+#include "faily.h"
+#include "operacii.h"
+#include "podstavnoy_adb.h"
+#include "spisok.h"
+#include "tekst.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace vorelan;
+using namespace vorelan::test;
+using Zhurnal = std::vector<std::vector<std::string>>;
+
+namespace {
+
+const std::string U1(1, RAZDELITEL);
+
+std::string zapis(const std::string &vid, const std::string &imya, const std::string &razmer, const std::string &data)
+{
+    return vid + U1 + imya + U1 + razmer + U1 + data;
+}
+
+std::string stroka_ls(const std::string &prava, const std::string &razmer, const std::string &imya)
+{
+    return prava + " 1 u0_a1 media_rw " + razmer + " 2024-05-01 10:20 " + imya;
+}
+
+// "kind|name|size|exact" per entry, to compare whole listings at once.
+QStringList opisat(const std::vector<ElementPapki> &elementy)
+{
+    QStringList vyhod;
+    for (const auto &e : elementy)
+        vyhod << QString::fromStdString(std::string(e.papka ? "d" : "f") + "|" + e.imya + "|" +
+                                        (e.papka ? "" : razmer_tekstom(e.bayty)) + "|" +
+                                        (e.tochnoe ? "" : "NETOCHNOE"));
+    return vyhod;
+}
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+void dozhdatsya(Faily &f)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 30000);
+}
+
+// Puts a folder first on PATH while it lives.
+class Path {
+public:
+    explicit Path(const QString &papka) : stary_(qgetenv("PATH"))
+    {
+        qputenv("PATH", (papka + ":" + QString::fromLocal8Bit(stary_)).toLocal8Bit());
+    }
+    ~Path() { qputenv("PATH", stary_); }
+
+private:
+    QByteArray stary_;
+};
+
+bool postavit_vremya(const std::string &put)
+{
+    timespec t[2];
+    t[0].tv_sec = t[1].tv_sec = 1714558800; // 2024-05-01 10:20 UTC
+    t[0].tv_nsec = t[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, put.c_str(), t, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A folder the way a phone user might fill it, with every kind of awkward name.
+struct NeudobnayaPapka {
+    QTemporaryDir dir;
+    bool est_ustroystvo = false;
+
+    NeudobnayaPapka() { dir.setAutoRemove(false); }
+    // Qt cannot name the entries that are not UTF-8, so rm does the cleaning.
+    ~NeudobnayaPapka() { QProcess::execute("rm", {"-rf", dir.path()}); }
+
+    QString put(const std::string &imya) const { return dir.path() + "/" + q(imya); }
+    std::string p(const std::string &imya) const { return dir.path().toStdString() + "/" + imya; }
+
+    void fayl(const std::string &imya, const QByteArray &soderzhimoe = "x")
+    {
+        const int fd = ::open(p(imya).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        QVERIFY2(fd >= 0, imya.c_str());
+        QCOMPARE(::write(fd, soderzhimoe.constData(), size_t(soderzhimoe.size())), ssize_t(soderzhimoe.size()));
+        ::close(fd);
+    }
+    void ssylka(const std::string &imya, const std::string &cel)
+    {
+        QCOMPARE(::symlink(cel.c_str(), p(imya).c_str()), 0);
+    }
+
+    void napolnit()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("ZDir"));
+        QVERIFY(QDir(dir.path()).mkdir("Папка"));
+        for (const char *imya : {"a  b", "a b", "it's", "say \"hi\"", "$HOME", "a;b", "Ёжик.txt", "ёлка", "яблоко",
+                                 "lead", " lead", "trail", "trail ", "l", "x", "n", "n\nl", "bad\xff"})
+            fayl(imya);
+        fayl("pusto", {});
+        ssylka("ssylka", "it's");
+        ssylka("l -> y", "x");
+        ssylka("strelka -> v imeni", "cel");
+        const int fd = ::open(p("bolshoy.img").c_str(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, off_t(2) << 30), 0); // sparse: takes no room
+        ::close(fd);
+        est_ustroystvo = ::mknod(p("ustroystvo").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        // Byte names: some of these are not UTF-8.
+        DIR *d = ::opendir(dir.path().toLocal8Bit().constData());
+        QVERIFY(d);
+        while (const dirent *z = ::readdir(d)) {
+            const std::string imya = z->d_name;
+            if (imya != "." && imya != "..")
+                QVERIFY2(postavit_vremya(p(imya)), imya.c_str());
+        }
+        ::closedir(d);
+        QVERIFY(postavit_vremya(dir.path().toStdString()));
+    }
+
+    // What the parser must make of the folder, in display order.
+    QStringList ozhidaemoe() const
+    {
+        QStringList v{"d|ZDir||", "d|Папка||", "f| lead|1 Б|", "f|$HOME|1 Б|", "f|a  b|1 Б|", "f|a b|1 Б|",
+                      "f|a;b|1 Б|", "f|bad\uFFFD|1 Б|NETOCHNOE", "f|bolshoy.img|2.0 ГБ|", "f|it's|1 Б|",
+                      "f|l|1 Б|", "f|l -> y|1 Б|", "f|lead|1 Б|",
+                      // "n" and the first line of "n\nl" cannot be told apart
+                      "f|n|1 Б|NETOCHNOE", "f|n|1 Б|NETOCHNOE", "f|pusto|0 Б|", "f|say \"hi\"|1 Б|",
+                      "f|ssylka|4 Б|", "f|strelka -> v imeni|3 Б|", "f|trail|1 Б|", "f|trail |1 Б|"};
+        if (est_ustroystvo)
+            v << "f|ustroystvo|0 Б|";
+        v << "f|x|1 Б|" << "f|яблоко|1 Б|" << "f|Ёжик.txt|1 Б|" << "f|ёлка|1 Б|";
+        return v;
+    }
+};
+
+QByteArray toybox_ls(const QString &papka)
+{
+    QProcess ls;
+    auto okruzhenie = QProcessEnvironment::systemEnvironment();
+    okruzhenie.insert("TZ", "UTC");
+    ls.setProcessEnvironment(okruzhenie);
+    ls.start("toybox", {"ls", "-lA", papka});
+    if (!ls.waitForFinished(30000) || ls.exitCode() != 0)
+        return {};
+    return ls.readAllStandardOutput();
+}
+
+QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
+
+enum Deystvie { OBNOVIT, OTKRYT, NAVERKH, SKACHAT, OTPRAVIT, SOZDAT_PAPKU, UDALIT_FAYL, UDALIT_PAPKU };
+
+void sdelat(Faily &f, int deystvie, const QString &a, const QString &b)
+{
+    switch (deystvie) {
+    case OBNOVIT: f.obnovit(); break;
+    case OTKRYT: f.otkryt(a); break;
+    case NAVERKH: f.naverkh(); break;
+    case SKACHAT: f.skachat(a, b); break;
+    case OTPRAVIT: f.otpravit(a); break;
+    case SOZDAT_PAPKU: f.sozdat_papku(a); break;
+    case UDALIT_FAYL: f.udalit(a, false); break;
+    case UDALIT_PAPKU: f.udalit(a, true); break;
+    }
+}
+
+const std::string LISTING_SDCARD = "total 8\n" + stroka_ls("-rw-rw----", "1536", "My File.txt") + "\n";
+
+} // namespace
+
+class TstFaily : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void stroka_data()
+    {
+        QTest::addColumn<QByteArray>("stroka");
+        QTest::addColumn<QByteArray>("zapis"); // empty: the line is not an entry
+        QTest::addColumn<bool>("tochnoe");
+        const auto z = [](const std::string &v, const std::string &i, const std::string &r, const std::string &d) {
+            return QByteArray::fromStdString(zapis(v, i, r, d));
+        };
+        QTest::newRow("total") << QByteArray("total 24") << QByteArray() << true;
+        QTest::newRow("total alone") << QByteArray("total") << QByteArray() << true;
+        QTest::newRow("empty") << QByteArray("") << QByteArray() << true;
+        QTest::newRow("spaces") << QByteArray("   \t ") << QByteArray() << true;
+        QTest::newRow("folder, two spaces after the permissions")
+            << QByteArray("drwxrwx--x  4 root sdcard_rw 3488 2024-01-01 12:34 Android")
+            << z("d", "Android", "", "2024-01-01 12:34") << true;
+        QTest::newRow("doubled space kept")
+            << QByteArray("-rw-rw---- 1 u0_a1 media_rw 1536 2024-05-01 10:20 My  File.txt")
+            << z("f", "My  File.txt", "2 КБ", "2024-05-01 10:20") << true;
+        QTest::newRow("link")
+            << QByteArray("lrwxrwxrwx 1 root root 21 2024-01-01 12:00 sdcard -> /storage/self/primary")
+            << z("f", "sdcard", "21 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("link target holding an arrow: size picks ls's arrow")
+            << QByteArray("lrwxrwxrwx 1 root root 6 2024-01-01 12:00 a -> b -> c")
+            << z("f", "a", "6 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("link name holding an arrow: size picks ls's arrow")
+            << QByteArray("lrwxrwxrwx 1 root root 1 2024-01-01 12:00 a -> b -> c")
+            << z("f", "a -> b", "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("two arrows, size fits neither")
+            << QByteArray("lrwxrwxrwx 1 root root 40 2024-01-01 12:00 a -> b -> c")
+            << z("f", "a", "40 Б", "2024-01-01 12:00") << false;
+        QTest::newRow("arrow in a file name is the name")
+            << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00 a -> b")
+            << z("f", "a -> b", "3 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("too few parts") << QByteArray("ls: /sdcard/x: No such file or directory") << QByteArray() << true;
+        QTest::newRow("seven parts only") << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00")
+                                          << QByteArray() << true;
+        QTest::newRow("seven parts and a space") << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00 ")
+                                                 << QByteArray() << true;
+        QTest::newRow("device: major and minor take the size's place")
+            << QByteArray("crw-rw-rw- 1 root root 10, 235 2024-01-01 12:00 fuse")
+            << z("f", "fuse", "0 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("device padded like toybox")
+            << QByteArray("crw------- 1 root root  10,   7 2024-01-01 12:00 loop7")
+            << z("f", "loop7", "0 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("leading space kept") << QByteArray("-rw-r--r-- 1 root root 1 2024-01-01 12:00  a")
+                                            << z("f", " a", "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("trailing spaces kept") << QByteArray("-rw-r--r-- 1 root root 1 2024-01-01 12:00 b  ")
+                                              << z("f", "b  ", "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("no-break space in the name")
+            << QByteArray("-rw-r--r-- 1 root root 1 2024-01-01 12:00 a\xC2\xA0" "b")
+            << z("f", "a\xC2\xA0" "b", "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("fields split by other white space")
+            << QByteArray("-rw-r--r--\t1\xE3\x80\x80root root 1 2024-01-01 12:00 c")
+            << z("f", "c", "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("control character in the name")
+            << QByteArray("-rw-r--r-- 1 root root 1 2024-01-01 12:00 c\r")
+            << z("f", "c\r", "1 Б", "2024-01-01 12:00") << false;
+        QTest::newRow("bytes lost to U+FFFD")
+            << QByteArray("-rw-r--r-- 1 root root 1 2024-01-01 12:00 bad\xEF\xBF\xBD")
+            << z("f", "bad\xEF\xBF\xBD", "1 Б", "2024-01-01 12:00") << false;
+        QTest::newRow("dot-dot is never listed by -A")
+            << QByteArray("drwxr-xr-x 2 root root 0 2024-01-01 12:00 ..")
+            << z("d", "..", "", "2024-01-01 12:00") << false;
+        QTest::newRow("size with plus") << QByteArray("-rw-r--r-- 1 r r +1024 2024-01-01 12:00 s")
+                                        << z("f", "s", "1 КБ", "2024-01-01 12:00") << true;
+        QTest::newRow("size minus") << QByteArray("-rw-r--r-- 1 r r - 2024-01-01 12:00 s")
+                                    << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("size plus alone") << QByteArray("-rw-r--r-- 1 r r + 2024-01-01 12:00 s")
+                                         << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("size overflowing 64 bits")
+            << QByteArray("-rw-r--r-- 1 r r 18446744073709551616 2024-01-01 12:00 s")
+            << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("largest size") << QByteArray("-rw-r--r-- 1 r r 18446744073709551615 2024-01-01 12:00 s")
+                                      << z("f", "s", "17179869184.0 ГБ", "2024-01-01 12:00") << true;
+        QTest::newRow("size with letters") << QByteArray("-rw-r--r-- 1 r r 12k 2024-01-01 12:00 s")
+                                           << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
+    }
+    void stroka()
+    {
+        QFETCH(QByteArray, stroka);
+        QFETCH(QByteArray, zapis);
+        QFETCH(bool, tochnoe);
+        const auto e = razobrat_stroku(stroka.toStdString());
+        QCOMPARE(e.has_value(), !zapis.isEmpty());
+        if (e) {
+            QCOMPARE(QByteArray::fromStdString(v_stroku(*e)), zapis);
+            QCOMPARE(e->tochnoe, tochnoe);
+        }
+    }
+
+    void razmer_data()
+    {
+        QTest::addColumn<qulonglong>("bayty");
+        QTest::addColumn<QString>("tekst");
+        const std::pair<qulonglong, const char *> sluchai[] = {
+            {0, "0 Б"}, {1023, "1023 Б"}, {1024, "1 КБ"}, {1536, "2 КБ"}, {2560, "2 КБ"}, {3584, "4 КБ"},
+            {1048575, "1024 КБ"}, {1048576, "1.0 МБ"}, {1310720, "1.2 МБ"}, {1153433, "1.1 МБ"},
+            {1073741823, "1024.0 МБ"}, {1073741824, "1.0 ГБ"}, {2147483648ull, "2.0 ГБ"},
+        };
+        for (const auto &[b, t] : sluchai)
+            QTest::newRow(t) << b << QString::fromUtf8(t);
+    }
+    void razmer()
+    {
+        QFETCH(qulonglong, bayty);
+        QFETCH(QString, tekst);
+        QCOMPARE(q(razmer_tekstom(bayty)), tekst);
+    }
+
+    // A desktop whose numbers use a decimal comma changes nothing.
+    void razmer_pri_chuzhoy_lokali()
+    {
+        struct Zapyataya : std::numpunct<char> {
+            char do_decimal_point() const override { return ','; }
+        };
+        const std::locale staraya = std::locale::global(std::locale(std::locale::classic(), new Zapyataya));
+        const QLocale staraya_qt;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const std::string c_staraya = std::setlocale(LC_ALL, nullptr);
+        const bool c_smenena = std::setlocale(LC_ALL, "ru_RU.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8");
+        const std::string tekst = razmer_tekstom(1310720);
+        std::setlocale(LC_ALL, c_staraya.c_str());
+        QLocale::setDefault(staraya_qt);
+        std::locale::global(staraya);
+        QCOMPARE(q(tekst), QString("1.2 МБ"));
+        if (!c_smenena)
+            qInfo("no comma locale installed for the C library; C++ and Qt locales checked");
+    }
+
+    void puti_data()
+    {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<QString>("soedinennyy");
+        QTest::addColumn<QString>("vverh");
+        QTest::newRow("root") << "/" << "data" << "/data" << "/";
+        QTest::newRow("sdcard") << "/sdcard" << "DCIM" << "/sdcard/DCIM" << "/";
+        QTest::newRow("deeper") << "/sdcard/DCIM" << "a b" << "/sdcard/DCIM/a b" << "/sdcard";
+        QTest::newRow("final slash") << "/sdcard/" << "x" << "/sdcard/x" << "/sdcard";
+        QTest::newRow("no slash") << "sdcard" << ".." << "sdcard/.." << "/";
+        QTest::newRow("double slash kept") << "/a//b" << "c/d" << "/a//b/c/d" << "/a/";
+    }
+    void puti()
+    {
+        QFETCH(QString, put);
+        QFETCH(QString, imya);
+        QFETCH(QString, soedinennyy);
+        QFETCH(QString, vverh);
+        QCOMPARE(q(soedinit(put.toStdString(), imya.toStdString())), soedinennyy);
+        QCOMPARE(q(roditel(put.toStdString())), vverh);
+    }
+
+    void poryadok_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("imena");
+        const auto f = [](const char *i) { return stroka_ls("-rw-r--r--", "1", i) + "\n"; };
+        const auto d = [](const char *i) { return stroka_ls("drwxr-xr-x", "0", i) + "\n"; };
+        QTest::newRow("folders first, case ignored")
+            << QByteArray::fromStdString(f("Z.txt") + d("b") + f("a.txt") + d("A") + d("c"))
+            << QStringList{"A", "b", "c", "a.txt", "Z.txt"};
+        QTest::newRow("Io after ya") << QByteArray::fromStdString(f("Ёж") + f("яма") + f("ель") + f("Ель2"))
+                                     << QStringList{"ель", "Ель2", "яма", "Ёж"};
+        QTest::newRow("equal lower case keeps ls order")
+            << QByteArray::fromStdString(f("B") + f("a") + f("b") + f("A"))
+            << QStringList{"a", "A", "B", "b"};
+        QTest::newRow("prefix first, bytes not code units")
+            << QByteArray::fromStdString(f("ab") + f("a") + f("\xF0\x9F\x98\x80") + f("\xEF\xBD\x81"))
+            << QStringList{"a", "ab", "\uFF41", "\U0001F600"};
+        // Full mappings: final sigma and dotted I.
+        QTest::newRow("full lower-case forms")
+            << QByteArray::fromStdString(f("ΟΔΟΣ") + f("οδοσ") + f("İx") + f("i\xCC\x87" "a"))
+            << QStringList{"i\u0307a", "İx", "ΟΔΟΣ", "οδοσ"};
+    }
+    void poryadok()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, imena);
+        QStringList poluchennye;
+        for (const auto &e : razobrat_vyvod(vyvod.toStdString()))
+            poluchennye << q(e.imya);
+        QCOMPARE(poluchennye, imena);
+    }
+
+    void vyvod_celikom_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("opisanie");
+        const auto f = [](const char *i) { return stroka_ls("-rw-r--r--", "1", i); };
+        QTest::newRow("CRLF like LF")
+            << QByteArray::fromStdString("total 3\r\n" + f("b") + "\r\n" + f("a") + "\r\n")
+            << QStringList{"f|a|1 Б|", "f|b|1 Б|"};
+        QTest::newRow("last line without newline")
+            << QByteArray::fromStdString(f("b") + "\n" + f("a"))
+            << QStringList{"f|a|1 Б|", "f|b|1 Б|"};
+        QTest::newRow("line break in a name: the entry before the broken line is doubtful")
+            << QByteArray::fromStdString(f("a") + "\n" + f("n") + "\nrest\n" + f("z") + "\n")
+            << QStringList{"f|a|1 Б|", "f|n|1 Б|NETOCHNOE", "f|z|1 Б|"};
+        QTest::newRow("empty line inside")
+            << QByteArray::fromStdString(f("n") + "\n\n" + f("z") + "\n")
+            << QStringList{"f|n|1 Б|NETOCHNOE", "f|z|1 Б|"};
+        QTest::newRow("a name forging a line: the repeated name is refused")
+            << QByteArray::fromStdString(f("x") + "\n" + f("important") + "\n" + f("important") + "\n")
+            << QStringList{"f|important|1 Б|NETOCHNOE", "f|important|1 Б|NETOCHNOE", "f|x|1 Б|"};
+        QTest::newRow("terminal escapes names with backslashes")
+            << QByteArray::fromStdString(f("a\\ b") + "\r\n" + f("c") + "\r\n")
+            << QStringList{"f|a\\ b|1 Б|NETOCHNOE", "f|c|1 Б|"};
+        QTest::newRow("backslash without a terminal is a name")
+            << QByteArray::fromStdString(f("a\\ b") + "\n")
+            << QStringList{"f|a\\ b|1 Б|"};
+        QTest::newRow("carriage return ending one name among LF lines")
+            << QByteArray::fromStdString(f("c") + "\r\n" + f("d") + "\n")
+            << QStringList{"f|c|1 Б|NETOCHNOE", "f|d|1 Б|"};
+        QTest::newRow("nothing parses") << QByteArray("ls: cannot open\nPermission denied\n") << QStringList{};
+    }
+    void vyvod_celikom()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, opisanie);
+        QCOMPARE(opisat(razobrat_vyvod(vyvod.toStdString())), opisanie);
+    }
+
+    // The phone's own ls on real files with awkward names.
+    void nastoyashchiy_ls()
+    {
+        NeudobnayaPapka papka;
+        papka.napolnit();
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray vyvod = toybox_ls(papka.dir.path());
+        QVERIFY(!vyvod.isEmpty());
+        const auto elementy = razobrat_vyvod(ispravit_utf8(vyvod.toStdString()));
+        QCOMPARE(opisat(elementy), papka.ozhidaemoe());
+        for (const auto &e : elementy)
+            QCOMPARE(q(e.data), QString("2024-05-01 10:20"));
+        if (!papka.est_ustroystvo)
+            qInfo("device node not created here (no CAP_MKNOD); the rest checked");
+    }
+
+    void operacii_data()
+    {
+        QTest::addColumn<int>("deystvie");
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("zhurnal"); // JSON list of argument lists
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("soobshchenie");
+        QTest::newRow("obnovit") << int(OBNOVIT) << "/sdcard" << "" << ""
+                                 << R"([["shell","ls -lA '/sdcard'"]])" << "/sdcard" << "";
+        QTest::newRow("otkryt") << int(OTKRYT) << "/sdcard" << "it's" << ""
+                                << R"([["shell","ls -lA '/sdcard/it'\\''s'"]])" << "/sdcard/it's" << "";
+        QTest::newRow("naverkh") << int(NAVERKH) << "/sdcard" << "" << ""
+                                 << R"([["shell","ls -lA '/'"]])" << "/" << "";
+        QTest::newRow("mkdir nested") << int(SOZDAT_PAPKU) << "/sdcard" << "a/b" << ""
+                                      << R"([["shell","mkdir -p '/sdcard/a/b'"],["shell","ls -lA '/sdcard'"]])"
+                                      << "/sdcard" << "";
+        QTest::newRow("rm -rf quoted") << int(UDALIT_PAPKU) << "/sdcard" << "it's" << ""
+                                       << R"([["shell","rm -rf '/sdcard/it'\\''s'"],["shell","ls -lA '/sdcard'"]])"
+                                       << "/sdcard" << "Удалено: it's";
+        QTest::newRow("rm -f with shell characters") << int(UDALIT_FAYL) << "/" << "$(id); `x` \"q\"" << ""
+            << R"([["shell","rm -f '/$(id); `x` \"q\"'"],["shell","ls -lA '/'"]])" << "/" << "Удалено: $(id); `x` \"q\"";
+        QTest::newRow("pull unquoted") << int(SKACHAT) << "/sdcard/DCIM" << "photo 'x'.jpg" << "/home/u/Downloads"
+            << R"([["pull","/sdcard/DCIM/photo 'x'.jpg","/home/u/Downloads"],["shell","ls -lA '/sdcard/DCIM'"]])"
+            << "/sdcard/DCIM" << "Скачано в /home/u/Downloads: photo 'x'.jpg";
+        QTest::newRow("push, scan failing, listing") << int(OTPRAVIT) << "/" << "/home/u/My File's;$x.jpg" << ""
+            << R"([["push","/home/u/My File's;$x.jpg","/My File's;$x.jpg"],)"
+               R"(["shell","am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'/My File'\\''s;$x.jpg'"],)"
+               R"(["shell","ls -lA '/'"]])"
+            << "/" << "Отправлено: My File's;$x.jpg";
+    }
+    void operacii()
+    {
+        QFETCH(int, deystvie);
+        QFETCH(QString, put);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, zhurnal);
+        QFETCH(QString, listing);
+        QFETCH(QString, soobshchenie);
+        PodstavnoyAdb adb;
+        // The media scan fails loudly; everything else answers.
+        adb.pravilo({{"argumenty", {"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d "
+                                             "file://'/My File'\\''s;$x.jpg'"}},
+                     {"oshibki", "Error: activity manager has died\n"}, {"kod", 255}});
+        adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
+        adb.pravilo({"**"}, {"ignored output\n", "", 0});
+        Faily f;
+        f.setPut(put);
+        f.setOshibka("old error");
+        f.setSoobshchenie("old message");
+        QSignalSpy soobshcheniya(&f, &Faily::soobshchenieChanged);
+        sdelat(f, deystvie, a, b);
+        QVERIFY(f.zanyat());
+        QVERIFY(f.oshibka().isEmpty());
+        QVERIFY(f.soobshchenie().isEmpty());
+        dozhdatsya(f);
+        QCOMPARE(q(nlohmann::json(adb.zhurnal()).dump()), QString::fromStdString(nlohmann::json::parse(zhurnal.toStdString()).dump()));
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.put(), listing);
+        QCOMPARE(f.zapisi(), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        QCOMPARE(f.soobshchenie(), soobshchenie);
+        QCOMPARE(soobshcheniya.count(), soobshchenie.isEmpty() ? 1 : 2);
+    }
+    void oshibki_data()
+    {
+        QTest::addColumn<int>("deystvie");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QByteArray>("pravila"); // JSON list of rules
+        QTest::addColumn<int>("vyzovov");
+        QTest::addColumn<QString>("oshibka");
+        QTest::newRow("folder missing")
+            << int(OTKRYT) << "nope"
+            << QByteArray(R"([{"argumenty": ["shell", "**"], "oshibki": "ls: /sdcard/nope: No such file or directory\n", "kod": 1}])")
+            << 1 << "ls: /sdcard/nope: No such file or directory";
+        QTest::newRow("permission denied, error on standard output")
+            << int(OBNOVIT) << ""
+            << QByteArray(R"([{"argumenty": ["shell", "**"], "vyvod": "  ls: /sdcard: Permission denied \n", "kod": 1}])")
+            << 1 << "ls: /sdcard: Permission denied";
+        QTest::newRow("rm fails: no listing")
+            << int(UDALIT_FAYL) << "x"
+            << QByteArray(R"([{"argumenty": ["shell", "rm -f '/sdcard/x'"], "oshibki": "rm: /sdcard/x: Read-only file system\n", "kod": 1}])")
+            << 1 << "rm: /sdcard/x: Read-only file system";
+        QTest::newRow("done, but the listing after it fails")
+            << int(SOZDAT_PAPKU) << "new"
+            << QByteArray(R"([{"argumenty": ["shell", "mkdir -p '/sdcard/new'"]}, {"argumenty": ["shell", "**"], "oshibki": "error: device offline\n", "kod": 1}])")
+            << 2 << "error: device offline";
+        QTest::newRow("push fails: no scan, no listing")
+            << int(OTPRAVIT) << "/tmp/a.txt"
+            << QByteArray(R"([{"argumenty": ["push", "**"], "oshibki": "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied\n", "kod": 1}])")
+            << 1 << "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied";
+        QTest::newRow("pull fails with unchanged words")
+            << int(SKACHAT) << "x"
+            << QByteArray(R"([{"argumenty": ["pull", "**"], "oshibki": "adb: error: failed to stat remote object '/sdcard/x': No such file or directory\n", "kod": 1}])")
+            << 1 << "adb: error: failed to stat remote object '/sdcard/x': No such file or directory";
+    }
+    void oshibki()
+    {
+        QFETCH(int, deystvie);
+        QFETCH(QString, a);
+        QFETCH(QByteArray, pravila);
+        QFETCH(int, vyzovov);
+        QFETCH(QString, oshibka);
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {LISTING_SDCARD, "", 0});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        const QStringList zapisi = f.zapisi();
+        QCOMPARE(zapisi.size(), 1);
+        adb.sbrosit();
+        for (const auto &p : nlohmann::json::parse(pravila.toStdString()))
+            adb.pravilo(p);
+        f.setSoobshchenie("before");
+        sdelat(f, deystvie, a, "/tmp");
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), oshibka);
+        QCOMPARE(int(adb.zhurnal().size()), vyzovov);
+        QCOMPARE(f.put(), QString("/sdcard"));
+        QCOMPARE(f.zapisi(), zapisi);
+        QCOMPARE(f.soobshchenie(), QString());
+        // The next call clears the error when it starts.
+        adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
+        f.obnovit();
+        QCOMPARE(f.oshibka(), QString());
+        dozhdatsya(f);
+    }
+
+    void bez_adb()
+    {
+        QTemporaryDir pusto;
+        const QByteArray stary = qgetenv("PATH");
+        qputenv("PATH", pusto.path().toLocal8Bit());
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        qputenv("PATH", stary);
+        QCOMPARE(f.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QVERIFY(f.zapisi().isEmpty());
+    }
+
+    // Whatever the phone prints ends in entries or an error.
+    void plohoy_vyvod_data()
+    {
+        QTest::addColumn<QByteArray>("pravilo");
+        QTest::addColumn<int>("zapisey");
+        QTest::newRow("8 MB without a line end") << QByteArray(R"({"vyvod_razmer": 8000000})") << 0;
+        QTest::newRow("binary junk") << QByteArray(R"({"vyvod_hex": "00ff0a0d0a2d72772d2020200a000000c0800a"})") << 0;
+        QTest::newRow("8 MB of error") << QByteArray(R"({"oshibki_razmer": 8000000, "kod": 1})") << 0;
+        std::string mnogo;
+        for (int i = 0; i < 100000; ++i)
+            mnogo += stroka_ls(i % 7 ? "-rw-r--r--" : "drwxr-xr-x", std::to_string(i * 977), "file " + std::to_string(i)) + "\n";
+        QTest::newRow("100000 entries, 6 MB")
+            << QByteArray::fromStdString(nlohmann::json{{"vyvod", mnogo}}.dump()) << 100000;
+    }
+    void plohoy_vyvod()
+    {
+        QFETCH(QByteArray, pravilo);
+        QFETCH(int, zapisey);
+        PodstavnoyAdb adb;
+        auto p = nlohmann::json::parse(pravilo.toStdString());
+        p["argumenty"] = {"shell", "**"};
+        adb.pravilo(p);
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.zapisi().size(), zapisey);
+        if (p.value("kod", 0) != 0)
+            QCOMPARE(f.oshibka().size(), 8000000);
+        else
+            QCOMPARE(f.oshibka(), QString());
+    }
+
+    // Names the listing cannot carry exactly are refused before any command runs.
+    void netochnye_otkazany_data()
+    {
+        QTest::addColumn<int>("deystvie");
+        QTest::addColumn<QString>("imya");
+        QTest::newRow("delete the half of a broken name") << int(UDALIT_FAYL) << "n";
+        QTest::newRow("delete a folder of the same name") << int(UDALIT_PAPKU) << "n";
+        QTest::newRow("download it") << int(SKACHAT) << "n";
+        QTest::newRow("open it") << int(OTKRYT) << "n";
+        QTest::newRow("lost bytes") << int(UDALIT_FAYL) << "bad\uFFFD";
+    }
+    void netochnye_otkazany()
+    {
+        QFETCH(int, deystvie);
+        QFETCH(QString, imya);
+        PodstavnoyAdb adb;
+        const std::string listing = stroka_ls("-rw-r--r--", "1", "n") + "\nl\n" +
+                                    stroka_ls("-rw-r--r--", "1", "bad\xff") + "\n" +
+                                    stroka_ls("-rw-r--r--", "1", "ok") + "\n";
+        const nlohmann::json pravilo{{"argumenty", {"**"}},
+                                     {"vyvod_hex", QByteArray::fromStdString(listing).toHex().toStdString()}};
+        adb.pravilo(pravilo);
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.zapisi().size(), 3);
+        adb.sbrosit();
+        adb.pravilo(pravilo);
+        f.setSoobshchenie("before");
+        sdelat(f, deystvie, imya, "/tmp");
+        QVERIFY(!f.zanyat());
+        QCOMPARE(f.oshibka(), QString("Имя «%1» нельзя точно прочитать из списка телефона (перевод строки, "
+                                      "управляющий знак, неверный UTF-8, « -> » в имени ссылки или повтор имени): "
+                                      "действие отменено, чтобы не задеть другой файл").arg(imya));
+        QCOMPARE(f.soobshchenie(), QString());
+        QTest::qWait(50);
+        QVERIFY(adb.zhurnal().empty());
+        // An exact name of the same listing still works.
+        sdelat(f, deystvie, "ok", "/tmp");
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(int(adb.zhurnal().size()), deystvie == OTKRYT ? 1 : 2);
+    }
+
+    // A phone made of real files: every exact name reaches exactly its own
+    // file, and the doubtful ones touch nothing.
+    void nastoyashchiy_telefon()
+    {
+        NeudobnayaPapka papka;
+        papka.napolnit();
+        if (QTest::currentTestFailed())
+            return;
+        QTemporaryDir zagruzki;
+        Path path(papka_telefona());
+        qputenv("TZ", "UTC");
+        Faily f;
+        f.setPut(papka.dir.path());
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.zapisi().size(), papka.ozhidaemoe().size());
+
+        const auto est = [&](const std::string &imya) {
+            struct stat st;
+            return ::lstat(papka.p(imya).c_str(), &st) == 0;
+        };
+        const std::vector<std::string> vse{"a  b", "a b", "it's", "say \"hi\"", "$HOME", "a;b", "Ёжик.txt", "ёлка",
+                                           "яблоко", "lead", " lead", "trail", "trail ", "l", "x", "n", "n\nl",
+                                           "bad\xff", "pusto", "ssylka", "l -> y", "strelka -> v imeni", "bolshoy.img"};
+        auto ostalos = vse;
+        const auto udalit = [&](const std::string &imya, bool ozhidaetsya) {
+            f.udalit(q(imya), false);
+            dozhdatsya(f);
+            if (ozhidaetsya) {
+                QCOMPARE(f.oshibka(), QString());
+                QCOMPARE(f.soobshchenie(), "Удалено: " + q(imya));
+                std::erase(ostalos, imya);
+            } else {
+                QVERIFY(f.oshibka().startsWith("Имя «"));
+            }
+            for (const auto &i : vse)
+                QVERIFY2(est(i) == (std::find(ostalos.begin(), ostalos.end(), i) != ostalos.end()), i.c_str());
+        };
+
+        f.skachat(" lead", zagruzki.path());
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki.path() + ":  lead");
+        QVERIFY(QFile::exists(zagruzki.path() + "/ lead"));
+        QVERIFY(!QFile::exists(zagruzki.path() + "/lead"));
+
+        udalit(" lead", true);
+        udalit("trail ", true);
+        udalit("l -> y", true);
+        QVERIFY(est("x")); // the link went, not its target
+        udalit("strelka -> v imeni", true);
+        udalit("it's", true);
+        udalit("$HOME", true);
+        udalit("say \"hi\"", true);
+        udalit("a;b", true);
+        udalit("a  b", true);
+        udalit("Ёжик.txt", true);
+        udalit("n", false);
+        udalit("bad\uFFFD", false);
+        udalit("bolshoy.img", true);
+
+        // Folders: a nested one made in one step, then removed with what is inside.
+        f.sozdat_papku("новая/вложенная");
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QVERIFY(QFileInfo(papka.put("новая/вложенная")).isDir());
+        QVERIFY(f.zapisi().contains(q(zapis("d", "новая", "", "2024-05-01 10:20"))) == false);
+        f.udalit("новая", true);
+        dozhdatsya(f);
+        QCOMPARE(f.soobshchenie(), QString("Удалено: новая"));
+        QVERIFY(!QFileInfo::exists(papka.put("новая")));
+
+        // Sending a file whose name the shell would love to read: the scan
+        // fails here (no am) and is ignored.
+        QTemporaryDir mestnaya;
+        const QString otkuda = mestnaya.path() + "/say 'hi'; $(id).txt";
+        QFile fayl(otkuda);
+        QVERIFY(fayl.open(QIODevice::WriteOnly));
+        fayl.write("data");
+        fayl.close();
+        f.otpravit(otkuda);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), QString("Отправлено: say 'hi'; $(id).txt"));
+        QVERIFY(QFile::exists(papka.put("say 'hi'; $(id).txt")));
+        bool v_spiske = false;
+        for (const QString &z : f.zapisi())
+            v_spiske = v_spiske || z.section(QChar(1), 1, 1) == "say 'hi'; $(id).txt";
+        QVERIFY(v_spiske);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFaily)
+#include "tst_faily.moc"
