@@ -5,6 +5,8 @@
 #include "podstavnoy_adb.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlContext>
@@ -39,6 +41,23 @@ private:
     vorelan::test::PodstavnoyAdb adb_;
 };
 
+// Lets QML tests prepare and inspect files (for example a registry file).
+class FaylyDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool zapisat(const QString &put, const QString &tekst)
+    {
+        QDir().mkpath(QFileInfo(put).path());
+        QFile f(put);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(tekst.toUtf8()) >= 0;
+    }
+    Q_INVOKABLE QString prochitat(const QString &put) const
+    {
+        QFile f(put);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
 class Nastroyka : public QObject {
     Q_OBJECT
 public:
@@ -54,11 +73,13 @@ public Q_SLOTS:
         dvizhok->addImportPath(QStringLiteral("qrc:/qt/qml"));
         dvizhok->rootContext()->setContextProperty(QStringLiteral("podstavnoyAdb"), &adb_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("domashnyayaPapka"), dom_.path());
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("fayly"), &fayly_);
     }
 
 private:
     QTemporaryDir dom_;
     AdbDlyaQml adb_;
+    FaylyDlyaQml fayly_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)
