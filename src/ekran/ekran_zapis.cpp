@@ -1,16 +1,68 @@
-// Recording from the screen item. Only the refusals that need no recorder
-// are here for now.
+// Recording from the screen item: start and stop on the GUI thread. The
+// streaming threads write the packets and finish the file at the broadcast's end.
 #include "ekran.h"
+
+#include "papki.h"
+#include "predzapis.h"
+#include "zapisyvatel.h"
 
 namespace vorelan {
 
-void Ekran::zapisat(const QString &)
+// The item goes (the window closed) while recording: stop the broadcast and
+// finish the file here, with its trailer, because the process may end before
+// the streaming threads get to it; a file without a trailer does not play.
+Ekran::~Ekran()
+{
+    if (!translyaciya_ || !zapisyvaet())
+        return;
+    translyaciya_->prervat();
+    auto slot = translyaciya_->zapis();
+    if (!slot.broshen())
+        (void)zavershit_zapis(*slot);
+}
+
+void Ekran::zapisat(const QString &imya)
 {
     if (zapisyvaet())
         return;
-    setSoobshchenie(QStringLiteral("Запись не начата: трансляция не идёт"));
+    if (!translyaciya_ || !idyot()) {
+        setSoobshchenie(QStringLiteral("Запись не начата: трансляция не идёт"));
+        return;
+    }
+    const std::string papka = papka_polzovatelya("XDG_VIDEOS_DIR", "Videos");
+    Rezultat<std::string> nachata = vorelan::oshibka("");
+    if (Gotovo p = sozdat_vse_papki(papka); !p) {
+        nachata = vorelan::oshibka(p.oshibka());
+    } else {
+        // The file is set up and the pre-roll written with the lock held; the
+        // streaming threads wait meanwhile.
+        auto slot = translyaciya_->zapis();
+        if (slot.broshen())
+            nachata = vorelan::oshibka("запись недоступна");
+        else
+            nachata = nachat_zapis(*slot, papka, imya.toStdString());
+    }
+    if (!nachata) {
+        setSoobshchenie(QStringLiteral("Запись не начата: ") + QString::fromStdString(nachata.oshibka()));
+        return;
+    }
+    papka_zapisi_ = QString::fromStdString(sokratit_put(papka));
+    setSoobshchenie(QString());
+    setZapisyvaet(true);
 }
 
-void Ekran::ostanovit_zapis() {}
+void Ekran::ostanovit_zapis()
+{
+    if (!zapisyvaet())
+        return;
+    Gotovo rezultat = gotovo();
+    if (translyaciya_) {
+        auto slot = translyaciya_->zapis();
+        rezultat = slot.broshen() ? Gotovo(vorelan::oshibka("запись недоступна")) : zavershit_zapis(*slot);
+    }
+    setZapisyvaet(false);
+    setSoobshchenie(rezultat ? QStringLiteral("Запись сохранена в ") + papka_zapisi_
+                             : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(rezultat.oshibka()));
+}
 
 } // namespace vorelan
