@@ -516,7 +516,8 @@ private Q_SLOTS:
         auto l = zagruzit_lichnost();
         QVERIFY(l);
         NastroykiServera n;
-        n.ozhidanie_resheniya = 400ms;
+        // Short only where the wait is meant to run out.
+        n.ozhidanie_resheniya = kto >= 2 ? 400ms : 20000ms;
         Server server(*l, n);
         server.sleduyushchee();
         server.sleduyushchee();
