@@ -27,7 +27,7 @@ struct Izveshchenie;
 
 class Svyaz : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Svyaz)
     VORELAN_SVOYSTVA(SVYAZ_SVOYSTVA)
 public:
     explicit Svyaz(QObject *roditel = nullptr);

@@ -709,6 +709,23 @@ private Q_SLOTS:
 
     // ---- the Svyaz object ----
 
+    void svyaz_meta_obekt()
+    {
+        const QMetaObject &mo = Svyaz::staticMetaObject;
+        QStringList imena;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+            imena << QString::fromLatin1(mo.method(i).methodSignature());
+        QCOMPARE(imena, (QStringList{"ishchemChanged()", "sostoyanieChanged()", "telefonChanged()",
+                                     "kodChanged()", "oshibkaChanged()", "sopryazhennyeChanged()",
+                                     "setIshchem(bool)", "setSostoyanie(QString)", "setTelefon(QString)",
+                                     "setKod(QString)", "setOshibka(QString)",
+                                     "setSopryazhennye(QStringList)", "zapustit()", "podtverdit()",
+                                     "otklonit()", "zabyt(int)"}));
+        QCOMPARE(mo.method(mo.indexOfMethod("zabyt(int)")).methodType(), QMetaMethod::Method);
+        QCOMPARE(mo.propertyCount() - mo.propertyOffset(), 6);
+        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Svyaz");
+    }
+
     void svyaz_ot_nachala_do_konca()
     {
         PodstavnoyTelefon t;
