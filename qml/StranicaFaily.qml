@@ -1,20 +1,218 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-// Holds the section's place until its page is built.
-Item {
+ColumnLayout {
     id: stranica
     required property SystemPalette palitra
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-        Zagolovok {
-            Layout.fillWidth: true
-            tekst: "Файлы"
-            palitra: stranica.palitra
+    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
+    // The selected entry's four fields, or null.
+    readonly property var vybrannyy: spisok.currentIndex >= 0 && spisok.currentIndex < faily.zapisi.length
+                                     ? faily.zapisi[spisok.currentIndex].split("\u0001") : null
+    readonly property string papkaZagruzok: mestnyyPut(StandardPaths.writableLocation(StandardPaths.DownloadLocation))
+
+    // A local file URL as a path. The URL text keeps characters such as "%"
+    // and "#" percent-encoded, which a path must not.
+    function mestnyyPut(url) {
+        return decodeURIComponent(url.toString().replace("file://", ""))
+    }
+
+    spacing: 0
+
+    Faily {
+        id: faily
+        objectName: "faily"
+    }
+
+    Component.onCompleted: faily.obnovit()
+
+    Zagolovok {
+        Layout.fillWidth: true
+        tekst: "Файлы"
+        palitra: stranica.palitra
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 12
+        spacing: 8
+
+        Button {
+            objectName: "nazad"
+            text: "Назад"
+            enabled: !faily.zanyat && faily.put !== "/"
+            onClicked: faily.naverkh()
         }
-        Item { Layout.fillHeight: true }
+        Label {
+            objectName: "put"
+            Layout.fillWidth: true
+            text: faily.put
+            font.family: "monospace"
+            elide: Text.ElideMiddle
+        }
+        BusyIndicator {
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            visible: faily.zanyat
+            running: faily.zanyat
+        }
+        Button {
+            objectName: "obnovit"
+            text: "Обновить"
+            enabled: !faily.zanyat
+            onClicked: faily.obnovit()
+        }
+        Button {
+            objectName: "papka"
+            text: "Папка"
+            enabled: !faily.zanyat
+            onClicked: dialogPapki.open()
+        }
+        Button {
+            objectName: "otpravit"
+            text: "Отправить"
+            enabled: !faily.zanyat
+            onClicked: vyborFayla.open()
+        }
+        Button {
+            objectName: "skachat"
+            text: "Скачать"
+            enabled: !faily.zanyat && stranica.vybrannyy !== null && stranica.vybrannyy[0] === "f"
+            onClicked: faily.skachat(stranica.vybrannyy[1], stranica.papkaZagruzok)
+        }
+        Button {
+            objectName: "udalit"
+            text: "Удалить"
+            enabled: !faily.zanyat && stranica.vybrannyy !== null
+            onClicked: {
+                dialogUdaleniya.imya = stranica.vybrannyy[1]
+                dialogUdaleniya.papka = stranica.vybrannyy[0] === "d"
+                dialogUdaleniya.open()
+            }
+        }
+    }
+
+    Frame {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.margins: 20
+        padding: 1
+
+        ListView {
+            id: spisok
+            objectName: "spisok"
+            anchors.fill: parent
+            clip: true
+            model: faily.zapisi
+            currentIndex: -1
+            // A new listing may hold another entry at the selected row.
+            onModelChanged: currentIndex = -1
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ItemDelegate {
+                id: stroka
+                required property string modelData
+                required property int index
+                readonly property var polya: modelData.split("\u0001")
+
+                width: ListView.view.width
+                highlighted: ListView.isCurrentItem
+                onClicked: spisok.currentIndex = index
+                onDoubleClicked: {
+                    if (polya[0] === "d")
+                        faily.otkryt(polya[1])
+                }
+
+                contentItem: RowLayout {
+                    spacing: 10
+                    Label {
+                        text: stroka.polya[0] === "d" ? "▸" : "·"
+                        color: stranica.palitra.highlight
+                        font.weight: Font.DemiBold
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: stroka.polya[1]
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        text: stroka.polya[2]
+                        color: stranica.priglushennyy
+                    }
+                    Label {
+                        text: stroka.polya[3]
+                        color: stranica.priglushennyy
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "sostoyanie"
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: 12
+        text: faily.oshibka !== "" ? faily.oshibka : faily.soobshchenie
+        visible: text !== ""
+        color: faily.oshibka !== "" ? "#c8392f" : stranica.priglushennyy
+        wrapMode: Text.WordWrap
+    }
+
+    FileDialog {
+        id: vyborFayla
+        objectName: "vyborFayla"
+        title: "Отправить на телефон"
+        onAccepted: faily.otpravit(stranica.mestnyyPut(selectedFile))
+    }
+
+    Dialog {
+        id: dialogPapki
+        objectName: "dialogPapki"
+        title: "Новая папка"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        onAboutToShow: poleImeni.text = ""
+        onAccepted: {
+            if (poleImeni.text !== "")
+                faily.sozdat_papku(poleImeni.text)
+        }
+
+        TextField {
+            id: poleImeni
+            objectName: "poleImeni"
+            implicitWidth: 260
+            placeholderText: "имя папки"
+        }
+    }
+
+    Dialog {
+        id: dialogUdaleniya
+        objectName: "dialogUdaleniya"
+        property string imya: ""
+        property bool papka: false
+        readonly property string tekst: (papka ? "Папка «" : "Файл «") + imya + "» и всё внутри"
+
+        title: "Удалить с телефона"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 440
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        onAccepted: faily.udalit(imya, papka)
+
+        Label {
+            id: nadpisUdaleniya
+            width: dialogUdaleniya.availableWidth
+            text: dialogUdaleniya.tekst
+            wrapMode: Text.WordWrap
+        }
     }
 }

@@ -1,0 +1,186 @@
+import QtQuick
+import QtTest
+import pro.ostrovik.vorelan
+
+Item {
+    id: scena
+    width: 900
+    height: 600
+
+TestCase {
+    id: test
+    name: "StranicaFaily"
+    when: windowShown
+
+    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
+
+    Component {
+        id: sStranicey
+        StranicaFaily { anchors.fill: parent; palitra: sistemnaya }
+    }
+
+    function stroka(prava, imya) {
+        return prava + " 1 root sdcard_rw 1536 2024-05-01 10:20 " + imya + "\n"
+    }
+    readonly property string listingSdcard: "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg")
+
+    function pravilo(argumenty, vyvod, kod, oshibki) {
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: argumenty, vyvod: vyvod || "", kod: kod || 0,
+                                               oshibki: oshibki || "" }))
+    }
+
+    // The page opened on /sdcard with a folder and a file listed.
+    function otkryt() {
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        pravilo(["shell", "ls -lA '/'"], stroka("drwxr-xr-x", "sdcard"))
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "a.jpg"))
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        verify(s)
+        const f = findChild(s, "faily")
+        verify(f)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.zapisi.length, 2)
+        compare(podstavnoyAdb.zhurnal(), ['["shell","ls -lA \'/sdcard\'"]'])
+        return s
+    }
+    function knopka(s, imya) { return findChild(s, imya) }
+    function vybrat(s, nomer) { findChild(s, "spisok").currentIndex = nomer }
+    function stroka_spiska(s, nomer) {
+        const spisok = findChild(s, "spisok")
+        spisok.forceLayout()
+        return spisok.itemAtIndex(nomer)
+    }
+
+    function test_nazad_zakryt_v_korne() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const nazad = knopka(s, "nazad")
+        compare(f.put, "/sdcard")
+        verify(nazad.enabled)
+        mouseClick(nazad)
+        verify(!nazad.enabled) // busy
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/")
+        verify(!nazad.enabled)
+        compare(findChild(s, "put").text, "/")
+    }
+
+    function test_skachat_tolko_dlya_fayla() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const skachat = knopka(s, "skachat")
+        const udalit = knopka(s, "udalit")
+        compare(findChild(s, "spisok").currentIndex, -1)
+        verify(!skachat.enabled)
+        verify(!udalit.enabled)
+        mouseClick(stroka_spiska(s, 0)) // DCIM, a folder
+        compare(findChild(s, "spisok").currentIndex, 0)
+        verify(!skachat.enabled)
+        verify(udalit.enabled)
+        mouseClick(stroka_spiska(s, 1)) // photo.jpg
+        verify(skachat.enabled)
+        mouseClick(skachat)
+        tryCompare(f, "zanyat", false, 10000)
+        const zagruzki = domashnyayaPapka + "/Downloads"
+        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["pull", "/sdcard/photo.jpg", zagruzki]))
+        compare(f.soobshchenie, "Скачано в " + zagruzki + ": photo.jpg")
+        // The same listing again: the selection still names the same entry.
+        compare(findChild(s, "spisok").currentIndex, 1)
+    }
+
+    function test_dialog_udaleniya() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const dialog = findChild(s, "dialogUdaleniya")
+        vybrat(s, 1)
+        mouseClick(knopka(s, "udalit"))
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, "Удалить с телефона")
+        compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        compare(podstavnoyAdb.zhurnal().length, 1)
+
+        vybrat(s, 0)
+        mouseClick(knopka(s, "udalit"))
+        tryCompare(dialog, "opened", true)
+        compare(dialog.tekst, "Папка «DCIM» и всё внутри")
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["**"], "")
+        dialog.accept()
+        tryCompare(f, "zanyat", false, 10000)
+        compare(podstavnoyAdb.zhurnal()[0], JSON.stringify(["shell", "rm -rf '/sdcard/DCIM'"]))
+        compare(f.soobshchenie, "Удалено: DCIM")
+        // Another listing: nothing stays selected, so nothing else gets deleted.
+        compare(f.zapisi.length, 1)
+        compare(findChild(s, "spisok").currentIndex, -1)
+        verify(!knopka(s, "udalit").enabled)
+        const sostoyanie = findChild(s, "sostoyanie")
+        verify(sostoyanie.visible)
+        compare(sostoyanie.text, "Удалено: DCIM")
+        verify(Qt.colorEqual(sostoyanie.color, Qt.rgba(sistemnaya.text.r, sistemnaya.text.g, sistemnaya.text.b, 0.6)))
+    }
+
+    function test_dvoynoy_shchelchok() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        mouseDoubleClickSequence(stroka_spiska(s, 1)) // a file
+        wait(300)
+        verify(!f.zanyat)
+        compare(podstavnoyAdb.zhurnal().length, 1)
+        compare(f.put, "/sdcard")
+        mouseDoubleClickSequence(stroka_spiska(s, 0)) // a folder
+        tryCompare(f, "zanyat", false, 10000)
+        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(f.put, "/sdcard/DCIM")
+        compare(f.zapisi.length, 1)
+    }
+
+    function test_stroka_sostoyaniya() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const sostoyanie = findChild(s, "sostoyanie")
+        verify(!sostoyanie.visible)
+        podstavnoyAdb.sbrosit()
+        pravilo(["**"], "", 1, "ls: /sdcard: Permission denied\n")
+        mouseClick(knopka(s, "obnovit"))
+        tryCompare(f, "zanyat", false, 10000)
+        compare(sostoyanie.text, "ls: /sdcard: Permission denied")
+        verify(sostoyanie.visible)
+        verify(Qt.colorEqual(sostoyanie.color, "#c8392f"))
+        compare(f.zapisi.length, 2) // the old list stays
+    }
+
+    function test_novaya_papka() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const dialog = findChild(s, "dialogPapki")
+        const pole = findChild(s, "poleImeni")
+        mouseClick(knopka(s, "papka"))
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, "Новая папка")
+        compare(pole.placeholderText, "имя папки")
+        pole.text = "it's"
+        dialog.accept()
+        tryCompare(f, "zanyat", false, 10000)
+        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["shell", "mkdir -p '/sdcard/it'\\''s'"]))
+        // Opened again: empty, and an empty name does nothing.
+        mouseClick(knopka(s, "papka"))
+        tryCompare(dialog, "opened", true)
+        compare(pole.text, "")
+        dialog.accept()
+        wait(100)
+        verify(!f.zanyat)
+        compare(podstavnoyAdb.zhurnal().length, 3)
+    }
+
+    function test_mestnyy_put() {
+        const s = otkryt()
+        compare(s.mestnyyPut(Qt.resolvedUrl("file:///tmp/100%25%20%23%3F%D0%81.txt")), "/tmp/100% #?Ё.txt")
+        compare(s.papkaZagruzok, domashnyayaPapka + "/Downloads")
+    }
+}
+}
