@@ -769,6 +769,19 @@ private Q_SLOTS:
         QVERIFY(prochitat_reestr().empty());
     }
 
+    // A second instance: its server cannot open the port, the rest runs.
+    void svyaz_vtoroy_ekzemplyar()
+    {
+        Svyaz pervyy, vtoroy;
+        pervyy.zapustit();
+        QTRY_COMPARE(pervyy.sostoyanie(), QString("Ждём телефон"));
+        vtoroy.zapustit();
+        QVERIFY(vtoroy.ishchem());
+        QTRY_COMPARE(vtoroy.oshibka(), QString("порт 27185: Address already in use (98)"));
+        QCOMPARE(vtoroy.sostoyanie(), QString("Ищем телефон"));
+        QCOMPARE(pervyy.oshibka(), QString());
+    }
+
     void svyaz_bez_lichnosti()
     {
         zapisat(dom_.path().toStdString() + "/.config", "file");
