@@ -37,7 +37,6 @@ using Bignum = std::unique_ptr<BIGNUM, Udalit<BN_free>>;
 using Sertifikat = std::unique_ptr<X509, Udalit<X509_free>>;
 using Rasshirenie = std::unique_ptr<X509_EXTENSION, Udalit<X509_EXTENSION_free>>;
 using Vremya = std::unique_ptr<ASN1_TIME, Udalit<ASN1_TIME_free>>;
-using MdCtx = std::unique_ptr<EVP_MD_CTX, Udalit<EVP_MD_CTX_free>>;
 
 bool verno_utf8(std::string_view s) { return ispravit_utf8(s) == s; }
 

@@ -43,7 +43,7 @@ Shag zavershit(Seans &s, std::string tekst)
     return Shag{Shag::Vid::Zavershit, std::move(tekst), {}};
 }
 
-const std::string *neprustaya_stroka(const nlohmann::json &o, const char *imya)
+const std::string *nepustaya_stroka(const nlohmann::json &o, const char *imya)
 {
     const auto i = o.find(imya);
     if (i == o.end() || !i->is_string() || i->get_ref<const std::string &>().empty())
@@ -73,8 +73,8 @@ std::vector<Shag> opoznat(Seans &s, std::string_view stroka)
     const std::string *ustroystvo = nullptr, *otpechatok = nullptr;
     bool port_veren = false;
     if (!dok.is_discarded() && dok.is_object()) {
-        ustroystvo = neprustaya_stroka(dok, "ustroystvo");
-        otpechatok = neprustaya_stroka(dok, "otpechatok");
+        ustroystvo = nepustaya_stroka(dok, "ustroystvo");
+        otpechatok = nepustaya_stroka(dok, "otpechatok");
         const auto p = dok.find("port");
         port_veren = p != dok.end() && p->is_number_unsigned() && p->get<uint64_t>() >= 1 &&
                      p->get<uint64_t>() <= 65535;
@@ -149,12 +149,6 @@ std::vector<Shag> zapomnit_esli_oba(Seans &s)
     return {Shag{Shag::Vid::Zapomnit, {}, Sopryazhennyy{o.ustroystvo, o.imya, s.otpechatok_telefona}}};
 }
 
-namespace {
-
-std::vector<std::string> spisok_dlya(const Reestr &r) { return imena_reestra(r); }
-
-} // namespace
-
 Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, OkruzhenieSeansa &o)
 {
     for (const auto &sh : shagi) {
@@ -189,7 +183,7 @@ Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, Okruzh
             if (auto g = zapisat_reestr(r); !g)
                 return oshibka(g.oshibka());
             o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Sopryazheno, sh.telefon.imya, {}, {}});
-            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Spisok, {}, {}, spisok_dlya(r)});
+            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Spisok, {}, {}, imena_reestra(r)});
             break;
         }
         case Shag::Vid::Zavershit:
