@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
-#include <unordered_map>
 
 namespace vorelan {
 
@@ -206,27 +205,35 @@ std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod)
         elementy.push_back(std::move(*e));
     }
 
-    // One folder cannot hold two entries of the same name: where a name
-    // repeats, at least one is a piece of another name, and none can be told apart.
-    std::unordered_map<std::string_view, size_t> vstrechi;
-    vstrechi.reserve(elementy.size());
-    for (const auto &e : elementy)
-        ++vstrechi[e.imya];
-    for (auto &e : elementy)
-        if (vstrechi[e.imya] > 1)
-            e.tochnoe = false;
-
     std::vector<std::string> klyuchi;
     klyuchi.reserve(elementy.size());
     for (const auto &e : elementy)
         klyuchi.push_back(v_nizhniy_registr(e.imya));
     std::vector<size_t> poryadok(elementy.size());
     std::iota(poryadok.begin(), poryadok.end(), size_t{0});
-    std::stable_sort(poryadok.begin(), poryadok.end(), [&](size_t a, size_t b) {
-        if (elementy[a].papka != elementy[b].papka)
-            return elementy[a].papka;
-        return klyuchi[a] < klyuchi[b]; // std::string compares as unsigned bytes
-    });
+    // std::string compares as unsigned bytes; equal keys keep ls's order.
+    std::stable_sort(poryadok.begin(), poryadok.end(), [&](size_t a, size_t b) { return klyuchi[a] < klyuchi[b]; });
+
+    // One folder cannot hold two entries of the same name: where a name
+    // repeats, at least one is a piece of another name, and none can be told
+    // apart. Equal names have equal keys, so they sit in one run.
+    std::vector<size_t> seriya;
+    for (size_t i = 0; i < poryadok.size();) {
+        size_t j = i + 1;
+        while (j < poryadok.size() && klyuchi[poryadok[j]] == klyuchi[poryadok[i]])
+            ++j;
+        if (j - i > 1) {
+            seriya.assign(poryadok.begin() + std::ptrdiff_t(i), poryadok.begin() + std::ptrdiff_t(j));
+            std::sort(seriya.begin(), seriya.end(),
+                      [&](size_t a, size_t b) { return elementy[a].imya < elementy[b].imya; });
+            for (size_t k = 1; k < seriya.size(); ++k)
+                if (elementy[seriya[k]].imya == elementy[seriya[k - 1]].imya)
+                    elementy[seriya[k]].tochnoe = elementy[seriya[k - 1]].tochnoe = false;
+        }
+        i = j;
+    }
+    std::stable_partition(poryadok.begin(), poryadok.end(), [&](size_t k) { return elementy[k].papka; });
+
     std::vector<ElementPapki> vyhod;
     vyhod.reserve(elementy.size());
     for (const size_t k : poryadok)
