@@ -1,10 +1,49 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-Item {
+Rectangle {
     id: panel
+    required property Telefon telefon
     required property var razdely
     required property SystemPalette palitra
     property int tekushchiy: 0
+
+    color: palitra.window
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 14
+
+        KartochkaTelefona {
+            Layout.fillWidth: true
+            telefon: panel.telefon
+            palitra: panel.palitra
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Repeater {
+                model: panel.razdely
+                delegate: ItemDelegate {
+                    required property var modelData
+                    required property int index
+                    objectName: "razdel" + index
+                    Layout.fillWidth: true
+                    text: modelData.nazvanie
+                    icon.name: modelData.znachok
+                    highlighted: index === panel.tekushchiy
+                    // Disabled items keep their selection; only a click changes it.
+                    enabled: panel.telefon.podklyuchen || modelData.bezTelefona === true
+                    onClicked: panel.tekushchiy = index
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
 }

@@ -1,20 +1,188 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-// Holds the section's place until its page is built.
 Item {
     id: stranica
+    required property Telefon telefon
     required property SystemPalette palitra
+
+    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
+    readonly property var shagi: [
+        { nazvanie: "Режим разработчика", put: "Настройки → О телефоне → «Номер сборки» 7 раз" },
+        { nazvanie: "Беспроводная отладка", put: "Настройки → Система и обновления → Для разработчиков" },
+        { nazvanie: "Подключение по коду", put: "адрес с портом и код появятся на экране телефона" }
+    ]
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
         Zagolovok {
             Layout.fillWidth: true
-            tekst: "Нет телефона"
+            tekst: "Телефон не подключён"
             palitra: stranica.palitra
         }
-        Item { Layout.fillHeight: true }
+
+        Item {
+            id: oblast
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(460, oblast.width - 48)
+                spacing: 18
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "Подключите телефон по Wi-Fi"
+                    font.pointSize: Qt.application.font.pointSize + 6
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    color: stranica.palitra.text
+                }
+
+                Repeater {
+                    model: stranica.shagi
+                    delegate: RowLayout {
+                        required property var modelData
+                        required property int index
+                        Layout.fillWidth: true
+                        spacing: 10
+
+                        Rectangle {
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
+                            Layout.alignment: Qt.AlignTop
+                            radius: 11
+                            color: stranica.palitra.highlight
+                            Label {
+                                anchors.centerIn: parent
+                                text: index + 1
+                                font.weight: Font.DemiBold
+                                color: stranica.palitra.highlightedText
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.nazvanie
+                                wrapMode: Text.Wrap
+                                color: stranica.palitra.text
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.put
+                                wrapMode: Text.Wrap
+                                color: stranica.priglushennyy
+                            }
+                        }
+                    }
+                }
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: 10
+                    rowSpacing: 8
+
+                    Label { text: "Адрес и порт"; color: stranica.palitra.text }
+                    TextField {
+                        id: poleAdresa
+                        objectName: "poleAdresa"
+                        Layout.fillWidth: true
+                        placeholderText: "192.168.1.37:41253"
+                        enabled: !stranica.telefon.zanyat
+                    }
+                    Label { text: "Код"; color: stranica.palitra.text }
+                    TextField {
+                        id: poleKoda
+                        objectName: "poleKoda"
+                        Layout.fillWidth: true
+                        placeholderText: "шесть цифр"
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        enabled: !stranica.telefon.zanyat
+                    }
+                }
+
+                RowLayout {
+                    spacing: 8
+                    Button {
+                        objectName: "podklyuchit"
+                        text: "Подключить"
+                        enabled: !stranica.telefon.zanyat && poleAdresa.text !== ""
+                        // A code means pairing; the texts go on exactly as typed.
+                        onClicked: {
+                            if (poleKoda.text !== "")
+                                stranica.telefon.sopryach(poleAdresa.text, poleKoda.text)
+                            else
+                                stranica.telefon.podklyuchit(poleAdresa.text)
+                        }
+                    }
+                    Button {
+                        objectName: "iskat"
+                        text: "Искать в сети"
+                        enabled: !stranica.telefon.zanyat
+                        onClicked: stranica.telefon.obnovit()
+                    }
+                    Button {
+                        objectName: "poKabelyu"
+                        text: "Включить Wi-Fi по кабелю"
+                        enabled: !stranica.telefon.zanyat
+                        onClicked: stranica.telefon.po_kabelyu()
+                    }
+                    BusyIndicator {
+                        objectName: "zanyat"
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                        running: stranica.telefon.zanyat
+                        visible: stranica.telefon.zanyat
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "naydennye"
+                    Layout.fillWidth: true
+                    spacing: 4
+                    visible: stranica.telefon.naydennye.length > 0
+
+                    Label { text: "Найдены в сети"; color: stranica.priglushennyy }
+                    Repeater {
+                        model: stranica.telefon.naydennye
+                        delegate: RowLayout {
+                            required property string modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData
+                                elide: Text.ElideRight
+                                color: stranica.palitra.text
+                            }
+                            Button {
+                                objectName: "podklyuchitNaydennyy" + index
+                                text: "Подключить"
+                                enabled: !stranica.telefon.zanyat
+                                onClicked: stranica.telefon.podklyuchit(modelData)
+                            }
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "oshibka"
+                    Layout.fillWidth: true
+                    text: stranica.telefon.oshibka
+                    visible: text !== ""
+                    color: "#c8392f"
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
     }
 }

@@ -1,20 +1,101 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-// Holds the section's place until its page is built.
 Item {
     id: stranica
+    required property Telefon telefon
     required property SystemPalette palitra
+
+    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
         Zagolovok {
             Layout.fillWidth: true
             tekst: "Обзор"
             palitra: stranica.palitra
         }
-        Item { Layout.fillHeight: true }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 20
+            Layout.alignment: Qt.AlignTop
+            spacing: 16
+
+            Label {
+                objectName: "imya"
+                Layout.fillWidth: true
+                text: stranica.telefon.imya
+                font.pointSize: Qt.application.font.pointSize + 6
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                color: stranica.palitra.text
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 22
+                rowSpacing: 9
+
+                Label { text: "Система"; color: stranica.priglushennyy }
+                Label {
+                    objectName: "versiya"
+                    Layout.fillWidth: true
+                    text: stranica.telefon.versiya
+                    elide: Text.ElideRight
+                    color: stranica.palitra.text
+                }
+                Label { text: "Подключение"; color: stranica.priglushennyy }
+                Label {
+                    objectName: "sposob"
+                    Layout.fillWidth: true
+                    text: stranica.telefon.sposob
+                    elide: Text.ElideRight
+                    color: stranica.palitra.text
+                }
+                Label { text: "Батарея"; color: stranica.priglushennyy }
+                Label {
+                    objectName: "batareya"
+                    Layout.fillWidth: true
+                    // -1 means the charge could not be read.
+                    text: stranica.telefon.batareya >= 0 ? stranica.telefon.batareya + " %" : "—"
+                    color: stranica.palitra.text
+                }
+            }
+
+            RowLayout {
+                spacing: 8
+                Button {
+                    objectName: "obnovit"
+                    text: "Обновить"
+                    enabled: !stranica.telefon.zanyat
+                    onClicked: stranica.telefon.obnovit()
+                }
+                BusyIndicator {
+                    objectName: "zanyat"
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    running: stranica.telefon.zanyat
+                    visible: stranica.telefon.zanyat
+                }
+            }
+
+            Label {
+                objectName: "oshibka"
+                Layout.fillWidth: true
+                text: stranica.telefon.oshibka
+                visible: text !== ""
+                color: "#c8392f"
+                wrapMode: Text.WordWrap
+            }
+
+            Item { Layout.fillHeight: true }
+        }
     }
 }

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import pro.ostrovik.vorelan
+
+// The main window: start-up reading, title, page choice and the side panel,
+// with the scripted adb as the phone.
+Item {
+    id: scena
+    width: 400
+    height: 300
+
+TestCase {
+    id: test
+    name: "Main"
+    when: windowShown
+
+    Component { id: sOknom; Main {} }
+
+    function init() {
+        podstavnoyAdb.sbrosit()
+    }
+
+    function telefonOtvechaet(seriya) {
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
+                                               vyvod: "List of devices attached\n" + seriya + "\tdevice\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: "" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.product.model"],
+                                               vyvod: "ELS-NX9\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.emui"],
+                                               vyvod: "EmotionUI_14.2.0\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.release"],
+                                               vyvod: "12\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "dumpsys", "battery"],
+                                               vyvod: "  level: 0\n" }))
+    }
+
+    function okno() {
+        const o = createTemporaryObject(sOknom, scena)
+        verify(o)
+        return o
+    }
+
+    function test_start_s_telefonom() {
+        telefonOtvechaet("192.168.1.37:5555")
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        const panel = findChild(o.contentItem, "panel")
+        const stranicy = findChild(o.contentItem, "stranicy")
+        // The reading starts with the window.
+        verify(t.zanyat)
+        compare(o.title, "vorelan")
+        compare(panel.tekushchiy, 3)
+        compare(stranicy.currentIndex, 3)
+        tryVerify(function() { return !t.zanyat }, 10000)
+        compare(t.oshibka, "")
+        verify(t.podklyuchen)
+        compare(podstavnoyAdb.zhurnal()[0], '["devices"]')
+        compare(podstavnoyAdb.zhurnal().length, 6)
+        // Still on the pairing page, now with a phone.
+        compare(stranicy.currentIndex, 3)
+        compare(o.title, "Сопряжение — vorelan")
+        compare(findChild(o.contentItem, "pervayaStroka").text, "ELS-NX9")
+        compare(findChild(o.contentItem, "vtorayaStroka").text, "Wi-Fi · 192.168.1.37:5555")
+
+        mouseClick(findChild(o.contentItem, "razdel0"))
+        compare(stranicy.currentIndex, 0)
+        compare(o.title, "Обзор — vorelan")
+        const obzor = stranicy.children[0]
+        compare(findChild(obzor, "imya").text, "ELS-NX9")
+        compare(findChild(obzor, "versiya").text, "EMUI 14.2.0 · Android 12")
+        compare(findChild(obzor, "sposob").text, "Wi-Fi · 192.168.1.37:5555")
+        compare(findChild(obzor, "batareya").text, "0 %")
+    }
+
+    function test_bez_telefona() {
+        podstavnoyAdb.pravilo('{"argumenty": ["devices"], "vyvod": "List of devices attached\\n\\n"}')
+        podstavnoyAdb.pravilo('{"argumenty": ["mdns", "services"], "vyvod": "x _adb-tls-connect._tcp 10.0.0.2:4000\\n"}')
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        const panel = findChild(o.contentItem, "panel")
+        const stranicy = findChild(o.contentItem, "stranicy")
+        tryVerify(function() { return !t.zanyat }, 10000)
+        verify(!t.podklyuchen)
+        compare(t.naydennye, ["10.0.0.2:4000"])
+        compare(o.title, "vorelan")
+        compare(stranicy.currentIndex, 3)
+        for (let i = 0; i < 3; ++i)
+            verify(!findChild(o.contentItem, "razdel" + i).enabled, i)
+        verify(findChild(o.contentItem, "razdel3").enabled)
+        mouseClick(findChild(o.contentItem, "razdel1"))
+        compare(panel.tekushchiy, 3)
+        compare(stranicy.currentIndex, 3)
+        verify(!findChild(o.contentItem, "otklyuchit").visible)
+    }
+
+    function test_stranica_sleduet_za_podklyucheniem() {
+        podstavnoyAdb.pravilo('{"argumenty": ["**"], "vyvod": "List of devices attached\\n"}')
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        const panel = findChild(o.contentItem, "panel")
+        const stranicy = findChild(o.contentItem, "stranicy")
+        tryVerify(function() { return !t.zanyat }, 10000)
+        t.podklyuchen = true
+        const fayly = findChild(o.contentItem, "razdel1")
+        mouseClick(fayly)
+        compare(stranicy.currentIndex, 1)
+        compare(o.title, "Файлы — vorelan")
+
+        t.podklyuchen = false
+        compare(stranicy.currentIndex, 4)
+        compare(panel.tekushchiy, 1)
+        verify(fayly.highlighted)
+        verify(!fayly.enabled)
+        compare(o.title, "vorelan")
+
+        t.podklyuchen = true
+        compare(stranicy.currentIndex, 1)
+        compare(o.title, "Файлы — vorelan")
+
+        // The pairing page needs no phone.
+        mouseClick(findChild(o.contentItem, "razdel3"))
+        t.podklyuchen = false
+        compare(stranicy.currentIndex, 3)
+        compare(o.title, "vorelan")
+    }
+
+    function test_otklyuchit_iz_kartochki() {
+        telefonOtvechaet("192.168.1.37:5555")
+        podstavnoyAdb.pravilo('{"argumenty": ["disconnect", "192.168.1.37:5555"], "vyvod": "disconnected\\n", "zaderzhka": 0.3}')
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        tryVerify(function() { return !t.zanyat }, 10000)
+        verify(t.podklyuchen)
+        mouseClick(findChild(o.contentItem, "razdel2"))
+        compare(findChild(o.contentItem, "stranicy").currentIndex, 2)
+        mouseClick(findChild(o.contentItem, "otklyuchit"))
+        verify(!t.podklyuchen)
+        compare(findChild(o.contentItem, "stranicy").currentIndex, 4)
+        tryVerify(function() { return !t.zanyat }, 10000)
+        compare(podstavnoyAdb.zhurnal()[6], '["disconnect","192.168.1.37:5555"]')
+        // The scripted adb still lists the phone, so it comes back.
+        verify(t.podklyuchen)
+        compare(findChild(o.contentItem, "stranicy").currentIndex, 2)
+    }
+}
+}
