@@ -93,6 +93,13 @@ bool somnitelnoe_imya(std::string_view imya)
 
 constexpr std::string_view STRELKA = " -> ";
 
+// A name on the phone's file systems has at most 255 bytes (765 once every
+// byte became U+FFFD), and ls prints short dates and times. Longer pieces are
+// not entries of a folder, and megabytes of them would stall the window that
+// lays them out.
+constexpr size_t NAIBOLSHEE_IMYA = 1024;
+constexpr size_t NAIBOLSHEE_POLE_DATY = 32;
+
 } // namespace
 
 std::optional<ElementPapki> razobrat_stroku(std::string_view s)
@@ -116,6 +123,8 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
         razmer = {};
     }
     if (!otrezat_pole(s, i, data) || !otrezat_pole(s, i, vremya))
+        return std::nullopt;
+    if (data.size() > NAIBOLSHEE_POLE_DATY || vremya.size() > NAIBOLSHEE_POLE_DATY)
         return std::nullopt;
 
     // The phone's ls puts exactly one space between the time and the name,
@@ -149,6 +158,8 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
             }
         }
     }
+    if (imya.size() > NAIBOLSHEE_IMYA)
+        return std::nullopt;
     e.imya = std::string(imya);
     if (somnitelnoe_imya(e.imya))
         e.tochnoe = false;

@@ -260,6 +260,15 @@ private Q_SLOTS:
             << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
         QTest::newRow("largest size") << QByteArray("-rw-r--r-- 1 r r 18446744073709551615 2024-01-01 12:00 s")
                                       << z("f", "s", "17179869184.0 ГБ", "2024-01-01 12:00") << true;
+        QTest::newRow("name of 1024 bytes") << QByteArray("-rw-r--r-- 1 r r 1 2024-01-01 12:00 ") + QByteArray(1024, 'n')
+                                            << z("f", std::string(1024, 'n'), "1 Б", "2024-01-01 12:00") << true;
+        QTest::newRow("name longer than any file system holds")
+            << QByteArray("-rw-r--r-- 1 r r 1 2024-01-01 12:00 ") + QByteArray(1025, 'n') << QByteArray() << true;
+        QTest::newRow("long link target is cut off")
+            << QByteArray("lrwxrwxrwx 1 r r 4000 2024-01-01 12:00 l -> ") + QByteArray(4000, 't')
+            << z("f", "l", "4 КБ", "2024-01-01 12:00") << true;
+        QTest::newRow("date field of megabytes")
+            << QByteArray("-rw-r--r-- 1 r r 1 ") + QByteArray(100000, '2') + " 12:00 n" << QByteArray() << true;
         QTest::newRow("size with letters") << QByteArray("-rw-r--r-- 1 r r 12k 2024-01-01 12:00 s")
                                            << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
     }
