@@ -24,7 +24,7 @@ namespace vorelan {
 
 class Faily : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
 public:
     explicit Faily(QObject *roditel = nullptr);

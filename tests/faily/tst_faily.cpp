@@ -186,6 +186,38 @@ const std::string LISTING_SDCARD = "total 8\n" + stroka_ls("-rw-rw----", "1536",
 class TstFaily : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void obekt()
+    {
+        const QMetaObject &mo = Faily::staticMetaObject;
+        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Faily");
+        QStringList imena;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+            imena << QString::fromLatin1(mo.method(i).name());
+        QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
+                                     "zapisiChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie",
+                                     "setZapisi", "obnovit", "otkryt", "naverkh", "skachat", "otpravit",
+                                     "sozdat_papku", "udalit"}));
+        QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
+        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
+                 (QList<QByteArray>{"imya", "kuda"}));
+        Faily f;
+        QCOMPARE(f.put(), QString("/sdcard"));
+        QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi().isEmpty());
+    }
+
+    // Two calls in a row start one worker; the second is dropped.
+    void vtoroy_vyzov_propushchen()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({{"argumenty", {"**"}}, {"vyvod", LISTING_SDCARD}, {"zaderzhka", 0.3}});
+        Faily f;
+        f.obnovit();
+        f.otkryt("DCIM");
+        f.udalit("x", false);
+        dozhdatsya(f);
+        QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard'"}}));
+    }
+
     void stroka_data()
     {
         QTest::addColumn<QByteArray>("stroka");
