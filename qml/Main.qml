@@ -20,13 +20,14 @@ ApplicationWindow {
         { nazvanie: "Сопряжение", znachok: "network-wireless", bezTelefona: true }
     ]
     readonly property Telefon tekushchiyTelefon: Telefon {}
+    readonly property Svyaz tekushchayaSvyaz: Svyaz {}
     property SystemPalette sistemnayaPalitra: SystemPalette { colorGroup: SystemPalette.Active }
 
     color: sistemnayaPalitra.window
 
     Component.onCompleted: {
         tekushchiyTelefon.obnovit()
-        // The pairing service is started here, after the phone search.
+        tekushchayaSvyaz.zapustit()
     }
 
     RowLayout {
@@ -67,7 +68,7 @@ ApplicationWindow {
                 StranicaObzor { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
                 StranicaFaily { palitra: okno.sistemnayaPalitra }
                 StranicaEkran { palitra: okno.sistemnayaPalitra }
-                StranicaSopryazhenie { palitra: okno.sistemnayaPalitra }
+                StranicaSopryazhenie { svyaz: okno.tekushchayaSvyaz; palitra: okno.sistemnayaPalitra }
                 NetTelefona { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
             }
         }

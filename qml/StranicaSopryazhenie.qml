@@ -1,20 +1,174 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-// Holds the section's place until its page is built.
 Item {
     id: stranica
+    required property Svyaz svyaz
     required property SystemPalette palitra
+
+    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
+    readonly property bool sprashivaem: svyaz.kod !== ""
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
         Zagolovok {
             Layout.fillWidth: true
             tekst: "Сопряжение"
             palitra: stranica.palitra
         }
-        Item { Layout.fillHeight: true }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 20
+            Layout.alignment: Qt.AlignTop
+            spacing: 16
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Label {
+                    objectName: "sostoyanie"
+                    Layout.fillWidth: true
+                    text: stranica.svyaz.sostoyanie
+                    font.pointSize: Qt.application.font.pointSize + 4
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    color: stranica.palitra.text
+                }
+                BusyIndicator {
+                    objectName: "indikator"
+                    Layout.preferredWidth: 22
+                    Layout.preferredHeight: 22
+                    running: stranica.svyaz.ishchem && !stranica.sprashivaem
+                    visible: running
+                }
+            }
+
+            Label {
+                objectName: "podskazka"
+                Layout.fillWidth: true
+                visible: !stranica.sprashivaem
+                text: "Откройте vorelan на телефоне. Оба устройства должны быть в одной сети Wi-Fi."
+                color: stranica.priglushennyy
+                wrapMode: Text.Wrap
+            }
+
+            Rectangle {
+                id: korobka
+                objectName: "korobkaKoda"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: stranica.sprashivaem
+                radius: 10
+                color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g,
+                               stranica.palitra.highlight.b, 0.08)
+                border.width: 1
+                border.color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g,
+                                      stranica.palitra.highlight.b, 0.35)
+                implicitHeight: soderzhimoe.implicitHeight + 32
+
+                ColumnLayout {
+                    id: soderzhimoe
+                    anchors.centerIn: parent
+                    width: korobka.width - 32
+                    spacing: 12
+
+                    Label {
+                        objectName: "imyaTelefona"
+                        Layout.fillWidth: true
+                        text: stranica.svyaz.telefon
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        color: stranica.palitra.text
+                    }
+                    Label {
+                        objectName: "kod"
+                        Layout.fillWidth: true
+                        text: stranica.svyaz.kod
+                        font.family: "monospace"
+                        font.pointSize: Qt.application.font.pointSize + 16
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: 6
+                        horizontalAlignment: Text.AlignHCenter
+                        color: stranica.palitra.text
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Такой же код показан на телефоне. Совпадает — подтвердите."
+                        color: stranica.priglushennyy
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 8
+                        Button {
+                            objectName: "neMoy"
+                            text: "Не мой"
+                            onClicked: stranica.svyaz.otklonit()
+                        }
+                        Button {
+                            objectName: "etoMoy"
+                            text: "Это мой телефон"
+                            highlighted: true
+                            onClicked: stranica.svyaz.podtverdit()
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "podpisSpiska"
+                Layout.topMargin: 12
+                visible: spisok.count > 0
+                text: "Сопряжённые телефоны"
+                color: stranica.priglushennyy
+            }
+
+            ListView {
+                id: spisok
+                objectName: "spisok"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(contentHeight, 180)
+                visible: count > 0
+                clip: true
+                model: stranica.svyaz.sopryazhennye
+                delegate: RowLayout {
+                    required property string modelData
+                    required property int index
+                    width: ListView.view.width
+                    spacing: 8
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData
+                        elide: Text.ElideRight
+                        color: stranica.palitra.text
+                    }
+                    Button {
+                        objectName: "otklyuchit" + index
+                        text: "Отключить"
+                        flat: true
+                        onClicked: stranica.svyaz.zabyt(index)
+                    }
+                }
+            }
+
+            Label {
+                objectName: "oshibka"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: stranica.svyaz.oshibka
+                color: "#c8392f"
+                wrapMode: Text.Wrap
+            }
+
+            Item { Layout.fillHeight: true }
+        }
     }
 }
