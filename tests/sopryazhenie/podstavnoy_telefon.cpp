@@ -133,8 +133,9 @@ bool PodstavnoyTelefon::zakryto_sobesednikom(std::chrono::milliseconds srok)
     while (SSL_read_ex(ssl_.get(), kusok, sizeof kusok, &n) == 1)
         bufer_.append(kusok, n);
     const int oshibka = SSL_get_error(ssl_.get(), 0);
-    // A time-out is "want read"; an end without close_notify is an SSL error.
-    return oshibka != SSL_ERROR_WANT_READ && bufer_.empty();
+    // A time-out is "want read" and a close_notify alert "zero return"; the
+    // desktop closes without the alert.
+    return oshibka != SSL_ERROR_WANT_READ && oshibka != SSL_ERROR_ZERO_RETURN && bufer_.empty();
 }
 
 void PodstavnoyTelefon::zakryt_chisto()

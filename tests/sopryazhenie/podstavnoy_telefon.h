@@ -32,7 +32,8 @@ public:
     // The next line without its LF; nothing at the end of the stream, on an
     // error or after the time.
     std::optional<std::string> stroka(std::chrono::milliseconds srok = std::chrono::seconds(10));
-    // True when the desktop ended the connection (no more data arrives).
+    // True when the desktop ended the connection without a close_notify
+    // alert and sent nothing more.
     bool zakryto_sobesednikom(std::chrono::milliseconds srok = std::chrono::seconds(10));
     // With a close_notify alert, or by closing the socket alone.
     void zakryt_chisto();

@@ -241,11 +241,15 @@ private Q_SLOTS:
         const auto staryy = zagruzit_lichnost()->otpechatok;
         zapisat(papka_ + "/ustroystvo", "  abc\n");
         QVERIFY(::unlink((papka_ + "/klyuch.pem").c_str()) == 0);
+        // The new certificate replaces the file instead of rewriting it in place.
+        const std::string staryy_pem = prochitat(papka_ + "/sertifikat.pem");
+        QCOMPARE(::link((papka_ + "/sertifikat.pem").c_str(), (dom_.path().toStdString() + "/ssylka").c_str()), 0);
         auto l = zagruzit_lichnost();
         QVERIFY(l);
         QCOMPARE(l->ustroystvo, std::string("abc"));
         QVERIFY(l->otpechatok != staryy);
         QCOMPARE(otpechatok_der(razobrat_pem(prochitat(papka_ + "/sertifikat.pem")).value()), l->otpechatok);
+        QCOMPARE(prochitat(dom_.path().toStdString() + "/ssylka"), staryy_pem);
     }
 
     void neraz_obrannye_pem()
