@@ -57,6 +57,34 @@ Itog uznat_telefon()
     return s;
 }
 
+std::string ukorotit(std::string tekst)
+{
+    if (tekst.size() <= PREDEL_TEKSTA)
+        return tekst;
+    size_t konec = PREDEL_TEKSTA;
+    // Back to the start of the character the cut falls in.
+    while (konec > 0 && (static_cast<unsigned char>(tekst[konec]) & 0xC0) == 0x80)
+        --konec;
+    tekst.resize(konec);
+    tekst += "\u2026";
+    return tekst;
+}
+
+Itog dlya_pokaza(Itog itog)
+{
+    if (!itog)
+        return oshibka(ukorotit(itog.oshibka()));
+    Svedeniya &s = *itog;
+    s.imya = ukorotit(std::move(s.imya));
+    s.sposob = ukorotit(std::move(s.sposob));
+    s.versiya = ukorotit(std::move(s.versiya));
+    if (s.naydennye.size() > PREDEL_NAYDENNYH)
+        s.naydennye.resize(PREDEL_NAYDENNYH);
+    for (auto &a : s.naydennye)
+        a = ukorotit(std::move(a));
+    return itog;
+}
+
 Gotovo podklyuchit_po_adresu(const std::string &adres)
 {
     const auto r = vypolnit_adb({"connect", adres});

@@ -28,6 +28,15 @@ using Itog = Rezultat<Svedeniya>;
 // its model, system version and battery.
 Itog uznat_telefon();
 
+// What the window shows of an outcome: texts longer than PREDEL_TEKSTA bytes
+// are cut (at a character boundary, marked with "…") and at most
+// PREDEL_NAYDENNYH addresses are kept, so that no output of adb, however
+// large, can stall the window while it lays the texts out.
+constexpr size_t PREDEL_TEKSTA = 4096;
+constexpr size_t PREDEL_NAYDENNYH = 100;
+std::string ukorotit(std::string tekst);
+Itog dlya_pokaza(Itog itog);
+
 Gotovo podklyuchit_po_adresu(const std::string &adres);
 Gotovo sopryach_po_kodu(const std::string &adres, const std::string &kod);
 // Switches the first usable cable phone to adb over TCP and connects to it.

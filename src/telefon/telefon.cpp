@@ -23,7 +23,9 @@ auto zatem_uznat(Shag shag)
 template <class Shag>
 void Telefon::zapustit(Shag shag)
 {
-    obychnaya_operaciya(*this, std::move(shag), [](Telefon &t, Svedeniya s) { t.primenit(std::move(s)); });
+    obychnaya_operaciya(
+        *this, [shag = std::move(shag)]() mutable { return dlya_pokaza(shag()); },
+        [](Telefon &t, Svedeniya s) { t.primenit(std::move(s)); });
 }
 
 void Telefon::primenit(Svedeniya s)

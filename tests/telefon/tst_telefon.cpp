@@ -345,6 +345,25 @@ private Q_SLOTS:
         QCOMPARE(itog->naydennye, std::vector<std::string>{":\uFFFD"});
     }
 
+    void ukorotit_data()
+    {
+        QTest::addColumn<QByteArray>("vhod");
+        QTest::addColumn<QByteArray>("vyhod");
+        const QByteArray rovno(PREDEL_TEKSTA, 'a');
+        QTest::newRow("at the limit") << rovno << rovno;
+        QTest::newRow("one byte over") << rovno + "b" << rovno + "\xE2\x80\xA6";
+        // A two-byte letter across the limit goes whole.
+        QTest::newRow("character boundary") << QByteArray(PREDEL_TEKSTA - 1, 'a') + "\xD0\x96zz"
+                                            << QByteArray(PREDEL_TEKSTA - 1, 'a') + "\xE2\x80\xA6";
+        QTest::newRow("short") << QByteArray("Ёж") << QByteArray("Ёж");
+    }
+    void ukorotit()
+    {
+        QFETCH(QByteArray, vhod);
+        QFETCH(QByteArray, vyhod);
+        QCOMPARE(QByteArray::fromStdString(vorelan::ukorotit(vhod.toStdString())), vyhod);
+    }
+
     // ---- connection steps ----
 
     void podklyuchit_po_adresu_data()
@@ -654,6 +673,35 @@ private Q_SLOTS:
         t.obnovit();
         QCOMPARE(t.oshibka(), QString());
         QTRY_COMPARE(t.oshibka(), QString("boom"));
+    }
+
+    // Megabytes from adb reach the window cut short, never whole.
+    void ogromnyy_vyvod()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"oshibki_razmer", 8 << 20}, {"kod", 1}});
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 30000);
+        QCOMPARE(t.oshibka().toUtf8().size(), qsizetype(PREDEL_TEKSTA + 3));
+        QVERIFY(t.oshibka().startsWith("0123456789abcdef0123"));
+
+        std::string mnogo;
+        for (int i = 0; i < 200000; ++i)
+            mnogo += "x\t_adb-tls-connect._tcp\t10.0.0." + std::to_string(i % 250) + ":5555\n";
+        adb.sbrosit();
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "U device\n"}});
+        adb.pravilo(json{{"argumenty", {"mdns", "services"}}, {"vyvod", mnogo}});
+        adb.pravilo(json{{"argumenty", {"-s", "U", "shell", "getprop", "ro.product.model"}},
+                         {"vyvod", "M"}, {"vyvod_razmer", 8 << 20}});
+        adb.pravilo({"-s", "U", "**"}, O());
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 30000);
+        QCOMPARE(t.oshibka(), QString());
+        QCOMPARE(t.naydennye().size(), qsizetype(PREDEL_NAYDENNYH));
+        QCOMPARE(t.naydennye().first(), QString("10.0.0.0:5555"));
+        QCOMPARE(t.imya().toUtf8().size(), qsizetype(PREDEL_TEKSTA + 3));
+        QVERIFY(t.imya().startsWith("M0123456789abcdef"));
     }
 
     void net_adb()
