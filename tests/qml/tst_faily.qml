@@ -177,6 +177,27 @@ TestCase {
         compare(podstavnoyAdb.zhurnal().length, 3)
     }
 
+    function test_otpravit() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const dialog = findChild(s, "vyborFayla")
+        const fayl = Qt.resolvedUrl("tst_faily.qml")
+        verify(fayl.toString().startsWith("file:///"))
+        dialog.currentFolder = Qt.resolvedUrl(".")
+        dialog.selectedFile = fayl
+        mouseClick(knopka(s, "otpravit"))
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, "Отправить на телефон")
+        wait(200)
+        dialog.accept()
+        tryCompare(f, "zanyat", false, 10000)
+        const put = fayl.toString().substring(7)
+        const zhurnal = podstavnoyAdb.zhurnal()
+        compare(zhurnal[1], JSON.stringify(["push", put, "/sdcard/tst_faily.qml"]))
+        compare(zhurnal[2], JSON.stringify(["shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'/sdcard/tst_faily.qml'"]))
+        compare(f.soobshchenie, "Отправлено: tst_faily.qml")
+    }
+
     function test_mestnyy_put() {
         const s = otkryt()
         compare(s.mestnyyPut(Qt.resolvedUrl("file:///tmp/100%25%20%23%3F%D0%81.txt")), "/tmp/100% #?Ё.txt")
