@@ -149,7 +149,7 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
                 // More than one arrow: the size of a link is its target's
                 // length in bytes, which tells which arrow is ls's own.
                 const std::uint64_t cel = e.bayty;
-                const bool pomeshchaetsya = cel + STRELKA.size() <= chast_imeni.size();
+                const bool pomeshchaetsya = cel <= chast_imeni.size() - STRELKA.size();
                 const size_t gde = pomeshchaetsya ? chast_imeni.size() - cel - STRELKA.size() : 0;
                 if (pomeshchaetsya && chast_imeni.substr(gde, STRELKA.size()) == STRELKA)
                     imya = chast_imeni.substr(0, gde);

@@ -248,6 +248,9 @@ private Q_SLOTS:
         QTest::newRow("two arrows, size fits neither")
             << QByteArray("lrwxrwxrwx 1 root root 40 2024-01-01 12:00 a -> b -> c")
             << z("f", "a", "40 Б", "2024-01-01 12:00") << false;
+        QTest::newRow("two arrows, size near the 64-bit limit")
+            << QByteArray("lrwxrwxrwx 1 root root 18446744073709551614 2024-01-01 12:00 a -> b -> c")
+            << z("f", "a", "17179869184.0 ГБ", "2024-01-01 12:00") << false;
         QTest::newRow("arrow in a file name is the name")
             << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00 a -> b")
             << z("f", "a -> b", "3 Б", "2024-01-01 12:00") << true;
