@@ -10,6 +10,10 @@ extern "C" {
 
 namespace vorelan {
 
+namespace {
+constexpr std::size_t ZAPAS = 64;
+}
+
 namespace ff {
 void UdalitKontekst::operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
 void UdalitPaket::operator()(AVPacket *p) const { av_packet_free(&p); }
@@ -29,7 +33,7 @@ bool razmer_dopustim(std::int32_t shirina, std::int32_t vysota)
 {
     if (shirina <= 0 || vysota <= 0)
         return false;
-    return std::int64_t(shirina) * 3 * vysota <= std::numeric_limits<std::int32_t>::max();
+    return shirina <= std::numeric_limits<std::int32_t>::max() / 3 / vysota;
 }
 
 Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int32_t vysota)
@@ -94,7 +98,9 @@ Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, st
     }
     const std::size_t stroka = std::size_t(shirina_) * 3;
     Kadr kadr;
-    kadr.bufer.reset(static_cast<std::uint8_t *>(std::calloc(stroka * std::size_t(vysota_), 1)));
+    // The converter writes whole blocks of pixels, up to a few past the end of
+    // the last row when the width is not a multiple of its block: spare bytes.
+    kadr.bufer.reset(static_cast<std::uint8_t *>(std::calloc(stroka * std::size_t(vysota_) + ZAPAS, 1)));
     if (!kadr.bufer)
         return std::optional<Kadr>();
     kadr.shirina = shirina_;
