@@ -332,7 +332,18 @@ ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchen
     auto vyvod = vypolnit_adb({"shell", "ls -lA " + v_kavychkah(put)});
     if (!vyvod)
         return oshibka(vyvod.oshibka());
-    const auto elementy = razobrat_vyvod(*vyvod);
+    auto elementy = razobrat_vyvod(*vyvod);
+    // Given a symbolic link, the phone's ls -l shows the link itself rather
+    // than the folder it leads to (/sdcard is one on Android): the only entry
+    // then carries the whole path, which no name inside a folder can. A
+    // final "/" makes ls list the folder.
+    if (elementy.size() == 1 && elementy.front().imya == put && put.find('/') != std::string::npos &&
+        put.back() != '/') {
+        vyvod = vypolnit_adb({"shell", "ls -lA " + v_kavychkah(put + "/")});
+        if (!vyvod)
+            return oshibka(vyvod.oshibka());
+        elementy = razobrat_vyvod(*vyvod);
+    }
     SpisokPapki spisok;
     spisok.put = put;
     spisok.soobshchenie = soobshchenie;

@@ -598,6 +598,30 @@ private Q_SLOTS:
         dozhdatsya(f);
     }
 
+    // /sdcard on a phone is a symbolic link, and ls -l shows a link given
+    // on its command line as the link.
+    void papka_za_ssylkoy()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"},
+                    {"lrwxrwxrwx 1 root root 21 2024-01-01 12:00 /sdcard -> /storage/self/primary\n", "", 0});
+        adb.pravilo({"shell", "ls -lA '/sdcard/'"}, {LISTING_SDCARD, "", 0});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard'"}, {"shell", "ls -lA '/sdcard/'"}}));
+        QCOMPARE(f.put(), QString("/sdcard"));
+        QCOMPARE(f.zapisi(), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        // A folder holding one entry of its own name is listed once.
+        adb.sbrosit();
+        adb.pravilo({"shell", "ls -lA 'sdcard'"}, {stroka_ls("-rw-r--r--", "1", "sdcard") + "\n", "", 0});
+        f.setPut("sdcard");
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(adb.zhurnal().size(), size_t(1));
+        QCOMPARE(f.zapisi().size(), 1);
+    }
+
     void bez_adb()
     {
         QTemporaryDir pusto;
@@ -698,12 +722,17 @@ private Q_SLOTS:
         QTemporaryDir zagruzki;
         Path path(papka_telefona());
         qputenv("TZ", "UTC");
+        // Reached through a symbolic link, as /sdcard is on a phone.
+        QTemporaryDir ssylki;
+        const QString ssylka = ssylki.path() + "/sdcard";
+        QVERIFY(QFile::link(papka.dir.path(), ssylka));
         Faily f;
-        f.setPut(papka.dir.path());
+        f.setPut(ssylka);
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.zapisi().size(), papka.ozhidaemoe().size());
+        QCOMPARE(f.put(), ssylka);
 
         const auto est = [&](const std::string &imya) {
             struct stat st;
