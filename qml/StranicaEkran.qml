@@ -1,20 +1,215 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
-// Holds the section's place until its page is built.
-Item {
+ColumnLayout {
     id: stranica
     required property SystemPalette palitra
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-        Zagolovok {
-            Layout.fillWidth: true
-            tekst: "Экран"
-            palitra: stranica.palitra
+    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
+    // A restart is pending: start again once the current broadcast has ended.
+    property bool perezapusk: false
+    property int sekundyZapisi: 0
+
+    function vremya() {
+        return Qt.formatDateTime(new Date(), "yyyy-MM-dd hh-mm-ss")
+    }
+
+    function primenit() {
+        if (ekran.idyot) {
+            perezapusk = true
+            ekran.ostanovit()
         }
-        Item { Layout.fillHeight: true }
+    }
+
+    function dlitelnost(sekundy) {
+        const ostatok = sekundy % 60
+        return Math.floor(sekundy / 60) + ":" + (ostatok < 10 ? "0" : "") + ostatok
+    }
+
+    spacing: 0
+
+    Connections {
+        target: ekran
+        function onZanyatChanged() {
+            if (!ekran.zanyat && stranica.perezapusk) {
+                stranica.perezapusk = false
+                ekran.nachat()
+            }
+        }
+        function onZapisyvaetChanged() {
+            stranica.sekundyZapisi = 0
+        }
+    }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: ekran.zapisyvaet
+        onTriggered: stranica.sekundyZapisi += 1
+    }
+
+    Zagolovok {
+        Layout.fillWidth: true
+        tekst: "Экран"
+        palitra: stranica.palitra
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 12
+        spacing: 8
+
+        Button {
+            objectName: "glavnaya"
+            text: ekran.idyot ? "Остановить" : "Начать трансляцию"
+            enabled: !ekran.zanyat
+            onClicked: ekran.idyot ? ekran.ostanovit() : ekran.nachat()
+        }
+        BusyIndicator {
+            objectName: "zanyatost"
+            implicitWidth: 22
+            implicitHeight: 22
+            running: ekran.zanyat
+            visible: ekran.zanyat
+        }
+        Label {
+            objectName: "taymerZapisi"
+            visible: ekran.zapisyvaet
+            text: "● " + stranica.dlitelnost(stranica.sekundyZapisi)
+            color: "#c8392f"
+            font.family: "monospace"
+        }
+        Label {
+            objectName: "svedeniya"
+            Layout.fillWidth: true
+            text: ekran.idyot && ekran.shirina > 0
+                  ? ekran.shirina + "×" + ekran.vysota + " · " + ekran.bitreyt + " Мбит/с" : ""
+            color: stranica.priglushennyy
+            font.family: "monospace"
+            elide: Text.ElideRight
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.margins: 20
+        spacing: 20
+
+        Rectangle {
+            id: oblast
+            objectName: "oblast"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: "#101214"
+            radius: 4
+
+            Ekran {
+                id: ekran
+                objectName: "ekran"
+                anchors.centerIn: parent
+                width: vysota > 0 ? Math.min(oblast.width, oblast.height * shirina / vysota) : oblast.width
+                height: vysota > 0 ? Math.min(oblast.height, oblast.width * vysota / shirina) : oblast.height
+            }
+
+            Label {
+                objectName: "sostoyanie"
+                anchors.centerIn: parent
+                visible: !ekran.idyot
+                text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
+                color: "#8c959d"
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: false
+            Layout.preferredWidth: 220
+            Layout.fillHeight: true
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Button {
+                    objectName: "snimok"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "Снимок"
+                    enabled: ekran.idyot
+                    onClicked: ekran.snimok("Снимок " + stranica.vremya())
+                }
+                Button {
+                    objectName: "zapis"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: ekran.zapisyvaet ? "Остановить запись" : "Запись"
+                    enabled: ekran.idyot || ekran.zapisyvaet
+                    onClicked: ekran.zapisyvaet ? ekran.ostanovit_zapis() : ekran.zapisat("Запись " + stranica.vremya())
+                }
+            }
+            Label {
+                Layout.topMargin: 8
+                text: "Размер кадра"
+                color: stranica.priglushennyy
+            }
+            ComboBox {
+                id: razmer
+                objectName: "razmer"
+                Layout.fillWidth: true
+                enabled: !ekran.zanyat && !ekran.zapisyvaet
+                textRole: "tekst"
+                valueRole: "znachenie"
+                model: [
+                    { tekst: "До 1920 точек", znachenie: 1920 },
+                    { tekst: "Исходный", znachenie: 0 },
+                    { tekst: "До 1280 точек", znachenie: 1280 }
+                ]
+                Component.onCompleted: currentIndex = indexOfValue(ekran.razmer)
+                onActivated: {
+                    ekran.razmer = currentValue
+                    stranica.primenit()
+                }
+            }
+            Label {
+                Layout.topMargin: 8
+                text: "Битрейт"
+                color: stranica.priglushennyy
+            }
+            ComboBox {
+                id: bitreyt
+                objectName: "bitreyt"
+                Layout.fillWidth: true
+                enabled: !ekran.zanyat && !ekran.zapisyvaet
+                textRole: "tekst"
+                valueRole: "znachenie"
+                model: [
+                    { tekst: "8 Мбит/с", znachenie: 8 },
+                    { tekst: "16 Мбит/с", znachenie: 16 },
+                    { tekst: "4 Мбит/с", znachenie: 4 }
+                ]
+                Component.onCompleted: currentIndex = indexOfValue(ekran.bitreyt)
+                onActivated: {
+                    ekran.bitreyt = currentValue
+                    stranica.primenit()
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Label {
+        objectName: "soobshchenie"
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: 12
+        wrapMode: Text.Wrap
+        text: ekran.oshibka !== "" ? ekran.oshibka : ekran.soobshchenie
+        visible: text !== ""
+        color: ekran.oshibka !== "" ? "#c8392f" : stranica.priglushennyy
     }
 }
