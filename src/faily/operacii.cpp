@@ -1,6 +1,10 @@
 #include "operacii.h"
 
+#include "tekst.h"
 #include "vypolnit_adb.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace vorelan {
 
@@ -38,6 +42,15 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
                    const std::string &imya)
 {
+    // adb pull to a path that does not exist writes the file under that
+    // path's own name: the first download would become a file called
+    // "Downloads", and the next would overwrite it.
+    std::error_code kod;
+    std::filesystem::create_directories(kuda, kod);
+    if (!kod && !std::filesystem::is_directory(kuda, kod) && !kod)
+        kod = std::make_error_code(std::errc::not_a_directory);
+    if (kod)
+        return oshibka("не удалось создать папку " + kuda + ": " + sistemnaya_oshibka(kod.value()));
     return vypolnit_i_perechitat({"pull", polnyy_put, kuda}, tekushchaya, "Скачано в " + kuda + ": " + imya);
 }
 

@@ -492,9 +492,10 @@ private Q_SLOTS:
                                        << "/sdcard" << "Удалено: it's";
         QTest::newRow("rm -f with shell characters") << int(UDALIT_FAYL) << "/" << "$(id); `x` \"q\"" << ""
             << R"([["shell","rm -f '/$(id); `x` \"q\"'"],["shell","ls -lA '/'"]])" << "/" << "Удалено: $(id); `x` \"q\"";
-        QTest::newRow("pull unquoted") << int(SKACHAT) << "/sdcard/DCIM" << "photo 'x'.jpg" << "/home/u/Downloads"
-            << R"([["pull","/sdcard/DCIM/photo 'x'.jpg","/home/u/Downloads"],["shell","ls -lA '/sdcard/DCIM'"]])"
-            << "/sdcard/DCIM" << "Скачано в /home/u/Downloads: photo 'x'.jpg";
+        // KUDA stands for a Downloads folder in a temporary home.
+        QTest::newRow("pull unquoted") << int(SKACHAT) << "/sdcard/DCIM" << "photo 'x'.jpg" << "KUDA"
+            << R"([["pull","/sdcard/DCIM/photo 'x'.jpg","KUDA"],["shell","ls -lA '/sdcard/DCIM'"]])"
+            << "/sdcard/DCIM" << "Скачано в KUDA: photo 'x'.jpg";
         QTest::newRow("push, scan failing, listing") << int(OTPRAVIT) << "/" << "/home/u/My File's;$x.jpg" << ""
             << R"([["push","/home/u/My File's;$x.jpg","/My File's;$x.jpg"],)"
                R"(["shell","am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'/My File'\\''s;$x.jpg'"],)"
@@ -510,6 +511,11 @@ private Q_SLOTS:
         QFETCH(QString, zhurnal);
         QFETCH(QString, listing);
         QFETCH(QString, soobshchenie);
+        QTemporaryDir dom;
+        const QString kuda = dom.path() + "/Downloads";
+        b.replace("KUDA", kuda);
+        zhurnal.replace("KUDA", kuda);
+        soobshchenie.replace("KUDA", kuda);
         PodstavnoyAdb adb;
         // The media scan fails loudly; everything else answers.
         adb.pravilo({{"argumenty", {"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d "
@@ -762,6 +768,20 @@ private Q_SLOTS:
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki.path() + ":  lead");
         QVERIFY(QFile::exists(zagruzki.path() + "/ lead"));
         QVERIFY(!QFile::exists(zagruzki.path() + "/lead"));
+
+        // A Downloads folder that does not exist yet is made, not written over.
+        const QString novaya = zagruzki.path() + "/Загрузки";
+        f.skachat("a b", novaya);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QVERIFY(QFile::exists(novaya + "/a b"));
+        QFile pomekha(zagruzki.path() + "/fayl");
+        QVERIFY(pomekha.open(QIODevice::WriteOnly));
+        pomekha.close();
+        f.skachat("a b", pomekha.fileName());
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Not a directory (20)");
+        QCOMPARE(pomekha.size(), 0);
 
         udalit(" lead", true);
         udalit("trail ", true);
