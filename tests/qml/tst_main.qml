@@ -35,6 +35,14 @@ TestCase {
                                                vyvod: "  level: 0\n" }))
     }
 
+    // The phone's commands; the Files and Screen pages send their own
+    // (without a serial) and are not counted here.
+    function komandyTelefona() {
+        return podstavnoyAdb.zhurnal().filter(function(k) {
+            return ["shell", "push", "pull", "forward"].indexOf(JSON.parse(k)[0]) < 0
+        })
+    }
+
     function okno() {
         const o = createTemporaryObject(sOknom, scena)
         verify(o)
@@ -55,8 +63,12 @@ TestCase {
         tryVerify(function() { return !t.zanyat }, 10000)
         compare(t.oshibka, "")
         verify(t.podklyuchen)
-        compare(podstavnoyAdb.zhurnal()[0], '["devices"]')
-        compare(podstavnoyAdb.zhurnal().length, 6)
+        compare(komandyTelefona(), [
+            '["devices"]', '["mdns","services"]',
+            '["-s","192.168.1.37:5555","shell","getprop","ro.product.model"]',
+            '["-s","192.168.1.37:5555","shell","getprop","ro.build.version.emui"]',
+            '["-s","192.168.1.37:5555","shell","getprop","ro.build.version.release"]',
+            '["-s","192.168.1.37:5555","shell","dumpsys","battery"]'])
         // Still on the pairing page, now with a phone.
         compare(stranicy.currentIndex, 3)
         compare(o.title, "Сопряжение — vorelan")
@@ -138,7 +150,7 @@ TestCase {
         verify(!t.podklyuchen)
         compare(findChild(o.contentItem, "stranicy").currentIndex, 4)
         tryVerify(function() { return !t.zanyat }, 10000)
-        compare(podstavnoyAdb.zhurnal()[6], '["disconnect","192.168.1.37:5555"]')
+        compare(komandyTelefona()[6], '["disconnect","192.168.1.37:5555"]')
         // The scripted adb still lists the phone, so it comes back.
         verify(t.podklyuchen)
         compare(findChild(o.contentItem, "stranicy").currentIndex, 2)
