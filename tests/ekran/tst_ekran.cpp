@@ -1,0 +1,251 @@
+// The screen item: the broadcast's life seen from QML's side, painting and
+// snapshots.
+
+#include "ekran.h"
+#include "kartinka.h"
+#include "obshchee_translyacii.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vorelan;
+using namespace vorelan::test;
+
+namespace {
+
+int shell_vyzovov(const PodstavnoyAdb &adb)
+{
+    int n = 0;
+    for (const auto &v : adb.zhurnal())
+        n += v[0] == "shell";
+    return n;
+}
+
+bool blizko(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16 &&
+           std::abs(a.blue() - b.blue()) <= 16;
+}
+
+// A 4 by 2 picture: left half red, right half blue.
+Kadr kadr_4x2()
+{
+    Kadr k;
+    k.shirina = 4;
+    k.vysota = 2;
+    k.bufer.reset(static_cast<std::uint8_t *>(std::calloc(4 * 2 * 3, 1)));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t *p = k.bufer.get() + (y * 4 + x) * 3;
+            p[0] = x < 2 ? 255 : 0;
+            p[2] = x < 2 ? 0 : 255;
+        }
+    return k;
+}
+
+} // namespace
+
+class TstEkran : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dom_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(dom_.filePath("deploy")));
+        QFile f(dom_.filePath("deploy/scrcpy-server-v4.1"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QDir::setCurrent(dom_.path()));
+        qputenv("HOME", dom_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", dom_.filePath("konfig").toUtf8());
+    }
+
+    void nachat_otklonen_do_konca()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "64x48", "--kadrov", "3"});
+        Ekran e;
+        QSignalSpy idyot(&e, &Ekran::idyotChanged);
+        e.nachat();
+        QVERIFY(e.zanyat());
+        QVERIFY(!e.idyot());
+        e.nachat(); // starting: ignored
+        QTRY_VERIFY_WITH_TIMEOUT(e.idyot(), 30000);
+        QVERIFY(!e.zanyat());
+        QCOMPARE(e.shirina(), 64);
+        QCOMPARE(e.vysota(), 48);
+        QTRY_VERIFY_WITH_TIMEOUT(e.kartinka().has_value(), 10000);
+        e.nachat(); // running: ignored
+
+        e.ostanovit();
+        QVERIFY(e.zanyat());
+        QVERIFY(!e.idyot());
+        e.nachat(); // stopping, end closure not yet run: ignored
+        QVERIFY(e.est_translyaciya());
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+        QVERIFY(!e.est_translyaciya());
+        QCOMPARE(e.oshibka(), QString());
+        QCOMPARE(shell_vyzovov(adb), 1);
+        QCOMPARE(idyot.count(), 2);
+
+        // kept after the end
+        QCOMPARE(e.shirina(), 64);
+        QVERIFY(e.kartinka().has_value());
+        QCOMPARE(e.kartinka()->size(), QSize(64, 48));
+
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(e.idyot(), 30000);
+        QCOMPARE(shell_vyzovov(adb), 2);
+        e.ostanovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+        QCOMPARE(e.oshibka(), QString());
+    }
+
+    void telefon_zakryl_potok()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "64x48", "--kadrov", "5", "--zakryt-posle", "4"});
+        Ekran e;
+        QSignalSpy idyot(&e, &Ekran::idyotChanged);
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(idyot.count() == 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+        QVERIFY(!e.idyot());
+        QCOMPARE(e.oshibka(),
+                 QString("поток оборвался: connection closed before all expected bytes arrived"));
+        QVERIFY(e.kartinka().has_value());
+    }
+
+    void sboy_do_nachala()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--kodek-video", "1"});
+        Ekran e;
+        QSignalSpy idyot(&e, &Ekran::idyotChanged);
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+        QCOMPARE(idyot.count(), 0);
+        QCOMPARE(e.oshibka(), QString("телефон не смог настроить кодировщик видео"));
+        // a new start clears the old error
+        adb.sbrosit();
+        e.nachat();
+        QCOMPARE(e.oshibka(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+    }
+
+    void ostanovit_bez_translyacii()
+    {
+        Ekran e;
+        QSignalSpy idyot(&e, &Ekran::idyotChanged), zanyat(&e, &Ekran::zanyatChanged);
+        e.ostanovit();
+        QCOMPARE(idyot.count(), 0);
+        QCOMPARE(zanyat.count(), 0);
+    }
+
+    void risovanie()
+    {
+        Ekran e;
+        QImage holst(40, 20, QImage::Format_RGB32);
+        holst.fill(Qt::green);
+        {
+            QPainter p(&holst);
+            e.paint(&p); // no picture yet
+        }
+        QCOMPARE(holst.pixelColor(5, 5), QColor(Qt::green));
+        e.ustanovit_kadr(kadr_4x2());
+        {
+            QPainter p(&holst);
+            e.paint(&p); // zero-sized item
+        }
+        QCOMPARE(holst.pixelColor(5, 5), QColor(Qt::green));
+        e.setSize(QSizeF(40, 20));
+        {
+            QPainter p(&holst);
+            e.paint(&p);
+        }
+        QVERIFY(blizko(holst.pixelColor(5, 5), Qt::red));
+        QVERIFY(blizko(holst.pixelColor(35, 15), Qt::blue));
+        e.setSize(QSizeF(20, 20)); // stretched, not cropped
+        holst.fill(Qt::green);
+        {
+            QPainter p(&holst);
+            e.paint(&p);
+        }
+        QVERIFY(blizko(holst.pixelColor(15, 10), Qt::blue));
+        QCOMPARE(holst.pixelColor(30, 10), QColor(Qt::green));
+    }
+
+    void kartinka_bez_kopirovaniya()
+    {
+        Kadr k = kadr_4x2();
+        const std::uint8_t *bufer = k.bufer.get();
+        const QImage img = v_kartinku(std::move(k));
+        QVERIFY(!k.bufer);
+        QCOMPARE(img.constBits(), bufer);
+        QCOMPARE(img.bytesPerLine(), 12);
+        QCOMPARE(img.format(), QImage::Format_RGB888);
+    }
+
+    void snimok()
+    {
+        QDir(dom_.filePath("konfig")).removeRecursively();
+        QVERIFY(QDir().mkpath(dom_.filePath("konfig")));
+        QFile ud(dom_.filePath("konfig/user-dirs.dirs"));
+        QVERIFY(ud.open(QIODevice::WriteOnly));
+        ud.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        ud.close();
+
+        Ekran e;
+        e.snimok("Снимок 1");
+        QCOMPARE(e.soobshchenie(), QString("Снимок не сделан: трансляция не идёт"));
+
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "202x120", "--kadrov", "2"});
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(e.kartinka().has_value(), 30000);
+        e.ostanovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+
+        // after the end the last picture is still saved
+        e.snimok("Снимок 2026-12-12 10-00-00");
+        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"));
+        QImage sohranen(dom_.filePath("Bilder/vorelan/Снимок 2026-12-12 10-00-00.png"));
+        QVERIFY(!sohranen.isNull());
+        QCOMPARE(sohranen.size(), QSize(202, 120));
+        const QImage &k = *e.kartinka();
+        for (int y = 0; y < 120; y += 7)
+            for (int x = 0; x < 202; x += 5)
+                QCOMPARE(sohranen.pixelColor(x, y), k.pixelColor(x, y));
+        QVERIFY(blizko(sohranen.pixelColor(50, 30), Qt::red));
+        QVERIFY(blizko(sohranen.pixelColor(150, 90), Qt::white));
+
+        e.snimok("a/b");
+        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён в ~/Bilder/vorelan/a/b.png"));
+
+        QVERIFY(QDir(dom_.filePath("Bilder")).removeRecursively());
+        QFile meshaet(dom_.filePath("Bilder"));
+        QVERIFY(meshaet.open(QIODevice::WriteOnly));
+        meshaet.close();
+        e.snimok("x");
+        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён: Not a directory (20)"));
+        QFile::remove(dom_.filePath("Bilder"));
+    }
+
+    void zapis_prervana()
+    {
+        Ekran e;
+        e.setZapisyvaet(true);
+        e.zapis_prervana("запись в файл не удалась");
+        QVERIFY(!e.zapisyvaet());
+        QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
+    }
+};
+
+QTEST_MAIN(TstEkran)
+#include "tst_ekran.moc"
