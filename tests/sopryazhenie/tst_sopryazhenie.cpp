@@ -271,6 +271,8 @@ private Q_SLOTS:
     {
         qunsetenv("HOME");
         QCOMPARE(papka_nastroek(), std::string("/tmp/.config/vorelan"));
+        qputenv("HOME", "/home/\xff");
+        QCOMPARE(papka_nastroek(), std::string("/tmp/.config/vorelan"));
         qputenv("HOME", "/home/x/");
         QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
     }
