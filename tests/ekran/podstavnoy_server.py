@@ -52,15 +52,12 @@ def zakodirovat(w, h, kadrov, gop):
 def nal_edinicy(dannye):
     """Splits an Annex B stream into NAL units (start codes kept)."""
     nachala = []
-    i = 0
     n = len(dannye)
-    while i + 3 <= n:
-        if dannye[i] == 0 and dannye[i + 1] == 0 and dannye[i + 2] == 1:
-            start = i - 1 if i > 0 and dannye[i - 1] == 0 else i
-            nachala.append((start, i + 3))
-            i += 3
-        else:
-            i += 1
+    i = dannye.find(b"\x00\x00\x01")
+    while i >= 0:
+        start = i - 1 if i > 0 and dannye[i - 1] == 0 else i
+        nachala.append((start, i + 3))
+        i = dannye.find(b"\x00\x00\x01", i + 3)
     edinicy = []
     for k, (start, telo) in enumerate(nachala):
         konec = nachala[k + 1][0] if k + 1 < len(nachala) else n
@@ -161,6 +158,7 @@ def main():
     a.add_argument("--plohoy-zagolovok", help="12 bytes (hex) sent after --posle media packets")
     a.add_argument("--posle", type=int, default=1)
     a.add_argument("--zakryt-posle", type=int, default=-1, help="close after this many packets")
+    a.add_argument("--zakryt-v-konce", action="store_true", help="close once the clip is sent")
     a.add_argument("--otkazat", type=int, default=0, help="close the first K connections at once")
     a.add_argument("--fps", type=float, default=0)
     a.add_argument("--povtoryat", action="store_true", help="send the clip again and again")
@@ -258,6 +256,8 @@ def main():
                 break
         if zhurnal.f:
             zhurnal.f.close()
+        if o.zakryt_v_konce:
+            raise StopIteration
         # Keep the stream open until the other side goes.
         while video.recv(4096):
             pass
