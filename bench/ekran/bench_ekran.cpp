@@ -12,6 +12,7 @@
 #include "zapusk_servera.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -92,7 +93,7 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry)
     auto potok = std::make_shared<PotokObekta>(&priemnik);
     Itog itog;
     QImage kartinka; // what the item would hold
-    bool konec = false;
+    QEventLoop cikl;
     auto o = std::make_shared<Otchety>();
     o->kadr = [potok, &itog, &kartinka](Kadr k) {
         auto h = std::make_shared<Kadr>(std::move(k));
@@ -122,13 +123,12 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry)
                     zvuk.join();
             }
         }
-        PotokObekta::v_potok_gui(potok, [oshibka, &itog, &konec](QObject &) {
+        PotokObekta::v_potok_gui(potok, [oshibka, &itog, &cikl](QObject &) {
             itog.oshibka = oshibka;
-            konec = true;
+            cikl.quit();
         });
     });
-    while (!konec)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    cikl.exec();
     rabochiy.join();
     potok->otsoedinit();
     int status;
