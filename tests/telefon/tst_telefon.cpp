@@ -486,6 +486,24 @@ private Q_SLOTS:
 
     // ---- the Telefon object ----
 
+    void meta_obekt()
+    {
+        const QMetaObject &mo = Telefon::staticMetaObject;
+        QStringList svoystva;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+            svoystva << mo.property(i).name();
+        QCOMPARE(svoystva, (QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya",
+                                        "oshibka", "naydennye"}));
+        QStringList metody;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+            if (mo.method(i).methodType() == QMetaMethod::Method)
+                metody << QString::fromLatin1(mo.method(i).methodSignature());
+        QCOMPARE(metody, (QStringList{"obnovit()", "sopryach(QString,QString)", "podklyuchit(QString)",
+                                      "po_kabelyu()", "otklyuchit()"}));
+        QCOMPARE(mo.method(mo.indexOfMethod("sopryach(QString,QString)")).parameterNames(),
+                 (QList<QByteArray>{"adres", "kod"}));
+    }
+
     void obnovit_pri_starte()
     {
         PodstavnoyAdb adb;
