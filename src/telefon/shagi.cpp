@@ -124,7 +124,8 @@ Gotovo wifi_po_kabelyu()
     const auto adres = adres_iz_marshrutov(*marshruty);
     if (!adres)
         return oshibka("не удалось узнать адрес телефона в сети");
-    return bez_vyvoda(vypolnit_adb({"connect", *adres + ":5555"}));
+    // adb reports a refused connection with exit status 0 here too.
+    return podklyuchit_po_adresu(*adres + ":5555");
 }
 
 Gotovo otklyuchit_po_serii(const std::string &seriya)

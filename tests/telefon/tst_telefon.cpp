@@ -416,13 +416,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("marshruty");
         QTest::addColumn<QString>("oshibka");
         QTest::addColumn<int>("komand");
+        QTest::addColumn<QString>("ishod_connect");
         const QByteArray tablica = "192.168.1.0/24 dev wlan0 proto kernel scope link src 192.168.1.37\n";
-        QTest::newRow("switched") << QByteArray("h\nB:5 device\nU1 unauthorized\nU2 device\n") << tablica << "" << 4;
+        const QString svyazan = "connected to 192.168.1.37:5555\n";
+        QTest::newRow("switched") << QByteArray("h\nB:5 device\nU1 unauthorized\nU2 device\n") << tablica << ""
+                                  << 4 << svyazan;
+        // adb 34 refuses with exit status 0; that is still a failure.
+        QTest::newRow("connect refused")
+            << QByteArray("h\nU2 device\n") << tablica << "failed to connect to '192.168.1.37:5555': Connection refused"
+            << 4 << "failed to connect to '192.168.1.37:5555': Connection refused\n";
         QTest::newRow("only network phones")
-            << QByteArray("h\nB:5 device\nU1 offline\n") << tablica << "телефон по кабелю не найден" << 1;
+            << QByteArray("h\nB:5 device\nU1 offline\n") << tablica << "телефон по кабелю не найден" << 1 << svyazan;
         QTest::newRow("no src after tcpip")
             << QByteArray("h\nU2 device\n") << QByteArray("default via 192.168.1.1 dev wlan0\n")
-            << "не удалось узнать адрес телефона в сети" << 3;
+            << "не удалось узнать адрес телефона в сети" << 3 << svyazan;
     }
     void wifi_po_kabelyu()
     {
@@ -430,12 +437,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, marshruty);
         QFETCH(QString, oshibka);
         QFETCH(int, komand);
+        QFETCH(QString, ishod_connect);
         PodstavnoyAdb adb;
         adb.pravilo({"devices"}, O(ustroystva.toStdString()));
         adb.pravilo({"-s", "U2", "tcpip", "5555"}, O("restarting in TCP mode port: 5555\n"));
         adb.pravilo({"-s", "U2", "shell", "ip", "route"}, O(marshruty.toStdString()));
-        // Its output is not examined on this road.
-        adb.pravilo({"connect", "192.168.1.37:5555"}, O("failed to authenticate to 192.168.1.37:5555\n"));
+        adb.pravilo({"connect", "192.168.1.37:5555"}, O(ishod_connect.toStdString()));
         const Gotovo g = vorelan::wifi_po_kabelyu();
         const std::vector<std::vector<std::string>> vse{{"devices"},
                                                         {"-s", "U2", "tcpip", "5555"},
