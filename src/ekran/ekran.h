@@ -36,7 +36,7 @@ public:
 
 class Ekran : public ElementKartinki {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Ekran)
     VORELAN_SVOYSTVA(EKRAN_SVOYSTVA)
 public:
     explicit Ekran(QQuickItem *roditel = nullptr);

@@ -66,6 +66,22 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", dom_.filePath("konfig").toUtf8());
     }
 
+    void meta_obekt()
+    {
+        const QMetaObject &mo = Ekran::staticMetaObject;
+        QStringList metody;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+            if (mo.method(i).methodType() == QMetaMethod::Method)
+                metody << QString::fromLatin1(mo.method(i).methodSignature());
+        QCOMPARE(metody, (QStringList{"nachat()", "ostanovit()", "snimok(QString)", "zapisat(QString)",
+                                      "ostanovit_zapis()", "paint(QPainter*)"}));
+        QCOMPARE(QString::fromLatin1(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value()), QString("Ekran"));
+        QCOMPARE(mo.superClass(), &ElementKartinki::staticMetaObject);
+        Ekran e;
+        QCOMPARE(e.razmer(), 1920);
+        QCOMPARE(e.bitreyt(), 8);
+    }
+
     void nachat_otklonen_do_konca()
     {
         PodstavnoyAdb adb;

@@ -52,6 +52,23 @@ struct Para {
     }
 };
 
+// Children of this process that ended and were not collected.
+int zavershennyh_detey()
+{
+    int n = 0;
+    const QString svoy = QString::number(::getpid());
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f("/proc/" + pid + "/stat");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString stat = QString::fromLatin1(f.readAll());
+        const QStringList polya = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (polya.size() > 1 && polya[0] == "Z" && polya[1] == svoy)
+            ++n;
+    }
+    return n;
+}
+
 int otkrytyh_fd() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
 
 // One pixel of a packed RGB picture.
@@ -543,6 +560,18 @@ private Q_SLOTS:
         QCOMPARE(zhurnal[2], (std::vector<std::string>{"shell", vorelan::komanda_servera(vorelan::id_seansa(::getpid()), 1280, 4)}));
         QCOMPARE(zhurnal[3], (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
         QVERIFY(QString::fromStdString(zhurnal[2][1]).contains(" max_size=1280 video_bit_rate=4000000 "));
+    }
+
+    // The adb process that ran the server does not linger as a finished child.
+    void server_sobran()
+    {
+        {
+            PodstavnoyAdb adb;
+            pravila_translyacii(adb, {"--kadrov", "2", "--zakryt-posle", "2"});
+            Zapushchennaya z;
+            QVERIFY(z.konec());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(zavershennyh_detey(), 0, 10000);
     }
 
     void razmer_menyaetsya()
