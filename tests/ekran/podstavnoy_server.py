@@ -198,12 +198,16 @@ def main():
                 return
             zvuk.sendall(zagolovok("konfig", len(opus_golova)) + opus_golova)
             pts = 0
+            nachalo = time.monotonic()
             while True:
                 for p in opus_pakety:
+                    if o.fps:
+                        # On the phone's clock, as the video: no drift between the two.
+                        pauza = nachalo + pts / 1e6 - time.monotonic()
+                        if pauza > 0:
+                            time.sleep(pauza)
                     zvuk.sendall(zagolovok("media", len(p), pts) + p)
                     pts += 20000
-                    if o.fps:
-                        time.sleep(0.02)
                 if not o.povtoryat:
                     return
         except OSError:

@@ -1,0 +1,299 @@
+// Sound and recording through the screen item, end to end: the scripted adb
+// starts the stand-in phone server, the tone plays into a real PulseAudio
+// server, recordings are judged by ffprobe and ffmpeg.
+
+#include "ekran.h"
+#include "obshchee_translyacii.h"
+#include "tst_zvuk_proverka.h"
+#include "tst_zvuk_pulse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <cmath>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vorelan;
+using namespace vorelan::test;
+
+namespace {
+
+constexpr int SHIRINA = 202;
+constexpr int VYSOTA = 120;
+
+// Waits until nothing listens on the tunnel's port any more, so that the
+// next stand-in server can take it.
+bool port_svoboden()
+{
+    for (int i = 0; i < 100; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(27183);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int r = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::close(s);
+        if (r != 0)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QStringList fayly(const QString &papka)
+{
+    return QDir(papka).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TstZapisEkran : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dom_;
+    ServerPulse pulse_;
+    QString papka_video_;
+
+    // A running broadcast from the stand-in with these extra options.
+    bool zapustit(Ekran &e, PodstavnoyAdb &adb, QStringList opcii)
+    {
+        std::vector<std::string> p{"--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA),
+                                   "--kadrov", "30", "--gop", "15", "--fps", "30", "--povtoryat"};
+        for (const QString &o : opcii)
+            p.push_back(o.toStdString());
+        pravila_translyacii(adb, p);
+        e.nachat();
+        return QTest::qWaitFor([&] { return (e.idyot() && e.kartinka()) || !e.est_translyaciya(); }, 30000)
+            && e.idyot();
+    }
+    bool ostanovit(Ekran &e)
+    {
+        e.ostanovit();
+        return QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 30000) && port_svoboden();
+    }
+
+    // What every recorded file must satisfy. Sound reaches the recorder only
+    // after it was played, so on a busy machine it can lag the picture by
+    // more than a short recording lasts: `zvuk_mozhet_otstat` then allows a
+    // file whose sound track got no packet (the muxer leaves such a track out).
+    void proverit_fayl(const QString &put, bool so_zvukom, bool zvuk_mozhet_otstat = false)
+    {
+        QJsonObject probe = ffprobe(put);
+        QJsonArray potoki = probe.value("streams").toArray();
+        if (zvuk_mozhet_otstat && potoki.size() == 1)
+            so_zvukom = false;
+        QCOMPARE(potoki.size(), so_zvukom ? 2 : 1);
+        QJsonObject v = potoki[0].toObject();
+        QCOMPARE(v.value("codec_name").toString(), QString("h264"));
+        QCOMPARE(v.value("width").toInt(), SHIRINA);
+        QCOMPARE(v.value("height").toInt(), VYSOTA);
+        QJsonArray pv = pakety_potoka(probe, 0);
+        QVERIFY(pv.size() >= 2);
+        QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
+        QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
+        // The stand-in sends 30 frames a second: the file lasts as many
+        // thirtieths as it has pictures, within a frame.
+        double dlitelnost = v.value("duration").toString().toDouble();
+        QVERIFY2(std::abs(dlitelnost - pv.size() / 30.0) <= 1.0 / 30 + 1e-3,
+                 qPrintable(QString("%1 s for %2 frames").arg(dlitelnost).arg(pv.size())));
+        if (so_zvukom) {
+            QJsonObject zv = potoki[1].toObject();
+            QCOMPARE(zv.value("codec_name").toString(), QString("opus"));
+            QCOMPARE(zv.value("sample_rate").toString(), QString("48000"));
+            QCOMPARE(zv.value("channels").toInt(), 2);
+            QJsonArray pz = pakety_potoka(probe, 1);
+            QVERIFY(pz.size() > 0);
+            for (const auto &p : pz)
+                QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+        }
+        QCOMPARE(oshibki_dekodirovaniya(put), QString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dom_.isValid());
+        qputenv("HOME", dom_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        papka_video_ = dom_.path() + "/Videos/vorelan";
+        QString o = pulse_.zapustit();
+        QVERIFY2(o.isEmpty(), qPrintable(o));
+    }
+    void cleanupTestCase() { pulse_.ostanovit(); }
+    void cleanup() { QDir(dom_.path() + "/Videos").removeRecursively(); }
+
+    // Record, stop the recording, record again within the same second:
+    // both files are whole, the second under a free name; the tone plays.
+    void zapis_i_ostanovka()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {"--imya", "Pixel Zvuk"}));
+        QTRY_VERIFY_WITH_TIMEOUT(ServerPulse::pactl({"list", "sink-inputs"}).tekst.contains("media.name = \"Pixel Zvuk\""), 10000);
+        QVERIFY(ServerPulse::pactl({"list", "sink-inputs"}).tekst.contains("application.name = \"vorelan\""));
+        // The sound configuration follows the opening of the sound output;
+        // a recording started before it would have no sound stream.
+        QTest::qWait(500);
+
+        QSignalSpy zapisyvaet(&e, &Ekran::zapisyvaetChanged);
+        e.zapisat("Запись 2026-01-01 10-00-00");
+        QCOMPARE(e.soobshchenie(), QString());
+        QVERIFY(e.zapisyvaet());
+        QCOMPARE(zapisyvaet.size(), 1);
+        e.zapisat("ignored while recording");
+        QTest::qWait(1500);
+        e.ostanovit_zapis();
+        QVERIFY(!e.zapisyvaet());
+        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+
+        e.zapisat("Запись 2026-01-01 10-00-00");
+        QVERIFY(e.zapisyvaet());
+        QTest::qWait(700);
+        e.ostanovit_zapis();
+        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+        QVERIFY(e.idyot());
+        QVERIFY(ostanovit(e));
+        QCOMPARE(e.oshibka(), QString());
+
+        QCOMPARE(fayly(papka_video_), (QStringList{"Запись 2026-01-01 10-00-00 (2).mp4", "Запись 2026-01-01 10-00-00.mp4"}));
+        proverit_fayl(papka_video_ + "/Запись 2026-01-01 10-00-00.mp4", true);
+        proverit_fayl(papka_video_ + "/Запись 2026-01-01 10-00-00 (2).mp4", true, true);
+    }
+
+    // Stopping the broadcast finishes the recording with its message.
+    void konec_translyacii()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {}));
+        e.zapisat("konec");
+        QVERIFY(e.zapisyvaet());
+        QTest::qWait(1000);
+        QVERIFY(ostanovit(e));
+        QVERIFY(!e.zapisyvaet());
+        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+        proverit_fayl(papka_video_ + "/konec.mp4", true, true);
+    }
+
+    void otkazy_data()
+    {
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<bool>("pomekha"); // a file where the videos folder should be
+        QTest::addColumn<QString>("soobshchenie");
+        QTest::newRow("slash in the name") << "a/b" << false
+                                           << "Запись не начата: не удалось создать файл <dom>/Videos/vorelan/a/b.mp4";
+        QTest::newRow("folder not creatable") << "x" << true << "Запись не начата: Not a directory (20)";
+    }
+    void otkazy()
+    {
+        QFETCH(QString, imya);
+        QFETCH(bool, pomekha);
+        QFETCH(QString, soobshchenie);
+        Ekran e;
+        e.zapisat(imya);
+        QCOMPARE(e.soobshchenie(), QString("Запись не начата: трансляция не идёт"));
+
+        PodstavnoyAdb adb;
+        QVERIFY(zapustit(e, adb, {}));
+        QFile f(dom_.path() + "/Videos");
+        if (pomekha) {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+        }
+        e.zapisat(imya);
+        if (pomekha)
+            QVERIFY(f.remove());
+        QCOMPARE(e.soobshchenie(), soobshchenie.replace("<dom>", dom_.path()));
+        QVERIFY(!e.zapisyvaet());
+        QVERIFY(e.idyot());
+        QCOMPARE(fayly(papka_video_), QStringList());
+        QVERIFY(ostanovit(e));
+        QCOMPARE(e.soobshchenie(), soobshchenie); // the end does not speak of a recording
+    }
+
+    // The file system refuses to grow the file: the recording is cut short
+    // with its message, and the picture keeps coming.
+    void oshibka_zapisi()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {}));
+        e.zapisat("predel");
+        QVERIFY(e.zapisyvaet());
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit staryy{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
+        rlimit noviy = staryy;
+        noviy.rlim_cur = 65536;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
+        const bool prervana = QTest::qWaitFor([&] { return !e.zapisyvaet(); }, 30000);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(prervana);
+        QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
+        QVERIFY(e.idyot());
+        const qint64 klyuch = e.kartinka()->cacheKey();
+        QTRY_VERIFY(e.kartinka()->cacheKey() != klyuch);
+        QVERIFY(ostanovit(e));
+        QCOMPARE(e.oshibka(), QString());
+        QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
+    }
+
+    // The phone gives no sound: the notice, the picture, a video-only file.
+    void bez_zvuka()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {"--kodek-zvuka", "0"}));
+        QTRY_COMPARE(e.soobshchenie(), QString("Звук телефон не отдаёт: нужен Android 11 или новее"));
+        e.zapisat("bez_zvuka");
+        QVERIFY(e.zapisyvaet());
+        QTest::qWait(1000);
+        e.ostanovit_zapis();
+        QVERIFY(ostanovit(e));
+        proverit_fayl(papka_video_ + "/bez_zvuka.mp4", false);
+    }
+
+    // No sound server: the notice; the picture and the recorded sound go on.
+    void bez_servera_zvuka()
+    {
+        QByteArray byl = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
+        PodstavnoyAdb adb;
+        Ekran e;
+        const bool zapushchena = zapustit(e, adb, {});
+        qputenv("PULSE_SERVER", byl);
+        QVERIFY(zapushchena);
+        QTRY_COMPARE(e.soobshchenie(), QString("Звука не будет: вывод звука PulseAudio недоступен"));
+        e.zapisat("bez_servera");
+        QTest::qWait(1000);
+        e.ostanovit_zapis();
+        QVERIFY(ostanovit(e));
+        proverit_fayl(papka_video_ + "/bez_servera.mp4", true);
+    }
+
+    // The window closes during a recording: the item goes, and the file is
+    // whole at once, before any thread had time to finish it.
+    void element_unichtozhen()
+    {
+        PodstavnoyAdb adb;
+        auto *e = new Ekran;
+        QVERIFY(zapustit(*e, adb, {}));
+        e->zapisat("okno_zakryto");
+        QVERIFY(e->zapisyvaet());
+        QTest::qWait(1000);
+        delete e;
+        proverit_fayl(papka_video_ + "/okno_zakryto.mp4", true, true);
+        QVERIFY(port_svoboden());
+    }
+};
+
+QTEST_MAIN(TstZapisEkran)
+#include "tst_zapis_ekran.moc"
