@@ -1,35 +1,39 @@
-// Start-up and exit of the whole program.
+// Start-up and exit of the whole program. Each start runs in a child process
+// of its own: one process holds one application.
 
 #include "podstavnoy_adb.h"
 #include "zapusk.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
-// What the in-process run does once its application exists.
-enum class Deystvie { zakryt_okno, vyyti_s_kodom_3 };
-Deystvie deystvie = Deystvie::zakryt_okno;
-bool okno_bylo = false;
-// SIGPIPE's disposition as main found it (QTest's crash handler changes it later).
-bool sigpipe_ignorirovan_v_main = false;
-
+// In a child: what to do once the application exists (from VORELAN_DEYSTVIE).
 void po_zapusku()
 {
-    QTimer::singleShot(300, [] {
-        if (deystvie == Deystvie::vyyti_s_kodom_3) {
+    const char *deystvie = std::getenv("VORELAN_DEYSTVIE");
+    if (deystvie == nullptr)
+        return;
+    const QByteArray kak(deystvie);
+    QTimer::singleShot(500, [kak] {
+        if (kak == "vyyti_s_kodom_3") {
             QCoreApplication::exit(3);
             return;
         }
         for (QWindow *w : QGuiApplication::topLevelWindows()) {
             if (w->isVisible()) {
-                okno_bylo = true;
+                std::printf("okno: %s\n", qPrintable(w->title()));
+                std::fflush(stdout);
                 w->close();
             }
         }
@@ -41,45 +45,66 @@ Q_COREAPP_STARTUP_FUNCTION(po_zapusku)
 class TstPrilozhenie : public QObject {
     Q_OBJECT
     vorelan::test::PodstavnoyAdb adb;
-    QString programma = QStringLiteral(VORELAN_PROGRAMMA);
+    QTemporaryDir dom;
+    QString sebya;
+
+public:
+    explicit TstPrilozhenie(const QString &put) : sebya(put) {}
+
+private:
+    // Runs this executable's in-process start-up in a child.
+    int zapustit(const QByteArray &deystvie, QByteArray *vyvod)
+    {
+        QProcess p;
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        sreda.insert("VORELAN_DEYSTVIE", QString::fromLatin1(deystvie));
+        p.setProcessEnvironment(sreda);
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.setProgram(sebya);
+        p.setArguments({"-platform", "offscreen"});
+        p.start();
+        if (!p.waitForFinished(60000))
+            return -1000;
+        *vyvod = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
-        QHOME_ = QDir::temp().filePath("vorelan-tst-home");
-        QDir(QHOME_).removeRecursively();
-        QDir().mkpath(QHOME_);
-        qputenv("HOME", QHOME_.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (QHOME_ + "/.config").toUtf8());
+        qputenv("HOME", dom.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dom.path() + "/.config").toUtf8());
     }
 
     void sigpipe_ignoriruetsya_do_main()
     {
-        QVERIFY(sigpipe_ignorirovan_v_main);
+        QProcess p;
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        sreda.insert("VORELAN_DEYSTVIE", "sigpipe");
+        p.setProcessEnvironment(sreda);
+        p.start(sebya, {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("SIGPIPE ignored\n"));
     }
 
     void zakrytie_okna_daet_kod_0()
     {
-        deystvie = Deystvie::zakryt_okno;
-        char imya[] = "vorelan", platforma[] = "-platform", offscreen[] = "offscreen";
-        char *argv[] = {imya, platforma, offscreen, nullptr};
-        QCOMPARE(vorelan::zapusk(3, argv), 0);
-        QVERIFY(okno_bylo);
+        QByteArray vyvod;
+        QCOMPARE(zapustit("zakryt_okno", &vyvod), 0);
+        QCOMPARE(vyvod, QByteArray("okno: vorelan\n"));
     }
 
     void kod_vyhoda_ot_cikla_sobytiy()
     {
-        deystvie = Deystvie::vyyti_s_kodom_3;
-        char imya[] = "vorelan", platforma[] = "-platform", offscreen[] = "offscreen";
-        char *argv[] = {imya, platforma, offscreen, nullptr};
-        QCOMPARE(vorelan::zapusk(3, argv), 3);
+        QByteArray vyvod;
+        QCOMPARE(zapustit("vyyti_s_kodom_3", &vyvod), 3);
     }
 
     void neizvestnyy_argument_ne_meshaet()
     {
         QProcess p;
-        p.setProgram(programma);
+        p.setProgram(QStringLiteral(VORELAN_PROGRAMMA));
         p.setArguments({"-platform", "offscreen", "--neizvestnyy-flag", "lishnee"});
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start();
@@ -90,18 +115,21 @@ private Q_SLOTS:
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
     }
-
-private:
-    QString QHOME_;
 };
 
 int main(int argc, char *argv[])
 {
-    struct sigaction tekushchee {};
-    sigaction(SIGPIPE, nullptr, &tekushchee);
-    sigpipe_ignorirovan_v_main = tekushchee.sa_handler == SIG_IGN;
-    // The test drives the real start-up, which builds its own application.
-    TstPrilozhenie t;
+    if (const char *deystvie = std::getenv("VORELAN_DEYSTVIE")) {
+        if (std::strcmp(deystvie, "sigpipe") == 0) {
+            // SIGPIPE's disposition as main finds it.
+            struct sigaction tekushchee {};
+            sigaction(SIGPIPE, nullptr, &tekushchee);
+            std::printf("SIGPIPE %s\n", tekushchee.sa_handler == SIG_IGN ? "ignored" : "not ignored");
+            return 0;
+        }
+        return vorelan::zapusk(argc, argv);
+    }
+    TstPrilozhenie t(QString::fromLocal8Bit(argv[0]));
     return QTest::qExec(&t, argc, argv);
 }
 #include "tst_prilozhenie.moc"
