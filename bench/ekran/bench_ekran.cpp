@@ -2,19 +2,27 @@
 //   scripts/v_seti.sh build-x/bench/ekran/bench_ekran
 // A 1080x2400 60 fps H.264 clip is made with ffmpeg, sent by the stand-in
 // server over loopback, read, decoded, converted and installed as a QImage
-// on the GUI thread, as in the program.
+// on the GUI thread, as in the program. The figures are measured twice: with
+// the picture only, and with the phone's sound playing into a PulseAudio null
+// sink (a server the benchmark starts and ends itself) and a recording running.
 
 #include "kartinka.h"
 #include "otchety.h"
 #include "potok_ekrana.h"
 #include "potok_obekta.h"
+#include "predzapis.h"
 #include "translyaciya.h"
+#include "zapisyvatel.h"
 #include "zapusk_servera.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,10 +86,16 @@ double procentil(std::vector<double> v, double p)
 struct Itog {
     std::vector<std::int64_t> ustanovleno; // monotonic ns per installed frame
     std::optional<std::string> oshibka;
+    std::vector<std::string> zvuk;          // sound notices
+    std::string zapis;                      // what became of the recording, when one ran
 };
 
+// With a recording: it starts at this installed frame, from the slot, as the
+// screen item's zapisat does.
+constexpr std::size_t KADR_ZAPISI = 10;
+
 // One run: the stand-in with these options, our reader until the stream ends.
-Itog progon(const std::string &klip, std::vector<std::string> parametry)
+Itog progon(const std::string &klip, std::vector<std::string> parametry, const std::string &papka_zapisi = {})
 {
     std::vector<std::string> komanda{"python3", PODSTAVNOY_SERVER, "--razmer",
                                      std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA), "--klip", klip};
@@ -95,15 +109,27 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry)
     QImage kartinka; // what the item would hold
     QEventLoop cikl;
     auto o = std::make_shared<Otchety>();
-    o->kadr = [potok, &itog, &kartinka](Kadr k) {
+    auto t = std::make_shared<Translyaciya>();
+    o->kadr = [potok, &itog, &kartinka, t, &papka_zapisi](Kadr k) {
         auto h = std::make_shared<Kadr>(std::move(k));
-        PotokObekta::v_potok_gui(potok, [h, &itog, &kartinka](QObject &) {
+        PotokObekta::v_potok_gui(potok, [h, &itog, &kartinka, t, &papka_zapisi](QObject &) {
             kartinka = v_kartinku(std::move(*h));
             itog.ustanovleno.push_back(seychas_ns());
+            if (!papka_zapisi.empty() && itog.ustanovleno.size() == KADR_ZAPISI) {
+                auto slot = t->zapis();
+                auto r = nachat_zapis(*slot, papka_zapisi, "bench");
+                itog.zapis = r ? (slot->zapisyvatel->so_zvukom() ? "picture and sound" : "picture only")
+                               : "not started: " + r.oshibka();
+            }
         });
     };
+    o->zvuk = [potok, &itog](std::string tekst) {
+        PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zvuk.push_back(tekst); });
+    };
+    o->zapis_prervana = [potok, &itog](std::string tekst) {
+        PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zapis = "cut short: " + tekst; });
+    };
 
-    auto t = std::make_shared<Translyaciya>();
     std::thread rabochiy([&, t, o] {
         std::optional<std::string> oshibka;
         auto v = podklyuchit_video(*t);
@@ -121,6 +147,12 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry)
                 t->prervat();
                 if (zvuk.joinable())
                     zvuk.join();
+                auto slot = t->zapis();
+                if (slot->zapisyvatel) {
+                    Gotovo g = zavershit_zapis(*slot);
+                    if (!g)
+                        oshibka = "recording: " + g.oshibka();
+                }
             }
         }
         PotokObekta::v_potok_gui(potok, [oshibka, &itog, &cikl](QObject &) {
@@ -134,6 +166,93 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry)
     int status;
     waitpid(server, &status, 0);
     return itog;
+}
+
+struct Cifry {
+    std::size_t kadrov = 0;
+    double fps = 0, cena = 0, zaderzhka_med = 0, zaderzhka_99 = 0;
+    std::size_t zaderzhek = 0;
+    std::string zvuk, zapis;
+    bool ok = false;
+};
+
+std::string zvuk_tekst(const Itog &i)
+{
+    if (i.zvuk.empty())
+        return "played";
+    std::string t;
+    for (const auto &z : i.zvuk)
+        t += (t.empty() ? "" : "; ") + z;
+    return t;
+}
+
+// The fast run and the paced run, with or without a recording.
+Cifry izmerit(const std::string &klip, const std::string &papka, const std::string &papka_zapisi)
+{
+    Cifry c;
+    Itog bystro = progon(klip, {"--zakryt-v-konce", "--zvuk-bez-konca"}, papka_zapisi);
+    if (bystro.ustanovleno.size() < 2) {
+        std::fprintf(stderr, "no pictures: %s\n", bystro.oshibka ? bystro.oshibka->c_str() : "");
+        return c;
+    }
+    std::vector<double> intervaly;
+    for (std::size_t i = 1; i < bystro.ustanovleno.size(); ++i)
+        intervaly.push_back(double(bystro.ustanovleno[i] - bystro.ustanovleno[i - 1]) / 1e6);
+    const double sekundy = double(bystro.ustanovleno.back() - bystro.ustanovleno.front()) / 1e9;
+    c.kadrov = bystro.ustanovleno.size();
+    c.fps = double(bystro.ustanovleno.size() - 1) / sekundy;
+    c.cena = mediana(intervaly);
+
+    const std::string zhurnal = papka + "/zhurnal" + (papka_zapisi.empty() ? "" : "-z");
+    Itog taktovo = progon(klip, {"--fps", std::to_string(FPS), "--zhurnal", zhurnal, "--zakryt-v-konce",
+                                 "--zvuk-bez-konca"}, papka_zapisi.empty() ? "" : papka_zapisi + "/2");
+    std::map<int, std::int64_t> otpravleno;
+    {
+        std::ifstream f(zhurnal);
+        int n;
+        std::int64_t ns;
+        while (f >> n >> ns)
+            otpravleno[n] = ns;
+    }
+    std::vector<double> zaderzhki;
+    for (std::size_t i = 0; i < taktovo.ustanovleno.size(); ++i)
+        if (otpravleno.count(int(i)))
+            zaderzhki.push_back(double(taktovo.ustanovleno[i] - otpravleno[int(i)]) / 1e6);
+    c.zaderzhka_med = mediana(zaderzhki);
+    c.zaderzhka_99 = procentil(zaderzhki, 0.99);
+    c.zaderzhek = zaderzhki.size();
+    c.zvuk = "fast run: " + zvuk_tekst(bystro) + "; paced run: " + zvuk_tekst(taktovo);
+    if (!papka_zapisi.empty())
+        c.zapis = "fast run: " + (bystro.zapis.empty() ? std::string("none") : bystro.zapis) +
+                  (bystro.oshibka && bystro.oshibka->rfind("recording", 0) == 0 ? " (" + *bystro.oshibka + ")" : "") +
+                  "; paced run: " + (taktovo.zapis.empty() ? std::string("none") : taktovo.zapis);
+    c.ok = true;
+    return c;
+}
+
+// A PulseAudio server with a null sink, for the sound to play into; ended by its process id.
+pid_t zapustit_pulse(const std::string &papka)
+{
+    const std::string run = papka + "/pulse", sokt = run + "/native";
+    ::mkdir(run.c_str(), 0700);
+    ::mkdir((run + "/home").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    setenv("PULSE_RUNTIME_PATH", run.c_str(), 1);
+    pid_t pid = 0;
+    if (zapustit({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                  "--disable-shm=yes", "--log-level=error", "-L", "module-null-sink sink_name=null rate=48000 channels=2",
+                  "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + sokt},
+                 false, &pid) != 0)
+        return 0;
+    setenv("PULSE_SERVER", ("unix:" + sokt).c_str(), 1);
+    for (int i = 0; i < 100; ++i) {
+        if (zapustit({"sh", "-c", "pactl info >/dev/null 2>&1"}) == 0)
+            return pid;
+        usleep(100000);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return 0;
 }
 
 } // namespace
@@ -155,52 +274,60 @@ int main(int argc, char **argv)
         return 1;
     }
     const int kadrov = FPS * SEKUND;
-
-    // 1. As fast as it goes.
-    Itog bystro = progon(klip, {"--zakryt-v-konce"});
-    if (bystro.ustanovleno.size() < 2) {
-        std::fprintf(stderr, "no pictures: %s\n", bystro.oshibka ? bystro.oshibka->c_str() : "");
-        return 1;
+    const std::string p = papka.path().toStdString();
+    {
+        std::ofstream f(p + "/client.conf");
+        f << "autospawn = no\n";
     }
-    std::vector<double> intervaly;
-    for (std::size_t i = 1; i < bystro.ustanovleno.size(); ++i)
-        intervaly.push_back(double(bystro.ustanovleno[i] - bystro.ustanovleno[i - 1]) / 1e6);
-    const double sekundy = double(bystro.ustanovleno.back() - bystro.ustanovleno.front()) / 1e9;
-    const double fps = double(bystro.ustanovleno.size() - 1) / sekundy;
-    const double cena = mediana(intervaly);
+    setenv("PULSE_CLIENTCONFIG", (p + "/client.conf").c_str(), 1);
 
-    // 2. The same decode and bilinear RGB24 conversion by the ffmpeg command, one thread.
+    // 1. Picture only: no sound server to play into, no recording.
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+    Cifry bez = izmerit(klip, p, "");
+
+    // 2. The same with the sound playing into a null sink and a recording running.
+    ::mkdir((p + "/zapis").c_str(), 0700);
+    ::mkdir((p + "/zapis/2").c_str(), 0700);
+    const pid_t pulse = zapustit_pulse(p);
+    Cifry so = pulse ? izmerit(klip, p, p + "/zapis") : Cifry{};
+    if (pulse) {
+        kill(pulse, SIGTERM);
+        waitpid(pulse, nullptr, 0);
+    }
+
+    // 3. The same decode and bilinear RGB24 conversion by the ffmpeg command, one thread.
     const std::int64_t nachalo = seychas_ns();
     const int kod = zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
                               "-sws_flags", "bilinear", "-vf", "format=rgb24", "-f", "null", "-"});
     const double ffmpeg_ms = double(seychas_ns() - nachalo) / 1e6 / kadrov;
 
-    // 3. Paced at 60 fps: from a packet's header leaving the server to its picture installed.
-    const std::string zhurnal = papka.filePath("zhurnal").toStdString();
-    Itog taktovo = progon(klip, {"--fps", std::to_string(FPS), "--zhurnal", zhurnal, "--zakryt-v-konce"});
-    std::map<int, std::int64_t> otpravleno;
-    {
-        std::ifstream f(zhurnal);
-        int n;
-        std::int64_t ns;
-        while (f >> n >> ns)
-            otpravleno[n] = ns;
-    }
-    std::vector<double> zaderzhki;
-    for (std::size_t i = 0; i < taktovo.ustanovleno.size(); ++i)
-        if (otpravleno.count(int(i)))
-            zaderzhki.push_back(double(taktovo.ustanovleno[i] - otpravleno[int(i)]) / 1e6);
-
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
 
-    std::printf("frames installed (fast run): %zu of %d\n", bystro.ustanovleno.size(), kadrov);
-    std::printf("frames per second: %.1f\n", fps);
-    std::printf("per-frame cost, median: %.2f ms\n", cena);
+    if (!bez.ok) {
+        std::fprintf(stderr, "the picture-only run failed\n");
+        return 1;
+    }
+    std::printf("%-52s %14s %22s\n", "", "picture only", "+ sound + recording");
+    auto stroka = [&](const char *chto, double a, double b, const char *ed) {
+        if (so.ok)
+            std::printf("%-52s %11.2f %-3s %18.2f %-3s (%+.1f%%)\n", chto, a, ed, b, ed, a != 0 ? (b - a) / a * 100 : 0.0);
+        else
+            std::printf("%-52s %11.2f %-3s %22s\n", chto, a, ed, "n/a");
+    };
+    std::printf("frames installed (fast run): %zu / %zu of %d\n", bez.kadrov, so.kadrov, kadrov);
+    stroka("frames per second", bez.fps, so.fps, "");
+    stroka("per-frame cost, median", bez.cena, so.cena, "ms");
+    stroka("latency header -> installed at 60 fps, median", bez.zaderzhka_med, so.zaderzhka_med, "ms");
+    stroka("latency header -> installed at 60 fps, p99", bez.zaderzhka_99, so.zaderzhka_99, "ms");
     std::printf("ffmpeg command, 1 thread, decode + bilinear rgb24: %.2f ms per frame (exit %d)\n", ffmpeg_ms, kod);
-    std::printf("ratio ours / ffmpeg: %.2f\n", cena / ffmpeg_ms);
-    std::printf("latency header -> installed at %d fps: median %.2f ms, p99 %.2f ms (%zu frames)\n", FPS,
-                mediana(zaderzhki), procentil(zaderzhki, 0.99), zaderzhki.size());
-    std::printf("peak memory: %.1f MB\n", double(r.ru_maxrss) / 1024.0);
+    std::printf("ratio ours / ffmpeg: %.2f (picture only)", bez.cena / ffmpeg_ms);
+    if (so.ok)
+        std::printf(", %.2f (+ sound + recording)", so.cena / ffmpeg_ms);
+    std::printf("\n");
+    std::printf("sound, picture only: %s\n", bez.zvuk.c_str());
+    std::printf("sound, with recording: %s\n", so.ok ? so.zvuk.c_str() : "no PulseAudio server could be started");
+    std::printf("recording: %s\n", so.ok ? so.zapis.c_str() : "not run");
+    std::printf("peak memory (whole process, both sets): %.1f MB\n", double(r.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -159,6 +159,7 @@ def main():
     a.add_argument("--posle", type=int, default=1)
     a.add_argument("--zakryt-posle", type=int, default=-1, help="close after this many packets")
     a.add_argument("--zakryt-v-konce", action="store_true", help="close once the clip is sent")
+    a.add_argument("--zvuk-bez-konca", action="store_true", help="repeat the sound until the end")
     a.add_argument("--otkazat", type=int, default=0, help="close the first K connections at once")
     a.add_argument("--fps", type=float, default=0)
     a.add_argument("--povtoryat", action="store_true", help="send the clip again and again")
@@ -208,7 +209,7 @@ def main():
                             time.sleep(pauza)
                     zvuk.sendall(zagolovok("media", len(p), pts) + p)
                     pts += 20000
-                if not o.povtoryat:
+                if not (o.povtoryat or o.zvuk_bez_konca):
                     return
         except OSError:
             return
