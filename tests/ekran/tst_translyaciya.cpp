@@ -741,6 +741,63 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(bez), QString("/usr/share/vorelan/scrcpy-server"));
     }
 
+    // Configuration packets precede the next frame (only the last one), the
+    // pre-roll gets what was decoded, and a size change to the same size
+    // keeps the decoder but empties the video pre-roll.
+    void konfig_i_predzapis_v_potoke_data()
+    {
+        QTest::addColumn<QString>("potok"); // hex after the 80-byte start
+        QTest::addColumn<QString>("predzapis"); // "pts:hex" entries
+        QTest::addColumn<QString>("konfig");
+        QTest::addColumn<int>("novyh_razmerov");
+        const QString kA = "40000000000000000000000" "2" "aaaa";
+        const QString kB = "40000000000000000000000" "3" "bbbbbb";
+        const QString m100 = "20000000000000640000000" "2" "cccc";       // key, pts 100
+        const QString m200 = "00000000000000c80000000" "1" "dd";         // pts 200
+        const QString m300 = "000000000000012c0000000" "1" "ee";         // pts 300
+        const QString m400 = "20000000000001900000000" "1" "ff";         // key, pts 400
+        const QString tot = "800000000000004000000030";                  // 64x48 again
+        const QString drugoy = "800000000000005000000030";               // 80x48
+        QTest::newRow("dva konfiga") << kA + kB + m100 + m200 << "100:bbbbbbcccc 200:dd" << "bbbbbb" << 0;
+        QTest::newRow("konfig ispolzovan odin raz") << kB + m100 + kA + m200 + m300
+                                                    << "100:bbbbbbcccc 200:aaaadd 300:ee" << "aaaa" << 0;
+        QTest::newRow("tot zhe razmer") << kB + m100 + m200 + tot + m300 + m400 << "400:ff" << "bbbbbb" << 0;
+        QTest::newRow("novyy razmer") << kB + m100 + drugoy + m200 << "" << "bbbbbb" << 1;
+    }
+    void konfig_i_predzapis_v_potoke()
+    {
+        QFETCH(QString, potok);
+        QFETCH(QString, predzapis);
+        QFETCH(QString, konfig);
+        QFETCH(int, novyh_razmerov);
+        std::vector<std::uint8_t> dannye(64, 'x');
+        for (std::uint8_t b : iz_hex("68323634000000000000004000000030" + potok))
+            dannye.push_back(b);
+        Para video, zvuk;
+        zvuk.b.zakryt();
+        QCOMPARE(::write(video.b.get(), dannye.data(), dannye.size()), ssize_t(dannye.size()));
+        video.b.zakryt();
+        auto t = std::make_shared<Translyaciya>();
+        Sobytiya s;
+        std::thread potok_zvuka;
+        auto oshibka = chitat_video(video.a.get(), std::move(zvuk.a), potok_zvuka, t, s.otchety());
+        if (potok_zvuka.joinable())
+            potok_zvuka.join();
+        QCOMPARE(*oshibka, OKONCHANIE);
+        QCOMPARE(s.nachala.size(), std::size_t(1));
+        QCOMPARE(int(s.razmery.size()), novyh_razmerov);
+        auto slot = t->zapis();
+        QStringList est;
+        for (const Paket &p : slot->predzapis_video)
+            est << QString::number(p.pts) + ":" +
+                       QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(p.bayty.data()),
+                                                      qsizetype(p.bayty.size())).toHex());
+        QCOMPARE(est.join(' '), predzapis);
+        QVERIFY(slot->konfig_video);
+        QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(slot->konfig_video->data()),
+                                                qsizetype(slot->konfig_video->size())).toHex()), konfig);
+    }
+
     // No byte sequence after a valid start may crash, hang or end without one
     // of the worded errors.
     void sluchaynye_bayty()
