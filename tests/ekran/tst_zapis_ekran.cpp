@@ -63,10 +63,12 @@ class TstZapisEkran : public QObject {
     QString papka_video_;
 
     // A running broadcast from the stand-in with these extra options.
-    bool zapustit(Ekran &e, PodstavnoyAdb &adb, QStringList opcii)
+    bool zapustit(Ekran &e, PodstavnoyAdb &adb, QStringList opcii, bool bez_konca = true)
     {
         std::vector<std::string> p{"--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA),
-                                   "--kadrov", "30", "--gop", "15", "--fps", "30", "--povtoryat"};
+                                   "--gop", "15", "--fps", "30"};
+        if (bez_konca)
+            p.insert(p.end(), {"--kadrov", "30", "--povtoryat"});
         for (const QString &o : opcii)
             p.push_back(o.toStdString());
         pravila_translyacii(adb, p);
@@ -181,6 +183,23 @@ private slots:
         QVERIFY(!e.zapisyvaet());
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
         proverit_fayl(papka_video_ + "/konec.mp4", true, true);
+    }
+
+    // The phone ends the stream during a recording: the broadcast's error,
+    // and the file finished all the same.
+    void telefon_zakryl_potok()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {"--kadrov", "60", "--zakryt-v-konce"}, false));
+        e.zapisat("obryv");
+        QVERIFY(e.zapisyvaet());
+        QVERIFY(QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 30000));
+        QVERIFY(port_svoboden());
+        QVERIFY(!e.zapisyvaet());
+        QVERIFY2(e.oshibka().startsWith("поток оборвался: "), qPrintable(e.oshibka()));
+        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+        proverit_fayl(papka_video_ + "/obryv.mp4", true, true);
     }
 
     void otkazy_data()
