@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -82,6 +83,24 @@ Rezultat<Fd> soedinitsya()
     return s;
 }
 
+// Waits for the server's first byte. The socket is not yet registered for a
+// stop to shut down, so the wait looks at the stop flag every 100 ms instead
+// of blocking: a server that accepts and stays silent cannot hold a stop up.
+enum class PervyyBayt { prishel, net, ostanovka };
+PervyyBayt zhdat_pervyy_bayt(int fd, const Translyaciya &translyaciya)
+{
+    for (;;) {
+        if (translyaciya.ostanovlena())
+            return PervyyBayt::ostanovka;
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, 100);
+        if (n < 0 && errno != EINTR)
+            return PervyyBayt::net;
+        if (n > 0)
+            return prochitat_rovno(fd, 1) ? PervyyBayt::prishel : PervyyBayt::net;
+    }
+}
+
 } // namespace
 
 Gotovo zapustit_server(const std::string &komanda)
@@ -124,9 +143,12 @@ Rezultat<Fd> podklyuchit_video(const Translyaciya &translyaciya)
         auto s = soedinitsya();
         if (!s) {
             poslednyaya = s.oshibka();
-        } else if (prochitat_rovno(s->get(), 1)) {
-            return std::move(s).znachenie();
         } else {
+            const PervyyBayt bayt = zhdat_pervyy_bayt(s->get(), translyaciya);
+            if (bayt == PervyyBayt::prishel)
+                return std::move(s).znachenie();
+            if (bayt == PervyyBayt::ostanovka)
+                return oshibka("трансляция остановлена");
             poslednyaya = "сервер ещё не готов";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

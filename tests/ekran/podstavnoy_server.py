@@ -166,6 +166,7 @@ def main():
     a.add_argument("--klip", help="an Annex B H.264 file to send instead")
     a.add_argument("--zhurnal", help="write 'packet monotonic_ns' per media header sent")
     a.add_argument("--srok", type=float, default=120)
+    a.add_argument("--molchat", action="store_true", help="accept the video connection and send nothing")
     o = a.parse_args()
 
     signal.alarm(int(o.srok))
@@ -188,6 +189,11 @@ def main():
         s, _ = slushatel.accept()
         s.close()
     video, _ = slushatel.accept()
+    if o.molchat:
+        # Silent until the desktop gives up on the connection.
+        slushatel.close()
+        video.recv(1)
+        return
     video.sendall(b"\x00")
     zvuk, _ = slushatel.accept()
     slushatel.close()

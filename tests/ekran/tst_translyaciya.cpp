@@ -695,6 +695,22 @@ private Q_SLOTS:
         QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
     }
 
+    // A server that accepts and never sends its first byte cannot hold a stop up.
+    void ostanovka_kogda_server_molchit()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--molchat", "--srok", "30"});
+        Zapushchennaya z;
+        std::this_thread::sleep_for(1500ms);
+        QVERIFY(!z.s.konec);
+        QElapsedTimer vremya;
+        vremya.start();
+        z.t->prervat();
+        QVERIFY(z.konec());
+        QVERIFY(vremya.elapsed() < 1500);
+        QVERIFY(!z.s.oshibka);
+    }
+
     void server_tak_i_ne_otvetil()
     {
         PodstavnoyAdb adb;
