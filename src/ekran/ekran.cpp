@@ -5,6 +5,7 @@
 #include "papki.h"
 #include "potok_ekrana.h"
 #include "tekst.h"
+#include "zapisyvatel.h"
 
 #include <QDir>
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace vorelan {
 
@@ -160,11 +162,16 @@ void Ekran::snimok(const QString &imya)
         setSoobshchenie(QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(r.oshibka()));
         return;
     }
-    const std::string put = papka + "/" + imya.toStdString() + ".png";
-    if (kopiya.save(QString::fromStdString(put), "PNG", -1))
+    // A second snapshot within the same second gets "imya (2).png", not the first one's file.
+    const SvobodnoeImya svobodnoe = zanyat_svobodnoe_imya(papka, imya.toStdString(), ".png");
+    const std::string &put = svobodnoe.put;
+    if (!svobodnoe.oshibka && kopiya.save(QString::fromStdString(put), "PNG", -1)) {
         setSoobshchenie(QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka)));
-    else
-        setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(put)));
+        return;
+    }
+    if (!svobodnoe.oshibka)
+        ::unlink(put.c_str());
+    setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(put)));
 }
 
 } // namespace vorelan

@@ -48,36 +48,35 @@ bool zadat_extradata(AVCodecParameters *par, const std::vector<std::uint8_t> &ko
     return true;
 }
 
-std::string imya_fayla(const ParametryZapisi &p, int nomer)
+std::string imya_fayla(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
 {
-    std::string put = p.papka + "/" + p.imya;
+    std::string put = papka + "/" + imya;
     if (nomer > 1)
         put += " (" + std::to_string(nomer) + ")";
-    return put + ".mp4";
-}
-
-// Creates the file under the first name not taken yet; O_EXCL makes the
-// choice safe against a file appearing meanwhile.
-Rezultat<std::string> zanyat_imya(const ParametryZapisi &p)
-{
-    for (int nomer = 1; nomer <= 1000; ++nomer) {
-        std::string put = imya_fayla(p, nomer);
-        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return put;
-        }
-        if (errno != EEXIST)
-            return oshibka("не удалось создать файл " + put);
-    }
-    return oshibka("не удалось создать файл " + imya_fayla(p, 1));
+    return put + rasshirenie;
 }
 
 } // namespace
 
+// O_EXCL makes the choice safe against a file appearing meanwhile.
+SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie)
+{
+    for (int nomer = 1; nomer <= 1000; ++nomer) {
+        std::string put = imya_fayla(papka, imya, rasshirenie, nomer);
+        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return {std::move(put), 0};
+        }
+        if (errno != EEXIST)
+            return {imya_fayla(papka, imya, rasshirenie, 1), errno};
+    }
+    return {imya_fayla(papka, imya, rasshirenie, 1), EEXIST};
+}
+
 Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi &p)
 {
-    std::string put = imya_fayla(p, 1);
+    std::string put = imya_fayla(p.papka, p.imya, ".mp4", 1);
     if (put.find('\0') != std::string::npos)
         return oshibka("недопустимое имя файла записи");
 
@@ -114,10 +113,10 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
         so_zvukom = true;
     }
 
-    Rezultat<std::string> vybrannyy = zanyat_imya(p);
-    if (!vybrannyy)
-        return oshibka(vybrannyy.oshibka());
-    put = std::move(*vybrannyy);
+    SvobodnoeImya vybrannoe = zanyat_svobodnoe_imya(p.papka, p.imya, ".mp4");
+    if (vybrannoe.oshibka)
+        return oshibka("не удалось создать файл " + vybrannoe.put);
+    put = std::move(vybrannoe.put);
     // From here on a failure removes the file this attempt created.
     auto neudacha = [&](std::string tekst) -> Rezultat<std::unique_ptr<Zapisyvatel>> {
         kontekst.reset();

@@ -298,6 +298,27 @@ private slots:
         proverit_fayl(papka_video_ + "/bez_servera.mp4", true);
     }
 
+    // Two snapshots within the same second: the second gets a free name.
+    void snimki_v_odnu_sekundu()
+    {
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {}));
+        e.snimok("Снимок 2026-01-01 10-00-00");
+        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"));
+        e.snimok("Снимок 2026-01-01 10-00-00");
+        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"));
+        e.snimok("a/b");
+        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён в ~/Pictures/vorelan/a/b.png"));
+        QVERIFY(ostanovit(e));
+        const QString papka = dom_.path() + "/Pictures/vorelan";
+        QCOMPARE(fayly(papka), (QStringList{"Снимок 2026-01-01 10-00-00 (2).png", "Снимок 2026-01-01 10-00-00.png"}));
+        for (const QString &f : fayly(papka)) {
+            QImage k(papka + "/" + f);
+            QCOMPARE(k.size(), QSize(SHIRINA, VYSOTA));
+        }
+    }
+
     // The window closes during a recording: the item goes, and the file is
     // whole at once, before any thread had time to finish it.
     void element_unichtozhen()
