@@ -14,32 +14,10 @@ namespace vorelan {
 
 namespace {
 
-// Length of the Unicode White_Space character at position i, or 0.
-size_t probel(std::string_view s, size_t i)
-{
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
-        return 1;
-    if (c < 0x80)
-        return 0;
-    const auto b = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
-    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2;
-    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
-        return 3;
-    if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;
-    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
-        return 3;
-    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
-        return 3;
-    return 0;
-}
-
 size_t propustit_probely(std::string_view s, size_t i)
 {
     while (i < s.size()) {
-        const size_t n = probel(s, i);
+        const size_t n = dlina_probela(s, i);
         if (n == 0)
             break;
         i += n;
@@ -55,7 +33,7 @@ bool otrezat_pole(std::string_view s, size_t &i, std::string_view &pole)
     if (i >= s.size())
         return false;
     const size_t nachalo = i;
-    while (i < s.size() && probel(s, i) == 0)
+    while (i < s.size() && dlina_probela(s, i) == 0)
         ++i;
     if (i >= s.size())
         return false;
@@ -129,7 +107,7 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
 
     // The phone's ls puts exactly one space between the time and the name,
     // so white space after that belongs to the name, at either end.
-    i += probel(s, i);
+    i += dlina_probela(s, i);
     if (i >= s.size())
         return std::nullopt;
     std::string_view chast_imeni = s.substr(i);

@@ -55,8 +55,9 @@ Kusok razobrat(std::string_view s, size_t i)
     return {k, k == n};
 }
 
-// Unicode white space encoded in UTF-8 at the given position; returns its length.
-size_t probel_v(std::string_view s, size_t i)
+} // namespace
+
+size_t dlina_probela(std::string_view s, size_t i)
 {
     const auto c = static_cast<uint8_t>(s[i]);
     if (c == ' ' || (c >= 0x09 && c <= 0x0D))
@@ -75,8 +76,6 @@ size_t probel_v(std::string_view s, size_t i)
         return 3;
     return 0;
 }
-
-} // namespace
 
 std::string ispravit_utf8(std::string_view s)
 {
@@ -98,7 +97,7 @@ std::string obrezat(std::string_view s)
 {
     size_t nachalo = 0;
     while (nachalo < s.size()) {
-        const size_t n = probel_v(s, nachalo);
+        const size_t n = dlina_probela(s, nachalo);
         if (n == 0)
             break;
         nachalo += n;
@@ -109,7 +108,7 @@ std::string obrezat(std::string_view s)
         size_t k = konec - 1;
         while (k > nachalo && (static_cast<uint8_t>(s[k]) & 0xC0) == 0x80)
             --k;
-        if (probel_v(s, k) != konec - k)
+        if (dlina_probela(s, k) != konec - k)
             break;
         konec = k;
     }

@@ -1,5 +1,7 @@
 #include "lichnost.h"
 
+#include "openssl_vladenie.h"
+
 #include "tekst.h"
 
 #include <openssl/bn.h>
@@ -25,18 +27,6 @@
 namespace vorelan {
 
 namespace {
-
-template <auto F>
-struct Udalit {
-    template <class T>
-    void operator()(T *p) const { F(p); }
-};
-using PKey = std::unique_ptr<EVP_PKEY, Udalit<EVP_PKEY_free>>;
-using PKeyCtx = std::unique_ptr<EVP_PKEY_CTX, Udalit<EVP_PKEY_CTX_free>>;
-using Bignum = std::unique_ptr<BIGNUM, Udalit<BN_free>>;
-using Sertifikat = std::unique_ptr<X509, Udalit<X509_free>>;
-using Rasshirenie = std::unique_ptr<X509_EXTENSION, Udalit<X509_EXTENSION_free>>;
-using Vremya = std::unique_ptr<ASN1_TIME, Udalit<ASN1_TIME_free>>;
 
 bool verno_utf8(std::string_view s) { return ispravit_utf8(s) == s; }
 

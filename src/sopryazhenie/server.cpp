@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "openssl_vladenie.h"
+
 #include "fd.h"
 #include "tekst.h"
 
@@ -72,16 +74,6 @@ void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovk
 }
 
 namespace {
-
-template <auto F>
-struct Udalit {
-    template <class T>
-    void operator()(T *p) const { F(p); }
-};
-using SslCtx = std::unique_ptr<SSL_CTX, Udalit<SSL_CTX_free>>;
-using Ssl = std::unique_ptr<SSL, Udalit<SSL_free>>;
-using PKey = std::unique_ptr<EVP_PKEY, Udalit<EVP_PKEY_free>>;
-using Sertifikat = std::unique_ptr<X509, Udalit<X509_free>>;
 
 // Any client certificate is accepted; the handshake still makes the client
 // prove it holds the certificate's key, and the phone is then known by the

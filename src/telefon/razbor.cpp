@@ -6,33 +6,6 @@
 
 namespace vorelan {
 
-namespace {
-
-// Length of the Unicode white-space character encoded at i, or 0.
-size_t dlina_probela(std::string_view s, size_t i)
-{
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
-        return 1;
-    if (c < 0xC2)
-        return 0;
-    const auto est = [&](std::string_view p) { return s.substr(i, p.size()) == p; };
-    static constexpr std::string_view mnogobaytnye[] = {
-        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9",
-        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
-    };
-    for (auto p : mnogobaytnye)
-        if (est(p))
-            return p.size();
-    // U+2000..U+200A
-    if (i + 2 < s.size() && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        static_cast<unsigned char>(s[i + 2]) >= 0x80 && static_cast<unsigned char>(s[i + 2]) <= 0x8A)
-        return 3;
-    return 0;
-}
-
-} // namespace
-
 std::vector<std::string_view> stroki(std::string_view tekst)
 {
     std::vector<std::string_view> vyhod;
