@@ -10,7 +10,7 @@
 //         X(QString, imya, Imya, {})     (each line ending in a backslash)
 //     class Telefon : public QObject {
 //         Q_OBJECT
-//         QML_ELEMENT
+//         QML_NAMED_ELEMENT(Telefon)
 //         VORELAN_SVOYSTVA(TELEFON_SVOYSTVA)
 //     public:
 //         Q_INVOKABLE void obnovit();

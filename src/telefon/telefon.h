@@ -27,7 +27,7 @@ struct Svedeniya;
 
 class Telefon : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Telefon)
     VORELAN_SVOYSTVA(TELEFON_SVOYSTVA)
 public:
     explicit Telefon(QObject *roditel = nullptr) : QObject(roditel) {}

@@ -496,6 +496,7 @@ private Q_SLOTS:
     void meta_obekt()
     {
         const QMetaObject &mo = Telefon::staticMetaObject;
+        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Telefon");
         QStringList svoystva;
         for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
             svoystva << mo.property(i).name();
