@@ -92,27 +92,8 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
         return ne_zapustilsya(errno);
     Fd oshibki(truba_oshibok[0]), oshibki_rebenka(truba_oshibok[1]);
 
-    FileActions deystviya;
-    posix_spawn_file_actions_addopen(&deystviya.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&deystviya.a, vyvod_rebenka.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&deystviya.a, oshibki_rebenka.get(), STDERR_FILENO);
-
-    SpawnAttr atributy;
-    sigset_t po_umolchaniyu;
-    sigemptyset(&po_umolchaniyu);
-    sigaddset(&po_umolchaniyu, SIGPIPE);
-    posix_spawnattr_setsigdefault(&atributy.a, &po_umolchaniyu);
-    posix_spawnattr_setflags(&atributy.a, POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<char *> argv;
-    argv.reserve(argumenty.size() + 2);
-    argv.push_back(const_cast<char *>("adb"));
-    for (const auto &a : argumenty)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
     pid_t rebenok = 0;
-    const int kod = posix_spawnp(&rebenok, "adb", &deystviya.a, &atributy.a, argv.data(), environ);
+    const int kod = zapustit_adb(argumenty, vyvod_rebenka.get(), oshibki_rebenka.get(), rebenok);
     if (kod != 0)
         return ne_zapustilsya(kod);
     vyvod_rebenka.zakryt();
@@ -134,6 +115,35 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
     if (!tekst_oshibok.empty())
         return oshibka(std::move(tekst_oshibok));
     return oshibka(obrezat(tekst_vyvoda));
+}
+
+int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok)
+{
+    FileActions deystviya;
+    posix_spawn_file_actions_addopen(&deystviya.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (vyvod >= 0)
+        posix_spawn_file_actions_adddup2(&deystviya.a, vyvod, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&deystviya.a, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (oshibki >= 0)
+        posix_spawn_file_actions_adddup2(&deystviya.a, oshibki, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&deystviya.a, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    SpawnAttr atributy;
+    sigset_t po_umolchaniyu;
+    sigemptyset(&po_umolchaniyu);
+    sigaddset(&po_umolchaniyu, SIGPIPE);
+    posix_spawnattr_setsigdefault(&atributy.a, &po_umolchaniyu);
+    posix_spawnattr_setflags(&atributy.a, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char *> argv;
+    argv.reserve(argumenty.size() + 2);
+    argv.push_back(const_cast<char *>("adb"));
+    for (const auto &a : argumenty)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    return posix_spawnp(&rebenok, "adb", &deystviya.a, &atributy.a, argv.data(), environ);
 }
 
 std::string v_kavychkah(const std::string &tekst)

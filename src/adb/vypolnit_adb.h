@@ -4,6 +4,7 @@
 #include "rezultat.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vorelan {
@@ -14,6 +15,12 @@ namespace vorelan {
 // standard output when standard error is empty, or the start failure text.
 // Call from worker threads only.
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty);
+
+// Starts `adb` (found through PATH) with the arguments, standard input from
+// the null device, standard output and error on the given descriptors (-1:
+// the null device) and SIGPIPE back to its default action. Returns 0 and the
+// child's pid, or the error number of the failure. The caller collects the child.
+int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok);
 
 // One word for a POSIX shell: the text in single quotes, each single quote
 // inside turned into '\''.

@@ -2,23 +2,20 @@
 
 #include "chtenie.h"
 #include "tekst.h"
+#include "vypolnit_adb.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
-
-extern char **environ;
 
 namespace vorelan {
 
@@ -54,18 +51,6 @@ std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t 
 }
 
 namespace {
-
-struct Deystviya {
-    posix_spawn_file_actions_t d;
-    Deystviya() { posix_spawn_file_actions_init(&d); }
-    ~Deystviya() { posix_spawn_file_actions_destroy(&d); }
-};
-
-struct Atributy {
-    posix_spawnattr_t a;
-    Atributy() { posix_spawnattr_init(&a); }
-    ~Atributy() { posix_spawnattr_destroy(&a); }
-};
 
 Rezultat<Fd> soedinitsya()
 {
@@ -105,20 +90,8 @@ PervyyBayt zhdat_pervyy_bayt(int fd, const Translyaciya &translyaciya)
 
 Gotovo zapustit_server(const std::string &komanda)
 {
-    Deystviya deystviya;
-    for (int fd = 0; fd < 3; ++fd)
-        posix_spawn_file_actions_addopen(&deystviya.d, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    Atributy atributy;
-    sigset_t signaly;
-    sigemptyset(&signaly);
-    sigaddset(&signaly, SIGPIPE);
-    posix_spawnattr_setsigdefault(&atributy.a, &signaly);
-    posix_spawnattr_setflags(&atributy.a, POSIX_SPAWN_SETSIGDEF);
-
-    std::string adb = "adb", shell = "shell", tekst = komanda;
-    char *argv[] = {adb.data(), shell.data(), tekst.data(), nullptr};
     pid_t pid = 0;
-    const int kod = posix_spawnp(&pid, "adb", &deystviya.d, &atributy.a, argv, environ);
+    const int kod = zapustit_adb({"shell", komanda}, -1, -1, pid);
     if (kod != 0)
         return oshibka("сервер трансляции не запустился: " + sistemnaya_oshibka(kod));
     // The server runs as long as the phone keeps it; collect the process
