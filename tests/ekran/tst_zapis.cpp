@@ -103,14 +103,9 @@ private slots:
         QCOMPARE(v.value("width").toInt(), SHIRINA);
         QCOMPARE(v.value("height").toInt(), VYSOTA);
         if (so_zvukom) {
-            QJsonObject zv = potoki[1].toObject();
-            QCOMPARE(zv.value("codec_name").toString(), QString("opus"));
-            QCOMPARE(zv.value("sample_rate").toString(), QString("48000"));
-            QCOMPARE(zv.value("channels").toInt(), 2);
-            QJsonArray pz = pakety_potoka(probe, 1);
-            QVERIFY(pz.size() > 10);
-            for (const auto &p : pz)
-                QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+            proverit_zvukovoy_potok(probe, 11);
+            if (QTest::currentTestFailed())
+                return;
         }
 
         QJsonArray pv = pakety_potoka(probe, 0);

@@ -107,14 +107,9 @@ class TstZapisEkran : public QObject {
         QVERIFY2(std::abs(dlitelnost - pv.size() / 30.0) <= 1.0 / 30 + 1e-3,
                  qPrintable(QString("%1 s for %2 frames").arg(dlitelnost).arg(pv.size())));
         if (so_zvukom) {
-            QJsonObject zv = potoki[1].toObject();
-            QCOMPARE(zv.value("codec_name").toString(), QString("opus"));
-            QCOMPARE(zv.value("sample_rate").toString(), QString("48000"));
-            QCOMPARE(zv.value("channels").toInt(), 2);
-            QJsonArray pz = pakety_potoka(probe, 1);
-            QVERIFY(pz.size() > 0);
-            for (const auto &p : pz)
-                QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+            proverit_zvukovoy_potok(probe, 1);
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(oshibki_dekodirovaniya(put), QString());
     }

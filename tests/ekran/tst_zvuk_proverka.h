@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace vorelan::test {
 
@@ -47,6 +48,20 @@ inline QJsonArray pakety_potoka(const QJsonObject &probe, int indeks)
         if (p.toObject().value("stream_index").toInt() == indeks)
             rez.append(p);
     return rez;
+}
+
+// Stream 1 of a recording is Opus, 48000 Hz stereo, with at least `naimenshe`
+// packets and none before time 0. Check QTest::currentTestFailed() after it.
+inline void proverit_zvukovoy_potok(const QJsonObject &probe, qsizetype naimenshe)
+{
+    const QJsonObject zv = probe.value("streams").toArray()[1].toObject();
+    QCOMPARE(zv.value("codec_name").toString(), QString("opus"));
+    QCOMPARE(zv.value("sample_rate").toString(), QString("48000"));
+    QCOMPARE(zv.value("channels").toInt(), 2);
+    const QJsonArray pz = pakety_potoka(probe, 1);
+    QVERIFY(pz.size() >= naimenshe);
+    for (const auto &p : pz)
+        QVERIFY(p.toObject().value("pts").toInteger() >= 0);
 }
 
 // "ffmpeg -v error -i file -f null -": empty text when the file decodes to its end cleanly.
