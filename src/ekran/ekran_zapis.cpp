@@ -13,9 +13,13 @@ namespace vorelan {
 // the streaming threads get to it; a file without a trailer does not play.
 Ekran::~Ekran()
 {
-    if (!translyaciya_ || !zapisyvaet())
+    if (!translyaciya_)
         return;
+    // A broadcast does not outlive its item: its threads would otherwise run
+    // on while the process is ending.
     translyaciya_->prervat();
+    if (!zapisyvaet())
+        return;
     auto slot = translyaciya_->zapis();
     if (!slot.broshen())
         (void)zavershit_zapis(*slot);

@@ -328,6 +328,20 @@ private slots:
         proverit_fayl(papka_video_ + "/okno_zakryto.mp4", true, true);
         QVERIFY(port_svoboden());
     }
+
+    // Without a recording too, the broadcast ends with its item: the stream
+    // that would go on for minutes stops and the tunnel is removed.
+    void element_unichtozhen_bez_zapisi()
+    {
+        PodstavnoyAdb adb;
+        auto *e = new Ekran;
+        QVERIFY(zapustit(*e, adb, {}));
+        delete e;
+        QVERIFY(port_svoboden());
+        QTRY_VERIFY_WITH_TIMEOUT(!adb.zhurnal().empty() && adb.zhurnal().back() ==
+                                     (std::vector<std::string>{"forward", "--remove", "tcp:27183"}),
+                                 10000);
+    }
 };
 
 QTEST_MAIN(TstZapisEkran)
