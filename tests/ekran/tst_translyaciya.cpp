@@ -677,14 +677,28 @@ private Q_SLOTS:
         QVERIFY(!z.s.oshibka);
     }
 
+    // A stop while starting ends the broadcast at once, without an error:
+    // while the server is not yet listening, and when it accepts but never
+    // sends its first byte.
+    void ostanovka_pri_zapuske_data()
+    {
+        QTest::addColumn<bool>("server_molchit");
+        QTest::newRow("server not listening yet") << false;
+        QTest::newRow("server silent") << true;
+    }
     void ostanovka_pri_zapuske()
     {
+        QFETCH(bool, server_molchit);
         PodstavnoyAdb adb;
-        adb.pravilo({"push", "**"}, {});
-        adb.pravilo({"forward", "**"}, {});
-        adb.pravilo(nlohmann::json{{"argumenty", {"shell", "*"}}, {"zapustit", {"sleep", "1"}}});
+        if (server_molchit) {
+            pravila_translyacii(adb, {"--molchat", "--srok", "30"});
+        } else {
+            adb.pravilo({"push", "**"}, {});
+            adb.pravilo({"forward", "**"}, {});
+            adb.pravilo(nlohmann::json{{"argumenty", {"shell", "*"}}, {"zapustit", {"sleep", "1"}}});
+        }
         Zapushchennaya z;
-        std::this_thread::sleep_for(700ms);
+        std::this_thread::sleep_for(server_molchit ? 1500ms : 700ms);
         QVERIFY(!z.s.konec);
         QElapsedTimer vremya;
         vremya.start();
@@ -693,22 +707,6 @@ private Q_SLOTS:
         QVERIFY(vremya.elapsed() < 1500);
         QVERIFY(!z.s.oshibka);
         QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
-    }
-
-    // A server that accepts and never sends its first byte cannot hold a stop up.
-    void ostanovka_kogda_server_molchit()
-    {
-        PodstavnoyAdb adb;
-        pravila_translyacii(adb, {"--molchat", "--srok", "30"});
-        Zapushchennaya z;
-        std::this_thread::sleep_for(1500ms);
-        QVERIFY(!z.s.konec);
-        QElapsedTimer vremya;
-        vremya.start();
-        z.t->prervat();
-        QVERIFY(z.konec());
-        QVERIFY(vremya.elapsed() < 1500);
-        QVERIFY(!z.s.oshibka);
     }
 
     void server_tak_i_ne_otvetil()
