@@ -44,7 +44,7 @@ using namespace vorelan;
 
 namespace {
 
-constexpr int SHIRINA = 1080, VYSOTA = 2400, FPS = 60, SEKUND = 4;
+constexpr int SHIRINA = 1080, VYSOTA = 2400, FPS = 60, SEKUND = 10;
 
 std::int64_t seychas_ns()
 {
