@@ -10,9 +10,7 @@
 #include "otchety.h"
 #include "potok_ekrana.h"
 #include "potok_obekta.h"
-#include "predzapis.h"
 #include "translyaciya.h"
-#include "zapisyvatel.h"
 #include "zapusk_servera.h"
 
 #include <QCoreApplication>
@@ -117,8 +115,8 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
             itog.ustanovleno.push_back(seychas_ns());
             if (!papka_zapisi.empty() && itog.ustanovleno.size() == KADR_ZAPISI) {
                 auto slot = t->zapis();
-                auto r = nachat_zapis(*slot, papka_zapisi, "bench");
-                itog.zapis = r ? (slot->zapisyvatel->so_zvukom() ? "picture and sound" : "picture only")
+                auto r = slot->nachat(papka_zapisi, "bench");
+                itog.zapis = r ? (slot->zapisyvaet_zvuk() ? "picture and sound" : "picture only")
                                : "not started: " + r.oshibka();
             }
         });
@@ -148,8 +146,8 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
                 if (zvuk.joinable())
                     zvuk.join();
                 auto slot = t->zapis();
-                if (slot->zapisyvatel) {
-                    Gotovo g = zavershit_zapis(*slot);
+                if (slot->zapisyvaet()) {
+                    Gotovo g = slot->zavershit();
                     if (!g)
                         oshibka = "recording: " + g.oshibka();
                 }

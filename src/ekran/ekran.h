@@ -58,6 +58,7 @@ public:
 
     const std::optional<QImage> &kartinka() const { return kartinka_; }
     bool est_translyaciya() const { return translyaciya_ != nullptr; }
+    const std::shared_ptr<Translyaciya> &translyaciya() const { return translyaciya_; }
 
 private:
     std::optional<QImage> kartinka_;

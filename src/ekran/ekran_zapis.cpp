@@ -3,8 +3,6 @@
 #include "ekran.h"
 
 #include "papki.h"
-#include "predzapis.h"
-#include "zapisyvatel.h"
 
 namespace vorelan {
 
@@ -22,7 +20,7 @@ Ekran::~Ekran()
         return;
     auto slot = translyaciya_->zapis();
     if (!slot.broshen())
-        (void)zavershit_zapis(*slot);
+        (void)slot->zavershit();
 }
 
 void Ekran::zapisat(const QString &imya)
@@ -44,7 +42,7 @@ void Ekran::zapisat(const QString &imya)
         if (slot.broshen())
             nachata = vorelan::oshibka("запись недоступна");
         else
-            nachata = nachat_zapis(*slot, papka, imya.toStdString());
+            nachata = slot->nachat(papka, imya.toStdString());
     }
     if (!nachata) {
         setSoobshchenie(QStringLiteral("Запись не начата: ") + QString::fromStdString(nachata.oshibka()));
@@ -62,7 +60,7 @@ void Ekran::ostanovit_zapis()
     Gotovo rezultat = gotovo();
     if (translyaciya_) {
         auto slot = translyaciya_->zapis();
-        rezultat = slot.broshen() ? Gotovo(vorelan::oshibka("запись недоступна")) : zavershit_zapis(*slot);
+        rezultat = slot.broshen() ? Gotovo(vorelan::oshibka("запись недоступна")) : slot->zavershit();
     }
     setZapisyvaet(false);
     setSoobshchenie(rezultat ? QStringLiteral("Запись сохранена в ") + papka_zapisi_

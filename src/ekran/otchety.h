@@ -19,6 +19,11 @@ struct Otchety {
     std::function<void(Kadr)> kadr;
     std::function<void(std::string)> zvuk;           // a sound notice
     std::function<void(std::string)> zapis_prervana; // a write into the recording failed
+    // Measurements of playback, called on the playback thread itself: the
+    // time from a sound packet's arrival to the moment the sound server will
+    // have played it, and sound dropped because too much waited.
+    std::function<void(std::int64_t mks)> zvuk_sygran;
+    std::function<void(std::int64_t mks)> zvuk_sbroshen;
     // Last report of a broadcast: the recording's result and the error, if any.
     std::function<void(Gotovo zapis, std::optional<std::string> oshibka)> konec;
 };

@@ -3,7 +3,6 @@
 #include "chtenie.h"
 #include "dekoder.h"
 #include "potok_zvuka.h"
-#include "predzapis.h"
 #include "vypolnit_adb.h"
 #include "zapusk_servera.h"
 
@@ -25,7 +24,7 @@ void nachat_potok_v_slote(Translyaciya &t, std::int32_t shirina, std::int32_t vy
 {
     auto z = t.zapis();
     if (!z.broshen())
-        novyy_potok_v_slote(*z, shirina, vysota);
+        z->novyy_potok(shirina, vysota);
 }
 
 } // namespace
@@ -98,8 +97,8 @@ std::optional<std::string> chitat_video(int video, Fd zvuk, std::thread &potok,
                 return dannye.oshibka();
             {
                 auto s = t.zapis();
-                if (!s.broshen() && !s->zapisyvatel)
-                    s->konfig_video = *dannye;
+                if (!s.broshen())
+                    s->novyy_konfig_video(*dannye);
             }
             ozhidayushchiy_konfig = std::move(dannye).znachenie();
             break;
@@ -127,7 +126,7 @@ std::optional<std::string> chitat_video(int video, Fd zvuk, std::thread &potok,
             {
                 auto s = t.zapis();
                 if (!s.broshen())
-                    sboy = video_v_slot(*s, std::move(paket));
+                    sboy = s->video(std::move(paket));
             }
             soobshchit_o_preryvanii(o, std::move(sboy));
             break;
@@ -199,7 +198,7 @@ void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Tra
     Gotovo zapis = gotovo();
     {
         auto s = t.zapis();
-        zapis = s.broshen() ? Gotovo(oshibka("запись недоступна")) : zavershit_zapis(*s);
+        zapis = s.broshen() ? Gotovo(oshibka("запись недоступна")) : s->zavershit();
     }
     t.prervat();
     if (otchety->konec)

@@ -2,12 +2,20 @@
 
 #include "chtenie.h"
 #include "dekoder_zvuka.h"
-#include "vyvod_zvuka.h"
-#include "zapisyvatel.h"
+#include "igrok_zvuka.h"
+
+#include <chrono>
 
 namespace vorelan {
 
 namespace {
+
+std::int64_t seychas_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void soobshchit(const Otchety &otchety, const std::string &tekst)
 {
@@ -23,7 +31,7 @@ void v_slot(Translyaciya &translyaciya, const Otchety &otchety, Paket &&paket)
         auto slot = translyaciya.zapis();
         if (slot.broshen())
             return;
-        oshibka = zvuk_v_slot(*slot, std::move(paket));
+        oshibka = slot->zvuk(std::move(paket));
     }
     if (oshibka && otchety.zapis_prervana)
         otchety.zapis_prervana(*oshibka);
@@ -52,51 +60,57 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
         return;
     }
 
-    // Declared in this order so that the output goes before the decoder.
+    // The recorder gets every packet as soon as it is read; playback runs on
+    // a thread of its own behind a bounded queue, so a slow or late sound
+    // server never holds up reading and the sound keeps pace with the picture.
     std::unique_ptr<DekoderZvuka> dekoder;
-    std::unique_ptr<VyvodZvuka> vyvod;
     if (auto d = DekoderZvuka::sozdat())
         dekoder = std::move(*d);
     else
         soobshchit(*otchety, "Звука не будет: " + d.oshibka());
-    if (auto v = VyvodZvuka::otkryt(imya_telefona))
-        vyvod = std::move(*v);
-    else
-        soobshchit(*otchety, "Звука не будет: " + v.oshibka());
+    std::unique_ptr<IgrokZvuka> igrok = std::make_unique<IgrokZvuka>(imya_telefona, otchety);
 
+    auto konec = [&] {
+        // A stream that ended by itself plays out what waits; a stop does not wait for it.
+        if (igrok && !translyaciya->ostanovlena())
+            igrok->doigrat();
+    };
     while (!translyaciya->ostanovlena()) {
         auto zagolovok = prochitat_rovno(soket.get(), 12);
         if (!zagolovok)
-            return;
+            return konec();
         const ZagolovokPaketa h = razobrat_zagolovok(zagolovok->data());
         if (h.vid == ZagolovokPaketa::Vid::neveren)
-            return;
+            return konec();
         if (h.vid == ZagolovokPaketa::Vid::razmer)
             continue;
         auto dannye = prochitat_rovno(soket.get(), h.razmer);
         if (!dannye)
-            return;
+            return konec();
+        const std::int64_t prishli = seychas_ns();
 
         if (h.vid == ZagolovokPaketa::Vid::konfig) {
             auto slot = translyaciya->zapis();
-            if (!slot.broshen() && !slot->zapisyvatel)
-                slot->konfig_zvuka = std::move(*dannye);
+            if (!slot.broshen())
+                slot->novyy_konfig_zvuka(std::move(*dannye));
             continue;
         }
 
-        if (dekoder && vyvod) {
-            Gotovo sygrano = gotovo();
-            auto sempl = dekoder->dekodirovat(dannye->data(), dannye->size());
-            if (!sempl)
-                sygrano = oshibka(sempl.oshibka());
-            else
-                sygrano = vyvod->igrat(*sempl);
-            if (!sygrano) {
-                soobshchit(*otchety, "Звук прервался: " + sygrano.oshibka());
-                vyvod.reset();
-            }
-        }
+        const bool igrat = dekoder && igrok && igrok->igraet();
+        // Opus packets are a few hundred bytes: playback decodes a copy.
+        std::vector<std::uint8_t> dlya_igry;
+        if (igrat)
+            dlya_igry = *dannye;
         v_slot(*translyaciya, *otchety, Paket{std::move(*dannye), h.pts, h.klyuchevoy});
+        if (!igrat)
+            continue;
+        auto sempl = dekoder->dekodirovat(dlya_igry.data(), dlya_igry.size());
+        if (!sempl) {
+            soobshchit(*otchety, "Звук прервался: " + sempl.oshibka());
+            igrok.reset();
+            continue;
+        }
+        igrok->dobavit(std::move(*sempl), prishli);
     }
 }
 

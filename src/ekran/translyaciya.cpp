@@ -1,15 +1,10 @@
 #include "translyaciya.h"
 
-#include "zapisyvatel.h"
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace vorelan {
-
-SlotZapisi::SlotZapisi() = default;
-SlotZapisi::~SlotZapisi() = default;
 
 Translyaciya::Translyaciya() = default;
 

@@ -2,21 +2,17 @@
 // What the threads of one broadcast share: the sockets (so that a stop can
 // wake blocked reads), the stop flag and the recorder slot.
 
-#include "paket.h"
+#include "slot_zapisi.h"
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace vorelan {
-
-class Zapisyvatel;
 
 // A mutex around a value. A holder that leaves through an exception marks it
 // abandoned: the value may be half-changed, so later holders must not use it.
@@ -57,23 +53,6 @@ private:
     std::mutex m_;
     bool broshen_ = false;
     T znachenie_{};
-};
-
-// The recorder slot: the open recording, or the pre-roll kept for one.
-struct SlotZapisi {
-    SlotZapisi();
-    ~SlotZapisi();
-    SlotZapisi(const SlotZapisi &) = delete;
-    SlotZapisi &operator=(const SlotZapisi &) = delete;
-
-    std::unique_ptr<Zapisyvatel> zapisyvatel;
-    std::vector<Paket> predzapis_video;
-    std::deque<Paket> predzapis_zvuk;
-    std::optional<std::vector<std::uint8_t>> konfig_video;
-    std::optional<std::vector<std::uint8_t>> konfig_zvuka;
-    std::uint64_t predzapis_bayty = 0;
-    std::int32_t shirina = 0;
-    std::int32_t vysota = 0;
 };
 
 class Translyaciya {

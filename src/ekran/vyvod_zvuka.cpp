@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace vorelan {
@@ -71,7 +72,26 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
     av_packet_unref(paket_);
     if (r < 0)
         return oshibka("звуковой сервер перестал принимать звук");
+    zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / 4);
     return gotovo();
+}
+
+std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
+{
+    if (!kontekst_ || !zagolovok_zapisan_ || zapisano_sempl_ == 0)
+        return std::nullopt;
+    // The device counts what was written in its stream's time base and
+    // subtracts the latency the sound server reports.
+    std::int64_t igraetsya = 0, chasy = 0;
+    if (av_get_output_timestamp(kontekst_, 0, &igraetsya, &chasy) < 0)
+        return std::nullopt;
+    const std::int64_t zapisano = av_rescale(zapisano_sempl_, 1000000, 48000);
+    const std::int64_t sygrano = av_rescale_q(igraetsya, kontekst_->streams[0]->time_base, AVRational{1, 1000000});
+    const std::int64_t ostalos = zapisano - sygrano;
+    // Before its first timing report the server's latency is not known yet.
+    if (ostalos < 0 || ostalos > 10000000)
+        return std::nullopt;
+    return ostalos;
 }
 
 } // namespace vorelan

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,17 @@ public:
     // while the sound server's buffer is full.
     Gotovo igrat(const std::vector<std::uint8_t> &sempl);
 
+    // How much of the written sound the sound server has not played yet,
+    // by its own latency report; nothing while it has no report.
+    std::optional<std::int64_t> ne_sygrano_mks() const;
+
 private:
     VyvodZvuka() = default;
 
     AVFormatContext *kontekst_ = nullptr;
     AVPacket *paket_ = nullptr;
     bool zagolovok_zapisan_ = false;
+    std::int64_t zapisano_sempl_ = 0; // per channel
 };
 
 } // namespace vorelan

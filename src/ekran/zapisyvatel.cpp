@@ -1,11 +1,7 @@
 #include "zapisyvatel.h"
 
-#include "predzapis.h"
-#include "translyaciya.h"
-
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -154,14 +150,14 @@ void Zapisyvatel::udalit_fayl()
 }
 
 Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, std::size_t razmer,
-                                  std::int64_t pts, bool klyuchevoy)
+                                  std::int64_t vremya, bool klyuchevoy)
 {
     if (!kontekst_ || nomer_potoka < 0 || nomer_potoka >= static_cast<int>(kontekst_->nb_streams)
         || razmer > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return oshibka("запись в файл не удалась");
     AVStream *potok = kontekst_->streams[nomer_potoka];
 
-    std::int64_t t = av_rescale_q(pts - nachalo.value_or(0), AVRational{1, 1000000}, potok->time_base);
+    std::int64_t t = av_rescale_q(vremya, AVRational{1, 1000000}, potok->time_base);
     std::int64_t &posledniy = poslednie_[nomer_potoka];
     if (t <= posledniy)
         t = posledniy + 1;
@@ -192,77 +188,6 @@ Gotovo Zapisyvatel::zavershit()
     if (rezultat < 0)
         return oshibka("файл записи не дописан");
     return gotovo();
-}
-
-Rezultat<std::string> nachat_zapis(SlotZapisi &slot, const std::string &papka, const std::string &imya)
-{
-    if (slot.zapisyvatel)
-        return slot.zapisyvatel->put();
-    if (!slot.konfig_video)
-        return oshibka("трансляция ещё не прислала первый кадр");
-
-    ParametryZapisi p;
-    p.papka = papka;
-    p.imya = imya;
-    p.shirina = slot.shirina;
-    p.vysota = slot.vysota;
-    p.konfig_video = *slot.konfig_video;
-    p.konfig_zvuka = slot.konfig_zvuka;
-    auto otkryt = Zapisyvatel::otkryt(p);
-    if (!otkryt)
-        return oshibka(otkryt.oshibka());
-    std::unique_ptr<Zapisyvatel> z = std::move(*otkryt);
-
-    std::vector<Paket> video = std::move(slot.predzapis_video);
-    std::deque<Paket> zvuk = std::move(slot.predzapis_zvuk);
-    slot.predzapis_video.clear();
-    slot.predzapis_zvuk.clear();
-    slot.predzapis_bayty = 0;
-    auto zapisat = [&](int potok, const Paket &pk) {
-        return z->zapisat_paket(potok, pk.bayty.data(), pk.bayty.size(), pk.pts, pk.klyuchevoy);
-    };
-    for (const Paket &pk : video) {
-        if (!z->nachalo) {
-            if (!pk.klyuchevoy)
-                continue;
-            z->nachalo = pk.pts;
-        }
-        if (Gotovo g = zapisat(Zapisyvatel::VIDEO, pk); !g) {
-            z->udalit_fayl();
-            return oshibka(g.oshibka());
-        }
-    }
-    for (const Paket &pk : zvuk) {
-        if (!z->so_zvukom() || !z->nachalo || pk.pts < *z->nachalo)
-            continue;
-        if (Gotovo g = zapisat(Zapisyvatel::ZVUK, pk); !g) {
-            z->udalit_fayl();
-            return oshibka(g.oshibka());
-        }
-    }
-    std::string put = z->put();
-    slot.zapisyvatel = std::move(z);
-    return put;
-}
-
-std::optional<std::string> zvuk_v_slot(SlotZapisi &slot, Paket &&paket)
-{
-    if (!slot.zapisyvatel) {
-        if (slot.konfig_zvuka && !slot.predzapis_video.empty()) {
-            slot.predzapis_bayty += paket.bayty.size();
-            slot.predzapis_zvuk.push_back(std::move(paket));
-        }
-        return std::nullopt;
-    }
-    Zapisyvatel &z = *slot.zapisyvatel;
-    if (!z.so_zvukom() || !z.nachalo || paket.pts < *z.nachalo)
-        return std::nullopt;
-    Gotovo g = z.zapisat_paket(Zapisyvatel::ZVUK, paket.bayty.data(), paket.bayty.size(), paket.pts,
-                               paket.klyuchevoy);
-    if (g)
-        return std::nullopt;
-    (void)zavershit_zapis(slot);
-    return g.oshibka();
 }
 
 } // namespace vorelan

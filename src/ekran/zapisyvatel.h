@@ -1,6 +1,7 @@
 #pragma once
-// The open MP4 recording: the phone's H.264 and Opus packets copied into
-// the file as they came, never re-encoded.
+// An MP4 file being written: packets copied into it as they came, never
+// re-encoded. It knows streams, headers and packets only; what enters the
+// recording and from when is the recorder slot's business.
 
 #include "rezultat.h"
 
@@ -52,11 +53,10 @@ public:
     Zapisyvatel(const Zapisyvatel &) = delete;
     Zapisyvatel &operator=(const Zapisyvatel &) = delete;
 
-    // Timestamps become pts - nachalo in the stream's time base, forced to be
-    // strictly increasing per stream. nachalo is set by the callers, before
-    // the first video packet.
+    // `vremya` is microseconds from the file's start; it becomes the
+    // stream's time base, forced to be strictly increasing per stream.
     Gotovo zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, std::size_t razmer,
-                         std::int64_t pts, bool klyuchevoy);
+                         std::int64_t vremya, bool klyuchevoy);
 
     // Trailer, then close. A trailer failure still closes the file.
     Gotovo zavershit();
@@ -66,8 +66,6 @@ public:
 
     bool so_zvukom() const { return so_zvukom_; }
     const std::string &put() const { return put_; }
-
-    std::optional<std::int64_t> nachalo;
 
 private:
     Zapisyvatel() = default;
@@ -79,19 +77,5 @@ private:
     bool so_zvukom_ = false;
     std::string put_;
 };
-
-struct SlotZapisi;
-struct Paket;
-
-// Starts a recording in the slot, with the slot's lock held: builds the file
-// from the slot's configuration and size, then writes the pre-roll from its
-// first key frame. A slot that already records is left as it is. Returns the
-// file's path, or the reason the start failed (no file is left then).
-Rezultat<std::string> nachat_zapis(SlotZapisi &slot, const std::string &papka, const std::string &imya);
-
-// A sound media packet, with the slot's lock held: into the pre-roll, or into
-// the open recording from its start on. Returns the error of a failed write
-// (the recording has then been finished); the caller reports it.
-std::optional<std::string> zvuk_v_slot(SlotZapisi &slot, Paket &&paket);
 
 } // namespace vorelan

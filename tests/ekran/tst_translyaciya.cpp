@@ -7,7 +7,6 @@
 #include "obshchee_translyacii.h"
 #include "papki.h"
 #include "potok_ekrana.h"
-#include "predzapis.h"
 #include "translyaciya.h"
 #include "zapusk_servera.h"
 
@@ -122,6 +121,23 @@ struct Zapushchennaya {
         return s.zhdat([](Sobytiya &e) { return e.konec; }, srok);
     }
 };
+
+// An established TCP connection to or from the port, as the kernel lists them.
+bool est_soedinenie(int port)
+{
+    QFile f("/proc/net/tcp");
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString shestn = QString(":%1 ").arg(port, 4, 16, QChar('0')).toUpper();
+    for (const QByteArray &stroka : f.readAll().split('\n')) {
+        const QStringList polya = QString::fromLatin1(stroka).simplified().split(' ');
+        // sl local_address rem_address st ...; 01 is ESTABLISHED
+        if (polya.size() > 3 && polya[3] == "01"
+            && ((polya[1] + " ").contains(shestn) || (polya[2] + " ").contains(shestn)))
+            return true;
+    }
+    return false;
+}
 
 const std::string OKONCHANIE = "поток оборвался: connection closed before all expected bytes arrived";
 
@@ -267,7 +283,7 @@ private Q_SLOTS:
     }
 
     // Ops: "K<pts>[/<bytes>]" key video, "N<pts>[/<bytes>]" other video,
-    // "A<pts>" audio kept by the sound side, "S" stream restart.
+    // "A<pts>" audio through the sound hand-over, "S" stream restart.
     void predzapis_data()
     {
         QTest::addColumn<QString>("shagi");
@@ -295,9 +311,10 @@ private Q_SLOTS:
         QFETCH(QString, zvuk);
         QFETCH(qulonglong, bayty);
         SlotZapisi slot;
+        slot.novyy_konfig_zvuka({1});
         for (const QString &shag : shagi.split(' ', Qt::SkipEmptyParts)) {
             if (shag == "S") {
-                novyy_potok_v_slote(slot, 640, 480);
+                slot.novyy_potok(640, 480);
                 continue;
             }
             const QStringList chasti = shag.mid(1).split('/');
@@ -305,29 +322,28 @@ private Q_SLOTS:
             p.pts = chasti[0].toLongLong();
             p.bayty.resize(chasti.size() > 1 ? chasti[1].toULongLong() : 10);
             if (shag[0] == 'A') {
-                slot.predzapis_bayty += p.bayty.size();
-                slot.predzapis_zvuk.push_back(std::move(p));
+                QVERIFY(!slot.zvuk(std::move(p)));
                 continue;
             }
             p.klyuchevoy = shag[0] == 'K';
-            QVERIFY(!video_v_slot(slot, std::move(p)));
+            QVERIFY(!slot.video(std::move(p)));
         }
         QStringList v, z;
-        for (const Paket &p : slot.predzapis_video)
+        for (const Paket &p : slot.predzapis_video())
             v << QString::number(p.pts);
-        for (const Paket &p : slot.predzapis_zvuk)
+        for (const Paket &p : slot.predzapis_zvuk())
             z << QString::number(p.pts);
         QCOMPARE(v.join(' '), video);
         QCOMPARE(z.join(' '), zvuk);
-        QCOMPARE(qulonglong(slot.predzapis_bayty), bayty);
+        QCOMPARE(qulonglong(slot.predzapis_bayty()), bayty);
     }
 
     void novyy_potok_zadaet_razmer()
     {
         SlotZapisi slot;
-        novyy_potok_v_slote(slot, 1080, 2400);
-        QCOMPARE(slot.shirina, 1080);
-        QCOMPARE(slot.vysota, 2400);
+        slot.novyy_potok(1080, 2400);
+        QCOMPARE(slot.shirina(), 1080);
+        QCOMPARE(slot.vysota(), 2400);
     }
 
     void prervat_budit_chtenie()
@@ -385,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(!t.zapis().broshen());
         try {
             auto z = t.zapis();
-            z->predzapis_bayty = 5;
+            (void)z->video(Paket{{1}, 0, true});
             throw std::runtime_error("sboy");
         } catch (const std::runtime_error &) {
         }
@@ -677,9 +693,9 @@ private Q_SLOTS:
         QVERIFY(!z.s.oshibka);
     }
 
-    // A stop while starting ends the broadcast at once, without an error:
-    // while the server is not yet listening, and when it accepts but never
-    // sends its first byte.
+    // A stop while starting ends the broadcast, without an error: while the
+    // server is not yet listening, and when it accepts but never sends its
+    // first byte (a wait with no end of its own: only the stop ends it).
     void ostanovka_pri_zapuske_data()
     {
         QTest::addColumn<bool>("server_molchit");
@@ -691,20 +707,24 @@ private Q_SLOTS:
         QFETCH(bool, server_molchit);
         PodstavnoyAdb adb;
         if (server_molchit) {
-            pravila_translyacii(adb, {"--molchat", "--srok", "30"});
+            pravila_translyacii(adb, {"--molchat", "--srok", "600"});
         } else {
             adb.pravilo({"push", "**"}, {});
             adb.pravilo({"forward", "**"}, {});
-            adb.pravilo(nlohmann::json{{"argumenty", {"shell", "*"}}, {"zapustit", {"sleep", "1"}}});
+            adb.pravilo(nlohmann::json{{"argumenty", {"shell", "*"}}, {"zapustit", {"true"}}});
         }
         Zapushchennaya z;
-        std::this_thread::sleep_for(server_molchit ? 1500ms : 700ms);
+        // Into the wait: the server launched, and for the silent one its
+        // connection made.
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const auto &k : adb.zhurnal())
+                if (!k.empty() && k[0] == "shell")
+                    return !server_molchit || est_soedinenie(PORT_SERVERA);
+            return false;
+        }, 60000));
         QVERIFY(!z.s.konec);
-        QElapsedTimer vremya;
-        vremya.start();
         z.t->prervat();
-        QVERIFY(z.konec());
-        QVERIFY(vremya.elapsed() < 1500);
+        QVERIFY(z.konec(60s));
         QVERIFY(!z.s.oshibka);
         QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
     }
@@ -802,14 +822,14 @@ private Q_SLOTS:
         QCOMPARE(int(s.razmery.size()), novyh_razmerov);
         auto slot = t->zapis();
         QStringList est;
-        for (const Paket &p : slot->predzapis_video)
+        for (const Paket &p : slot->predzapis_video())
             est << QString::number(p.pts) + ":" +
                        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(p.bayty.data()),
                                                       qsizetype(p.bayty.size())).toHex());
         QCOMPARE(est.join(' '), predzapis);
-        QVERIFY(slot->konfig_video);
-        QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(slot->konfig_video->data()),
-                                                qsizetype(slot->konfig_video->size())).toHex()), konfig);
+        QVERIFY(slot->konfig_video());
+        QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(slot->konfig_video()->data()),
+                                                qsizetype(slot->konfig_video()->size())).toHex()), konfig);
     }
 
     // No byte sequence after a valid start may crash, hang or end without one

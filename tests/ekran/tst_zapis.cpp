@@ -24,9 +24,10 @@ constexpr int VYSOTA = 240;
 constexpr int FPS = 30;
 constexpr int GOP = 15;
 
-Gotovo zapisat(Zapisyvatel &z, int potok, const ObrazecPaketa &p)
+// The packet at its phone time, counted from `nachalo`.
+Gotovo zapisat(Zapisyvatel &z, int potok, const ObrazecPaketa &p, std::int64_t nachalo = 0)
 {
-    return z.zapisat_paket(potok, p.bayty.data(), p.bayty.size(), p.pts, p.klyuchevoy);
+    return z.zapisat_paket(potok, p.bayty.data(), p.bayty.size(), p.pts - nachalo, p.klyuchevoy);
 }
 
 } // namespace
@@ -84,14 +85,17 @@ private slots:
         QCOMPARE(z.so_zvukom(), so_zvukom);
         QCOMPARE(QString::fromStdString(z.put()), papka_.path() + "/" + imya + ".mp4");
 
-        z.nachalo = video_.pakety[pervyy].pts;
+        const std::int64_t nachalo = video_.pakety[pervyy].pts;
         std::size_t a = 0;
+        qsizetype zvukovyh = 0;
         for (std::size_t v = pervyy; v < video_.pakety.size(); ++v) {
             const auto &pv = video_.pakety[v];
             for (; a < zvuk_.pakety.size() && zvuk_.pakety[a].pts <= pv.pts; ++a)
-                if (so_zvukom && zvuk_.pakety[a].pts >= *z.nachalo)
-                    QVERIFY(zapisat(z, Zapisyvatel::ZVUK, zvuk_.pakety[a]));
-            QVERIFY(zapisat(z, Zapisyvatel::VIDEO, pv));
+                if (so_zvukom && zvuk_.pakety[a].pts >= nachalo) {
+                    QVERIFY(zapisat(z, Zapisyvatel::ZVUK, zvuk_.pakety[a], nachalo));
+                    ++zvukovyh;
+                }
+            QVERIFY(zapisat(z, Zapisyvatel::VIDEO, pv, nachalo));
         }
         QVERIFY(z.zavershit());
 
@@ -103,7 +107,10 @@ private slots:
         QCOMPARE(v.value("width").toInt(), SHIRINA);
         QCOMPARE(v.value("height").toInt(), VYSOTA);
         if (so_zvukom) {
-            proverit_zvukovoy_potok(probe, 11);
+            // Every sound packet written is in the file.
+            QVERIFY(zvukovyh > 0);
+            proverit_zvukovoy_potok(probe, zvukovyh);
+            QCOMPARE(pakety_potoka(probe, 1).size(), zvukovyh);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -128,7 +135,6 @@ private slots:
     {
         auto z = Zapisyvatel::otkryt(parametry("odinakovoe", false));
         QVERIFY(z);
-        (*z)->nachalo = 0;
         ObrazecPaketa vtoroy = video_.pakety[1];
         vtoroy.pts = video_.pakety[0].pts;
         QVERIFY(zapisat(**z, 0, video_.pakety[0]));
@@ -153,7 +159,6 @@ private slots:
         QCOMPARE(QString::fromStdString((*vtoroy)->put()), papka_.path() + "/Запись 2026-01-01 10-00-00 (2).mp4");
         QCOMPARE(QString::fromStdString((*tretiy)->put()), papka_.path() + "/Запись 2026-01-01 10-00-00 (3).mp4");
         for (Zapisyvatel *z : {pervyy->get(), vtoroy->get(), tretiy->get()}) {
-            z->nachalo = video_.pakety[0].pts;
             QVERIFY(zapisat(*z, 0, video_.pakety[0]));
             QVERIFY(z->zavershit());
             QCOMPARE(oshibki_dekodirovaniya(QString::fromStdString(z->put())), QString());
@@ -192,8 +197,7 @@ private slots:
         {
             auto z = Zapisyvatel::otkryt(parametry("bez_trailera", false));
             QVERIFY(z);
-            (*z)->nachalo = 0;
-            QVERIFY(zapisat(**z, 0, video_.pakety[0]));
+                QVERIFY(zapisat(**z, 0, video_.pakety[0]));
             put = QString::fromStdString((*z)->put());
         }
         QVERIFY(QFile::exists(put));
@@ -214,7 +218,6 @@ private slots:
     {
         auto z = Zapisyvatel::otkryt(parametry("predel", false));
         QVERIFY(z);
-        (*z)->nachalo = video_.pakety[0].pts;
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit staryy{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);

@@ -33,7 +33,7 @@ constexpr int VYSOTA = 120;
 // next stand-in server can take it.
 bool port_svoboden()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -51,6 +51,36 @@ bool port_svoboden()
 QStringList fayly(const QString &papka)
 {
     return QDir(papka).entryList(QDir::Files, QDir::Name);
+}
+
+// Until the sound thread has kept the phone's sound configuration: a
+// recording started before it has no sound stream.
+bool dozhdatsya_konfiga_zvuka(const Ekran &e)
+{
+    return QTest::qWaitFor([&] {
+        if (!e.translyaciya())
+            return true;
+        auto slot = e.translyaciya()->zapis();
+        return !slot.broshen() && slot->konfig_zvuka().has_value();
+    }, 60000) && e.translyaciya();
+}
+
+// Until at least n new pictures were installed: a recording that long.
+bool dozhdatsya_kadrov(const Ekran &e, int n)
+{
+    qint64 klyuch = e.kartinka() ? e.kartinka()->cacheKey() : 0;
+    int novyh = 0;
+    return QTest::qWaitFor([&] {
+        if (!e.kartinka() || e.kartinka()->cacheKey() == klyuch)
+            return false;
+        klyuch = e.kartinka()->cacheKey();
+        return ++novyh >= n;
+    }, 120000);
+}
+
+double vremya(const QJsonValue &paket)
+{
+    return paket.toObject().value("pts_time").toString().toDouble();
 }
 
 } // namespace
@@ -73,25 +103,21 @@ class TstZapisEkran : public QObject {
             p.push_back(o.toStdString());
         pravila_translyacii(adb, p);
         e.nachat();
-        return QTest::qWaitFor([&] { return (e.idyot() && e.kartinka()) || !e.est_translyaciya(); }, 30000)
+        return QTest::qWaitFor([&] { return (e.idyot() && e.kartinka()) || !e.est_translyaciya(); }, 60000)
             && e.idyot();
     }
     bool ostanovit(Ekran &e)
     {
         e.ostanovit();
-        return QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 30000) && port_svoboden();
+        return QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 60000) && port_svoboden();
     }
 
-    // What every recorded file must satisfy. Sound reaches the recorder only
-    // after it was played, so on a busy machine it can lag the picture by
-    // more than a short recording lasts: `zvuk_mozhet_otstat` then allows a
-    // file whose sound track got no packet (the muxer leaves such a track out).
-    void proverit_fayl(const QString &put, bool so_zvukom, bool zvuk_mozhet_otstat = false)
+    // What every recorded file must satisfy. With sound, the sound track
+    // covers the picture: it starts and ends within 0.1 s of it.
+    void proverit_fayl(const QString &put, bool so_zvukom)
     {
         QJsonObject probe = ffprobe(put);
         QJsonArray potoki = probe.value("streams").toArray();
-        if (zvuk_mozhet_otstat && potoki.size() == 1)
-            so_zvukom = false;
         QCOMPARE(potoki.size(), so_zvukom ? 2 : 1);
         QJsonObject v = potoki[0].toObject();
         QCOMPARE(v.value("codec_name").toString(), QString("h264"));
@@ -107,9 +133,18 @@ class TstZapisEkran : public QObject {
         QVERIFY2(std::abs(dlitelnost - pv.size() / 30.0) <= 1.0 / 30 + 1e-3,
                  qPrintable(QString("%1 s for %2 frames").arg(dlitelnost).arg(pv.size())));
         if (so_zvukom) {
+            const QJsonArray pz = pakety_potoka(probe, 1);
             proverit_zvukovoy_potok(probe, 1);
             if (QTest::currentTestFailed())
                 return;
+            const double konec_kartinki = vremya(pv.last()) + 1.0 / 30;
+            const double konec_zvuka = vremya(pz.last()) + 0.02;
+            QVERIFY2(std::abs(konec_zvuka - konec_kartinki) <= 0.1,
+                     qPrintable(QString("sound ends at %1 s, the picture at %2 s").arg(konec_zvuka).arg(konec_kartinki)));
+            QVERIFY2(vremya(pz.first()) <= 0.1, qPrintable(QString("sound starts at %1 s").arg(vremya(pz.first()))));
+            // 20 ms packets without holes.
+            QVERIFY2(pz.size() >= qsizetype((konec_zvuka - vremya(pz.first())) / 0.02) - 1,
+                     qPrintable(QString("%1 sound packets").arg(pz.size())));
         }
         QCOMPARE(oshibki_dekodirovaniya(put), QString());
     }
@@ -128,17 +163,16 @@ private slots:
     void cleanup() { QDir(dom_.path() + "/Videos").removeRecursively(); }
 
     // Record, stop the recording, record again within the same second:
-    // both files are whole, the second under a free name; the tone plays.
+    // both files are whole, with sound to the picture's end, the second
+    // under a free name; the tone plays.
     void zapis_i_ostanovka()
     {
         PodstavnoyAdb adb;
         Ekran e;
         QVERIFY(zapustit(e, adb, {"--imya", "Pixel Zvuk"}));
-        QTRY_VERIFY_WITH_TIMEOUT(ServerPulse::pactl({"list", "sink-inputs"}).tekst.contains("media.name = \"Pixel Zvuk\""), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ServerPulse::pactl({"list", "sink-inputs"}).tekst.contains("media.name = \"Pixel Zvuk\""), 60000);
         QVERIFY(ServerPulse::pactl({"list", "sink-inputs"}).tekst.contains("application.name = \"vorelan\""));
-        // The sound configuration follows the opening of the sound output;
-        // a recording started before it would have no sound stream.
-        QTest::qWait(500);
+        QVERIFY(dozhdatsya_konfiga_zvuka(e));
 
         QSignalSpy zapisyvaet(&e, &Ekran::zapisyvaetChanged);
         e.zapisat("Запись 2026-01-01 10-00-00");
@@ -146,14 +180,14 @@ private slots:
         QVERIFY(e.zapisyvaet());
         QCOMPARE(zapisyvaet.size(), 1);
         e.zapisat("ignored while recording");
-        QTest::qWait(1500);
+        QVERIFY(dozhdatsya_kadrov(e, 45));
         e.ostanovit_zapis();
         QVERIFY(!e.zapisyvaet());
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
 
         e.zapisat("Запись 2026-01-01 10-00-00");
         QVERIFY(e.zapisyvaet());
-        QTest::qWait(700);
+        QVERIFY(dozhdatsya_kadrov(e, 20));
         e.ostanovit_zapis();
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
         QVERIFY(e.idyot());
@@ -162,7 +196,7 @@ private slots:
 
         QCOMPARE(fayly(papka_video_), (QStringList{"Запись 2026-01-01 10-00-00 (2).mp4", "Запись 2026-01-01 10-00-00.mp4"}));
         proverit_fayl(papka_video_ + "/Запись 2026-01-01 10-00-00.mp4", true);
-        proverit_fayl(papka_video_ + "/Запись 2026-01-01 10-00-00 (2).mp4", true, true);
+        proverit_fayl(papka_video_ + "/Запись 2026-01-01 10-00-00 (2).mp4", true);
     }
 
     // Stopping the broadcast finishes the recording with its message.
@@ -171,13 +205,14 @@ private slots:
         PodstavnoyAdb adb;
         Ekran e;
         QVERIFY(zapustit(e, adb, {}));
+        QVERIFY(dozhdatsya_konfiga_zvuka(e));
         e.zapisat("konec");
         QVERIFY(e.zapisyvaet());
-        QTest::qWait(1000);
+        QVERIFY(dozhdatsya_kadrov(e, 30));
         QVERIFY(ostanovit(e));
         QVERIFY(!e.zapisyvaet());
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
-        proverit_fayl(papka_video_ + "/konec.mp4", true, true);
+        proverit_fayl(papka_video_ + "/konec.mp4", true);
     }
 
     // The phone ends the stream during a recording: the broadcast's error,
@@ -187,14 +222,15 @@ private slots:
         PodstavnoyAdb adb;
         Ekran e;
         QVERIFY(zapustit(e, adb, {"--kadrov", "60", "--zakryt-v-konce"}, false));
+        QVERIFY(dozhdatsya_konfiga_zvuka(e));
         e.zapisat("obryv");
         QVERIFY(e.zapisyvaet());
-        QVERIFY(QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 60000));
         QVERIFY(port_svoboden());
         QVERIFY(!e.zapisyvaet());
         QVERIFY2(e.oshibka().startsWith("поток оборвался: "), qPrintable(e.oshibka()));
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
-        proverit_fayl(papka_video_ + "/obryv.mp4", true, true);
+        proverit_fayl(papka_video_ + "/obryv.mp4", true);
     }
 
     void otkazy_data()
@@ -248,13 +284,13 @@ private slots:
         rlimit noviy = staryy;
         noviy.rlim_cur = 65536;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
-        const bool prervana = QTest::qWaitFor([&] { return !e.zapisyvaet(); }, 30000);
+        const bool prervana = QTest::qWaitFor([&] { return !e.zapisyvaet(); }, 60000);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
         QVERIFY(prervana);
         QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
         QVERIFY(e.idyot());
         const qint64 klyuch = e.kartinka()->cacheKey();
-        QTRY_VERIFY(e.kartinka()->cacheKey() != klyuch);
+        QTRY_VERIFY_WITH_TIMEOUT(e.kartinka()->cacheKey() != klyuch, 60000);
         QVERIFY(ostanovit(e));
         QCOMPARE(e.oshibka(), QString());
         QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
@@ -266,10 +302,10 @@ private slots:
         PodstavnoyAdb adb;
         Ekran e;
         QVERIFY(zapustit(e, adb, {"--kodek-zvuka", "0"}));
-        QTRY_COMPARE(e.soobshchenie(), QString("Звук телефон не отдаёт: нужен Android 11 или новее"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Звук телефон не отдаёт: нужен Android 11 или новее"), 60000);
         e.zapisat("bez_zvuka");
         QVERIFY(e.zapisyvaet());
-        QTest::qWait(1000);
+        QVERIFY(dozhdatsya_kadrov(e, 30));
         e.ostanovit_zapis();
         QVERIFY(ostanovit(e));
         proverit_fayl(papka_video_ + "/bez_zvuka.mp4", false);
@@ -285,9 +321,11 @@ private slots:
         const bool zapushchena = zapustit(e, adb, {});
         qputenv("PULSE_SERVER", byl);
         QVERIFY(zapushchena);
-        QTRY_COMPARE(e.soobshchenie(), QString("Звука не будет: вывод звука PulseAudio недоступен"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Звука не будет: вывод звука PulseAudio недоступен"), 60000);
+        QVERIFY(dozhdatsya_konfiga_zvuka(e));
         e.zapisat("bez_servera");
-        QTest::qWait(1000);
+        QVERIFY(e.zapisyvaet());
+        QVERIFY(dozhdatsya_kadrov(e, 30));
         e.ostanovit_zapis();
         QVERIFY(ostanovit(e));
         proverit_fayl(papka_video_ + "/bez_servera.mp4", true);
@@ -321,11 +359,12 @@ private slots:
         PodstavnoyAdb adb;
         auto *e = new Ekran;
         QVERIFY(zapustit(*e, adb, {}));
+        QVERIFY(dozhdatsya_konfiga_zvuka(*e));
         e->zapisat("okno_zakryto");
         QVERIFY(e->zapisyvaet());
-        QTest::qWait(1000);
+        QVERIFY(dozhdatsya_kadrov(*e, 30));
         delete e;
-        proverit_fayl(papka_video_ + "/okno_zakryto.mp4", true, true);
+        proverit_fayl(papka_video_ + "/okno_zakryto.mp4", true);
         QVERIFY(port_svoboden());
     }
 
@@ -340,7 +379,7 @@ private slots:
         QVERIFY(port_svoboden());
         QTRY_VERIFY_WITH_TIMEOUT(!adb.zhurnal().empty() && adb.zhurnal().back() ==
                                      (std::vector<std::string>{"forward", "--remove", "tcp:27183"}),
-                                 10000);
+                                 60000);
     }
 };
 

@@ -1,11 +1,9 @@
 // Recording through the broadcast's recorder slot: the pre-roll from the last
 // key frame, sound from the first written picture on, the start refusals.
 
-#include "predzapis.h"
 #include "translyaciya.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_proverka.h"
-#include "zapisyvatel.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,17 +43,17 @@ class TstZapisSlot : public QObject {
     {
         for (std::size_t v = ot; v < do_; ++v) {
             for (; sled_zvuk_ < zvuk_.pakety.size() && zvuk_.pakety[sled_zvuk_].pts <= video_.pakety[v].pts; ++sled_zvuk_)
-                QVERIFY(!zvuk_v_slot(slot, paket(zvuk_.pakety[sled_zvuk_])));
-            QVERIFY(!video_v_slot(slot, paket(video_.pakety[v])));
+                QVERIFY(!slot.zvuk(paket(zvuk_.pakety[sled_zvuk_])));
+            QVERIFY(!slot.video(paket(video_.pakety[v])));
         }
     }
     void novyy_slot(SlotZapisi &slot, bool so_zvukom)
     {
         sled_zvuk_ = 0;
-        slot.konfig_video = video_.konfig;
+        slot.novyy_konfig_video(video_.konfig);
         if (so_zvukom)
-            slot.konfig_zvuka = zvuk_.konfig;
-        novyy_potok_v_slote(slot, SHIRINA, VYSOTA);
+            slot.novyy_konfig_zvuka(zvuk_.konfig);
+        slot.novyy_potok(SHIRINA, VYSOTA);
     }
     QStringList fayly() const { return QDir(papka_.path()).entryList(QDir::Files); }
 
@@ -84,19 +82,19 @@ private slots:
         novyy_slot(slot, so_zvukom);
         kormit(slot, 0, nazhatie);
         const int klyuch = (nazhatie - 1) / GOP * GOP;
-        QCOMPARE(slot.predzapis_video.size(), std::size_t(nazhatie - klyuch));
-        QVERIFY(so_zvukom != slot.predzapis_zvuk.empty());
-        for (const Paket &p : slot.predzapis_zvuk)
+        QCOMPARE(slot.predzapis_video().size(), std::size_t(nazhatie - klyuch));
+        QVERIFY(so_zvukom != slot.predzapis_zvuk().empty());
+        for (const Paket &p : slot.predzapis_zvuk())
             QVERIFY(p.pts >= video_.pakety[klyuch].pts);
 
-        auto put = nachat_zapis(slot, papka_.path().toStdString(), "Запись " + std::to_string(nazhatie) + std::to_string(so_zvukom));
+        auto put = slot.nachat(papka_.path().toStdString(), "Запись " + std::to_string(nazhatie) + std::to_string(so_zvukom));
         QVERIFY2(put, put ? "" : put.oshibka().c_str());
-        QVERIFY(slot.predzapis_video.empty() && slot.predzapis_zvuk.empty());
-        QCOMPARE(slot.predzapis_bayty, std::uint64_t(0));
-        QCOMPARE(slot.zapisyvatel->nachalo, std::optional<std::int64_t>(video_.pakety[klyuch].pts));
+        QVERIFY(slot.predzapis_video().empty() && slot.predzapis_zvuk().empty());
+        QCOMPARE(slot.predzapis_bayty(), std::uint64_t(0));
+        QCOMPARE(slot.nachalo(), std::optional<std::int64_t>(video_.pakety[klyuch].pts));
         kormit(slot, nazhatie, video_.pakety.size());
-        QVERIFY(zavershit_zapis(slot));
-        QVERIFY(!slot.zapisyvatel);
+        QVERIFY(slot.zavershit());
+        QVERIFY(!slot.zapisyvaet());
 
         const QString fayl = QString::fromStdString(*put);
         QJsonObject probe = ffprobe(fayl);
@@ -137,19 +135,28 @@ private slots:
         SlotZapisi slot;
         novyy_slot(slot, true);
         kormit(slot, 0, 5);
-        novyy_potok_v_slote(slot, SHIRINA, VYSOTA); // empties the video pre-roll
-        auto put = nachat_zapis(slot, papka_.path().toStdString(), "bez_predzapisi");
+        slot.novyy_potok(SHIRINA, VYSOTA); // empties the video pre-roll
+        auto put = slot.nachat(papka_.path().toStdString(), "bez_predzapisi");
         QVERIFY(put);
-        QVERIFY(!slot.zapisyvatel->nachalo);
+        QVERIFY(!slot.nachalo());
         kormit(slot, 5, video_.pakety.size());
-        QVERIFY(zavershit_zapis(slot));
+        QVERIFY(slot.zavershit());
         QJsonObject probe = ffprobe(QString::fromStdString(*put));
         QJsonArray pv = pakety_potoka(probe, 0);
         QCOMPARE(pv.size(), qsizetype(video_.pakety.size()) - GOP);
         QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
         QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
-        for (const auto &p : pakety_potoka(probe, 1))
-            QVERIFY(p.toObject().value("pts").toInteger() >= 0);
+        // Sound fed after the key frame that opened the file, none before it
+        // (sound of the key frame's own time came before it and is dropped).
+        qsizetype ozhidaetsya = 0;
+        for (const auto &p : zvuk_.pakety)
+            if (p.pts > video_.pakety[GOP].pts && p.pts <= video_.pakety.back().pts)
+                ++ozhidaetsya;
+        QVERIFY(ozhidaetsya > 0);
+        const QJsonArray pz = pakety_potoka(probe, 1);
+        QCOMPARE(pz.size(), ozhidaetsya);
+        for (const auto &p : pz)
+            QVERIFY(p.toObject().value("pts").toInteger() > 0);
         QCOMPARE(oshibki_dekodirovaniya(QString::fromStdString(*put)), QString());
     }
 
@@ -157,25 +164,25 @@ private slots:
     {
         QStringList do_ = fayly();
         SlotZapisi slot;
-        auto r = nachat_zapis(slot, papka_.path().toStdString(), "net_konfiga");
+        auto r = slot.nachat(papka_.path().toStdString(), "net_konfiga");
         QVERIFY(!r);
         QCOMPARE(QString::fromStdString(r.oshibka()), QString("трансляция ещё не прислала первый кадр"));
 
         novyy_slot(slot, true);
         kormit(slot, 0, 3);
-        r = nachat_zapis(slot, papka_.path().toStdString(), "a/b");
+        r = slot.nachat(papka_.path().toStdString(), "a/b");
         QVERIFY(!r);
         QCOMPARE(QString::fromStdString(r.oshibka()), "не удалось создать файл " + papka_.path() + "/a/b.mp4");
         QCOMPARE(fayly(), do_);
 
         // A slot that records already keeps its recording.
-        auto pervaya = nachat_zapis(slot, papka_.path().toStdString(), "pervaya");
+        auto pervaya = slot.nachat(papka_.path().toStdString(), "pervaya");
         QVERIFY(pervaya);
-        auto vtoraya = nachat_zapis(slot, papka_.path().toStdString(), "vtoraya");
+        auto vtoraya = slot.nachat(papka_.path().toStdString(), "vtoraya");
         QVERIFY(vtoraya);
         QCOMPARE(*vtoraya, *pervaya);
         QVERIFY(!QFile::exists(papka_.path() + "/vtoraya.mp4"));
-        QVERIFY(zavershit_zapis(slot));
+        QVERIFY(slot.zavershit());
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <sys/socket.h>
 #include <thread>
@@ -68,15 +70,17 @@ struct ZvukovoyPotok {
     std::shared_ptr<Soobshcheniya> soobshcheniya = std::make_shared<Soobshcheniya>();
     std::thread potok;
 
-    explicit ZvukovoyPotok(const QString &imya)
+    explicit ZvukovoyPotok(const QString &imya, std::function<void(Otchety &)> dopolnit = {})
     {
         int para[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) != 0)
             qFatal("socketpair");
         telefon = para[0];
         translyaciya->zapomnit_soket(para[1]);
-        potok = std::thread(potok_zvuka, imya.toStdString(), Fd(para[1]), translyaciya,
-                            soobshcheniya->otchety(soobshcheniya));
+        auto o = std::const_pointer_cast<Otchety>(soobshcheniya->otchety(soobshcheniya));
+        if (dopolnit)
+            dopolnit(*o);
+        potok = std::thread(potok_zvuka, imya.toStdString(), Fd(para[1]), translyaciya, o);
     }
     ~ZvukovoyPotok()
     {
@@ -144,7 +148,7 @@ private slots:
                  qPrintable(QString::number(vsego)));
         // A packet that is not Opus plays nothing and is not an error.
         std::uint8_t musor[3] = {0xff, 0xff, 0xff};
-        auto s = (*d)->dekodirovat(musor, 0);
+        auto s = (*d)->dekodirovat(musor, sizeof musor);
         QVERIFY(s);
         QVERIFY(s->empty());
     }
@@ -155,7 +159,6 @@ private slots:
     {
         ZapisMonitora monitor;
         QVERIFY(monitor.nachat());
-        QThread::msleep(300);
 
         auto d = DekoderZvuka::sozdat();
         QVERIFY(d);
@@ -178,7 +181,9 @@ private slots:
             potoki = potoki_pulse();
         }
         igrok.join();
-        QThread::msleep(300); // what the 80 ms buffer still holds
+        // Closing the device drops what its buffer holds: wait until the
+        // server says it played everything.
+        QVERIFY(QTest::qWaitFor([&] { return (*v)->ne_sygrano_mks().value_or(1) == 0; }, 30000));
         v->reset();
         QByteArray slyshno = monitor.zakonchit();
         QVERIFY(!oshibka);
@@ -191,31 +196,39 @@ private slots:
         Zvuchanie z = razobrat(slyshno);
         QVERIFY2(z.skz > 3000, qPrintable(QString::number(z.skz)));
         QVERIFY2(std::abs(z.chastota - 440) < 440 * 0.05, qPrintable(QString::number(z.chastota)));
-        QVERIFY2(z.sekund > 1.5, qPrintable(QString::number(z.sekund)));
+        QVERIFY2(z.sekund > 1.95, qPrintable(QString::number(z.sekund)));
 
         // The stream is gone once the output is closed.
         QCOMPARE(potoki_pulse().size(), 0);
     }
 
     // The whole sound thread: the phone sends Opus with its configuration;
-    // the tone plays and every packet reaches the recorder's pre-roll.
+    // the tone plays and every packet reaches the recorder's pre-roll. The
+    // sound server may take a while to start taking sound (the null sink
+    // here sleeps up to 2 s before it first renders a new stream); what
+    // waits beyond the bound meanwhile is dropped and counted: all sound is
+    // either heard or counted as dropped.
     void potok_igraet_i_kormit_zapis()
     {
         ZapisMonitora monitor;
         QVERIFY(monitor.nachat());
-        QThread::msleep(300);
 
-        ZvukovoyPotok z(IMYA_TELEFONA);
+        std::atomic<std::int64_t> sbrosheno{0};
+        ZvukovoyPotok z(IMYA_TELEFONA, [&](Otchety &o) {
+            o.zvuk_sbroshen = [&](std::int64_t mks) { sbrosheno += mks; };
+        });
         {
             // A kept video key frame lets sound into the pre-roll.
             auto slot = z.translyaciya->zapis();
-            slot->predzapis_video.push_back(Paket{{1, 2, 3}, 0, true});
-            slot->predzapis_bayty = 3;
+            QVERIFY(!slot->video(Paket{{1, 2, 3}, 0, true}));
         }
         z.poslat(chislo_be(KODEK_OPUS));
         z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+        // At the pace of the phone's clock, as a phone sends it.
         std::uint64_t bayty = 3;
+        const auto nachalo = std::chrono::steady_clock::now();
         for (const auto &p : ton_.pakety) {
+            std::this_thread::sleep_until(nachalo + std::chrono::microseconds(p.pts));
             z.poslat_paket(zagolovok_media(p.pts, false, std::uint32_t(p.bayty.size())), p.bayty);
             bayty += p.bayty.size();
         }
@@ -234,15 +247,45 @@ private slots:
         Zvuchanie zv = razobrat(slyshno);
         QVERIFY2(zv.skz > 3000, qPrintable(QString::number(zv.skz)));
         QVERIFY2(std::abs(zv.chastota - 440) < 440 * 0.05, qPrintable(QString::number(zv.chastota)));
-        QVERIFY2(zv.sekund > 1.5, qPrintable(QString::number(zv.sekund)));
+        // A stream that ends by itself is played out: nothing is lost at the end.
+        const double vsego = zv.sekund + double(sbrosheno) / 1e6;
+        QVERIFY2(vsego > 1.95 && zv.sekund > 0.2,
+                 qPrintable(QString("heard %1 s, dropped %2 s").arg(zv.sekund).arg(double(sbrosheno) / 1e6)));
 
         auto slot = z.translyaciya->zapis();
-        QVERIFY(slot->konfig_zvuka);
-        QVERIFY(*slot->konfig_zvuka == ton_.konfig);
-        QCOMPARE(slot->predzapis_zvuk.size(), ton_.pakety.size());
-        QCOMPARE(slot->predzapis_zvuk.back().pts, ton_.pakety.back().pts);
-        QCOMPARE(slot->predzapis_zvuk.back().bayty, ton_.pakety.back().bayty);
-        QCOMPARE(slot->predzapis_bayty, bayty);
+        QVERIFY(slot->konfig_zvuka());
+        QVERIFY(*slot->konfig_zvuka() == ton_.konfig);
+        QCOMPARE(slot->predzapis_zvuk().size(), ton_.pakety.size());
+        QCOMPARE(slot->predzapis_zvuk().back().pts, ton_.pakety.back().pts);
+        QCOMPARE(slot->predzapis_zvuk().back().bayty, ton_.pakety.back().bayty);
+        QCOMPARE(slot->predzapis_bayty(), bayty);
+    }
+
+    // Sound that comes faster than it plays (a backlog in the socket) does
+    // not pile up: beyond a small bound the oldest is dropped and counted,
+    // and what is heard is only the newest; the recorder still gets it all.
+    void zapazdyvayushchiy_zvuk_sbroshen()
+    {
+        ZapisMonitora monitor;
+        QVERIFY(monitor.nachat());
+        std::atomic<std::int64_t> sbrosheno{0};
+        ZvukovoyPotok z("x", [&](Otchety &o) {
+            o.zvuk_sbroshen = [&](std::int64_t mks) { sbrosheno += mks; };
+        });
+        (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
+        z.poslat(chislo_be(KODEK_OPUS));
+        z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
+        for (const auto &p : ton_.pakety)
+            z.poslat_paket(zagolovok_media(p.pts, false, std::uint32_t(p.bayty.size())), p.bayty);
+        z.dozhdatsya();
+        QByteArray slyshno = monitor.zakonchit();
+
+        QCOMPARE(z.soobshcheniya->zvuki(), QStringList());
+        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), ton_.pakety.size());
+        // 2 s came at once; at most the bound plus what the output took can play.
+        Zvuchanie zv = razobrat(slyshno);
+        QVERIFY2(zv.sekund < 0.5, qPrintable(QString::number(zv.sekund)));
+        QVERIFY2(sbrosheno >= 1500000, qPrintable(QString::number(sbrosheno)));
     }
 
     // Without a kept video packet, or without a sound configuration, sound
@@ -260,7 +303,7 @@ private slots:
         QFETCH(bool, s_konfigom);
         ZvukovoyPotok z("x");
         if (s_video)
-            z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+            (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
         z.poslat(chislo_be(KODEK_OPUS));
         if (s_konfigom)
             z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
@@ -269,8 +312,8 @@ private slots:
                            ton_.pakety[i].bayty);
         z.dozhdatsya();
         auto slot = z.translyaciya->zapis();
-        QCOMPARE(slot->konfig_zvuka.has_value(), s_konfigom);
-        QVERIFY(slot->predzapis_zvuk.empty());
+        QCOMPARE(slot->konfig_zvuka().has_value(), s_konfigom);
+        QVERIFY(slot->predzapis_zvuk().empty());
     }
 
     // Codec ids that give no sound: one notice, and the thread ends.
@@ -317,7 +360,7 @@ private slots:
         QByteArray byl = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
         ZvukovoyPotok z("x");
-        z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+        (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
         z.poslat(chislo_be(KODEK_OPUS));
         z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
         for (int i = 0; i < 10; ++i)
@@ -326,7 +369,7 @@ private slots:
         z.dozhdatsya();
         qputenv("PULSE_SERVER", byl);
         QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звука не будет: вывод звука PulseAudio недоступен"});
-        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(10));
+        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(10));
     }
 
     // The sound server goes away in mid-stream: one notice, playback stops,
@@ -340,7 +383,7 @@ private slots:
             QString o = svoy.zapustit();
             QVERIFY2(o.isEmpty(), qPrintable(o));
             ZvukovoyPotok z("x");
-            z.translyaciya->zapis()->predzapis_video.push_back(Paket{{1}, 0, true});
+            (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
             z.poslat(chislo_be(KODEK_OPUS));
             z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
             auto poslat = [&](int ot, int do_) {
@@ -349,12 +392,14 @@ private slots:
                                    ton_.pakety[i].bayty);
             };
             poslat(0, 20);
-            QTRY_COMPARE_WITH_TIMEOUT(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(20), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(20), 60000);
+            // The output opens on the playback thread: the server goes once it took the stream.
+            QTRY_VERIFY_WITH_TIMEOUT(!potoki_pulse().isEmpty(), 60000);
             svoy.ostanovit();
             poslat(20, 60);
             z.dozhdatsya();
             QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звук прервался: звуковой сервер перестал принимать звук"});
-            QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk.size(), std::size_t(60));
+            QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(60));
         }
         qputenv("PULSE_SERVER", byl);
         qputenv("PULSE_CLIENTCONFIG", byl_konfig);

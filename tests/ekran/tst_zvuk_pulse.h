@@ -111,7 +111,16 @@ public:
         p_.setStandardOutputFile(fayl_.fileName());
         p_.start("parec", {"-d", "null.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2",
                            "--latency-msec=20"});
-        return p_.waitForStarted(5000);
+        if (!p_.waitForStarted(30000))
+            return false;
+        // Listening once the server lists parec's recording stream.
+        const QString pid = QString("application.process.id = \"%1\"").arg(p_.processId());
+        for (int i = 0; i < 600; ++i) {
+            if (ServerPulse::pactl({"list", "source-outputs"}).tekst.contains(pid))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
     QByteArray zakonchit()
     {

@@ -1,0 +1,142 @@
+#include "igrok_zvuka.h"
+
+#include "vyvod_zvuka.h"
+
+#include <chrono>
+#include <system_error>
+
+namespace vorelan {
+
+namespace {
+
+constexpr std::size_t BAYT_V_SEKUNDE = 48000 * 4;
+constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
+
+std::int64_t seychas_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+IgrokZvuka::IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety> otchety)
+    : otchety_(std::move(otchety))
+{
+    try {
+        potok_ = std::thread(&IgrokZvuka::rabota, this, std::move(imya_telefona));
+    } catch (const std::system_error &) {
+        vyvod_otkazal_ = true;
+        if (otchety_->zvuk)
+            otchety_->zvuk("Звука не будет: не удалось запустить поток звука");
+    }
+}
+
+IgrokZvuka::~IgrokZvuka()
+{
+    {
+        std::lock_guard l(m_);
+        if (!konec_)
+            srazu_ = true;
+        konec_ = true;
+    }
+    cv_.notify_all();
+    if (potok_.joinable())
+        potok_.join();
+}
+
+void IgrokZvuka::doigrat()
+{
+    {
+        std::lock_guard l(m_);
+        konec_ = true;
+    }
+    cv_.notify_all();
+    if (potok_.joinable())
+        potok_.join();
+}
+
+bool IgrokZvuka::igraet() const
+{
+    std::lock_guard l(m_);
+    return !vyvod_otkazal_;
+}
+
+void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_ns)
+{
+    if (sempl.empty())
+        return;
+    std::int64_t sbrosheno = 0;
+    {
+        std::lock_guard l(m_);
+        if (vyvod_otkazal_ || konec_)
+            return;
+        bayt_v_ocheredi_ += sempl.size();
+        ochered_.push_back(Kusok{std::move(sempl), prishli_ns});
+        while (bayt_v_ocheredi_ > PREDEL_BAYT && ochered_.size() > 1) {
+            bayt_v_ocheredi_ -= ochered_.front().sempl.size();
+            sbrosheno += std::int64_t(ochered_.front().sempl.size()) * 1000000 / std::int64_t(BAYT_V_SEKUNDE);
+            ochered_.pop_front();
+        }
+    }
+    cv_.notify_all();
+    if (sbrosheno && otchety_->zvuk_sbroshen)
+        otchety_->zvuk_sbroshen(sbrosheno);
+}
+
+void IgrokZvuka::rabota(std::string imya_telefona)
+{
+    auto v = VyvodZvuka::otkryt(imya_telefona);
+    if (!v) {
+        {
+            std::lock_guard l(m_);
+            vyvod_otkazal_ = true;
+            ochered_.clear();
+        }
+        if (otchety_->zvuk)
+            otchety_->zvuk("Звука не будет: " + v.oshibka());
+        return;
+    }
+    std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
+    for (;;) {
+        Kusok kusok;
+        {
+            std::unique_lock l(m_);
+            cv_.wait(l, [&] { return !ochered_.empty() || konec_; });
+            if (srazu_)
+                return;
+            if (ochered_.empty()) {
+                // The stream ended: the device drops what its buffer holds
+                // when it is closed, so wait until the server played it.
+                l.unlock();
+                const std::int64_t ostalos = vyvod->ne_sygrano_mks().value_or(0);
+                l.lock();
+                cv_.wait_for(l, std::chrono::microseconds(ostalos), [&] { return srazu_; });
+                return;
+            }
+            kusok = std::move(ochered_.front());
+            ochered_.pop_front();
+            bayt_v_ocheredi_ -= kusok.sempl.size();
+        }
+        // Blocks while the sound server's buffer is full, that is at real time.
+        if (Gotovo g = vyvod->igrat(kusok.sempl); !g) {
+            {
+                std::lock_guard l(m_);
+                vyvod_otkazal_ = true;
+                ochered_.clear();
+                bayt_v_ocheredi_ = 0;
+            }
+            vyvod.reset();
+            if (otchety_->zvuk)
+                otchety_->zvuk("Звук прервался: " + g.oshibka());
+            return;
+        }
+        if (otchety_->zvuk_sygran) {
+            if (auto ostalos = vyvod->ne_sygrano_mks())
+                otchety_->zvuk_sygran((seychas_ns() - kusok.prishli_ns) / 1000 + *ostalos);
+        }
+    }
+}
+
+} // namespace vorelan

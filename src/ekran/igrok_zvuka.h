@@ -1,0 +1,60 @@
+#pragma once
+// Playback of decoded sound on a thread of its own. The sound thread hands
+// samples over and goes straight back to its socket; PulseAudio takes sound
+// at exactly real time, so whatever waits here beyond a small bound is old
+// sound that would only keep the playback behind the picture: the oldest
+// waiting samples are dropped and counted.
+
+#include "otchety.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vorelan {
+
+// How much sound may wait for the output beyond PulseAudio's own 80 ms.
+constexpr std::int64_t PREDEL_OZHIDANIYA_ZVUKA_MKS = 120000;
+
+class IgrokZvuka {
+public:
+    // Opens the PulseAudio output on the playback thread, so that a slow
+    // sound server holds up nothing else. Notices go through `otchety.zvuk`.
+    IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety> otchety);
+    // Ends playback at once; what waits is dropped.
+    ~IgrokZvuka();
+    IgrokZvuka(const IgrokZvuka &) = delete;
+    IgrokZvuka &operator=(const IgrokZvuka &) = delete;
+
+    // Interleaved 16-bit stereo 48000 Hz samples; `prishli_ns` is the
+    // monotonic time their packet was read. Never waits for the output.
+    void dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_ns);
+    // Lets what waits play out, then ends; a stopped broadcast skips this.
+    void doigrat();
+    // False once the output failed or could not be opened.
+    bool igraet() const;
+
+private:
+    struct Kusok {
+        std::vector<std::uint8_t> sempl;
+        std::int64_t prishli_ns = 0;
+    };
+    void rabota(std::string imya_telefona);
+
+    std::shared_ptr<const Otchety> otchety_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Kusok> ochered_;
+    std::size_t bayt_v_ocheredi_ = 0;
+    bool konec_ = false;       // no more samples will come
+    bool srazu_ = false;       // end without playing what waits
+    bool vyvod_otkazal_ = false;
+    std::thread potok_;
+};
+
+} // namespace vorelan
