@@ -27,6 +27,14 @@ private Q_SLOTS:
             << QByteArray(R"({"vyvod": "  failed\n", "kod": 3})") << false << QByteArray("failed");
         QTest::newRow("non-zero exit, silent")
             << QByteArray(R"({"kod": 1})") << false << QByteArray();
+        // Ended by a signal: a failure, whatever it printed and however
+        // the low bits of its wait status look.
+        QTest::newRow("killed, stdout only")
+            << QByteArray(R"({"zapustit": ["sh", "-c", "printf 'List of devices attached\\n\\n'; kill -KILL $$"]})")
+            << false << QByteArray("List of devices attached");
+        QTest::newRow("terminated, stderr line")
+            << QByteArray(R"({"zapustit": ["sh", "-c", "echo out; echo 'adb: terminated' >&2; kill -TERM $$"]})")
+            << false << QByteArray("adb: terminated");
         QTest::newRow("invalid utf-8 on success")
             << QByteArray(R"({"vyvod_hex": "41ff42c30a", "kod": 0})") << true
             << QByteArray("A\xEF\xBF\xBD" "B\xEF\xBF\xBD\n");
