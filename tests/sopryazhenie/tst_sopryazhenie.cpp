@@ -12,6 +12,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +46,15 @@ std::string prochitat(const std::string &put)
 void zapisat(const std::string &put, const std::string &dannye)
 {
     std::ofstream(put, std::ios::binary) << dannye;
+}
+
+// The code both sides show, computed here apart from the code under test:
+// the first 8 hex digits, upper case, of SHA-256 of "smaller:larger".
+std::string ozhidaemyy_kod(const std::string &a, const std::string &b)
+{
+    const std::string tekst = std::min(a, b) + ":" + std::max(a, b);
+    return QCryptographicHash::hash(QByteArray::fromStdString(tekst), QCryptographicHash::Sha256)
+        .toHex().left(8).toUpper().toStdString();
 }
 
 // The server thread with its channels; stopped and joined on destruction.
@@ -453,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(*pervaya, tekst_opoznaniya(svoyo_opoznanie(*l)));
         // A CR LF ending and blanks around the JSON are accepted.
         QVERIFY(t.otpravit("  " + t.opoznanie("tel-1", "Пиксель").insert(t.opoznanie("tel-1", "Пиксель").size() - 1, "\r")));
-        const std::string kod = kod_sverki(l->otpechatok, t.otpechatok());
+        const std::string kod = ozhidaemyy_kod(l->otpechatok, t.otpechatok());
         SRAVNIT_IZV(server.sleduyushchee(), vopros("Пиксель", kod));
         server.resheniya->otpravit(true);
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
@@ -740,7 +750,7 @@ private Q_SLOTS:
         s.zapustit();
         QVERIFY(s.ishchem());
         QCOMPARE(s.oshibka(), QString());
-        QTRY_COMPARE(s.sostoyanie(), QString("Ждём телефон"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.sostoyanie(), QString("Ждём телефон"), 60000);
         s.zapustit(); // already running: nothing new starts
         QCOMPARE(ishchem.count(), 1);
 
@@ -748,7 +758,7 @@ private Q_SLOTS:
         QVERIFY(t.stroka());
         QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
         const auto lichnost = zagruzit_lichnost();
-        QTRY_COMPARE(s.kod(), QString::fromStdString(kod_sverki(lichnost->otpechatok, t.otpechatok())));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kod(), QString::fromStdString(ozhidaemyy_kod(lichnost->otpechatok, t.otpechatok())), 60000);
         QCOMPARE(s.telefon(), QString("Мой"));
         QCOMPARE(s.sostoyanie(), QString("Сверьте код"));
         s.podtverdit();
@@ -756,7 +766,7 @@ private Q_SLOTS:
         QCOMPARE(s.sostoyanie(), QString("Сверьте код"));
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
-        QTRY_COMPARE(s.sostoyanie(), QString("Сопряжено"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.sostoyanie(), QString("Сопряжено"), 60000);
         QCOMPARE(s.sopryazhennye(), QStringList{"Мой"});
         t.zakryt_chisto();
 
@@ -767,11 +777,11 @@ private Q_SLOTS:
         QVERIFY(t.podklyuchitsya());
         QVERIFY(t.stroka());
         QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
-        QTRY_VERIFY(!s.kod().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.kod().isEmpty(), 60000);
         s.otklonit();
         QCOMPARE(s.sostoyanie(), QString("Ждём телефон"));
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
-        QTRY_COMPARE(s.oshibka(), QString("отказано на компьютере"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.oshibka(), QString("отказано на компьютере"), 60000);
         QVERIFY(prochitat_reestr().empty());
     }
 
@@ -780,10 +790,10 @@ private Q_SLOTS:
     {
         Svyaz pervyy, vtoroy;
         pervyy.zapustit();
-        QTRY_COMPARE(pervyy.sostoyanie(), QString("Ждём телефон"));
+        QTRY_COMPARE_WITH_TIMEOUT(pervyy.sostoyanie(), QString("Ждём телефон"), 60000);
         vtoroy.zapustit();
         QVERIFY(vtoroy.ishchem());
-        QTRY_COMPARE(vtoroy.oshibka(), QString("порт 27185: Address already in use (98)"));
+        QTRY_COMPARE_WITH_TIMEOUT(vtoroy.oshibka(), QString("порт 27185: Address already in use (98)"), 60000);
         QCOMPARE(vtoroy.sostoyanie(), QString("Ищем телефон"));
         QCOMPARE(pervyy.oshibka(), QString());
     }

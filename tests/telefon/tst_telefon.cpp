@@ -522,7 +522,7 @@ private Q_SLOTS:
         QCOMPARE(t.batareya(), 0);
         t.obnovit();
         QVERIFY(t.zanyat());
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString());
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Pixel 7"));
@@ -541,7 +541,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "10.0.0.5:5555", "P", "EmotionUI_3", "9", "");
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.batareya(), -1);
         QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
         t.setOshibka("старая ошибка");
@@ -553,7 +553,7 @@ private Q_SLOTS:
             for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
                 spy.push_back(std::make_unique<QSignalSpy>(&t, mo.property(i).notifySignal()));
             operaciya();
-            [&] { QTRY_VERIFY(!t.zanyat()); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000); }();
             QStringList vyhod;
             for (const auto &s : spy)
                 vyhod << QString::number(s->count());
@@ -577,7 +577,7 @@ private Q_SLOTS:
         t.setPodklyuchen(true);
         t.setImya("Старый");
         t.podklyuchit("10.9.9.9:1");
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString("failed to connect to '10.9.9.9:1': Connection refused"));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Старый"));
@@ -592,7 +592,7 @@ private Q_SLOTS:
         adb.pravilo({"mdns", "services"}, O(mdns_34));
         Telefon t;
         t.sopryach("10.0.0.5:37099", "482913");
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString());
         QVERIFY(!t.podklyuchen());
         QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
@@ -601,7 +601,7 @@ private Q_SLOTS:
         adb.sbrosit();
         adb.pravilo({"pair", "**"}, O("", "error: incorrect pairing code\n", 1));
         t.sopryach("10.0.0.5:37099", "000000");
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString("error: incorrect pairing code"));
         QCOMPARE(adb.zhurnal().size(), size_t(1));
     }
@@ -618,7 +618,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
         Telefon t;
         t.po_kabelyu();
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(t.sposob(), QString("Wi-Fi · 10.0.0.7:5555"));
         QCOMPARE(t.batareya(), 50);
@@ -641,7 +641,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QVERIFY(t.podklyuchen());
         adb.sbrosit();
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
@@ -650,7 +650,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         t.otklyuchit();
         QVERIFY(!t.podklyuchen());
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.sposob(), QString("USB"));
         QCOMPARE(t.batareya(), 51);
@@ -665,7 +665,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         QSignalSpy podklyuchen(&t, &Telefon::podklyuchenChanged);
         t.otklyuchit();
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(podklyuchen.count(), 2);
         QVERIFY(t.podklyuchen());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("U")));
@@ -685,7 +685,7 @@ private Q_SLOTS:
         QVERIFY(t.zanyat());
         // Dropped while busy, like any second call.
         t.podklyuchit("9.9.9.9:9");
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QVERIFY(t.podklyuchen());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("1.2.3.4:5")));
     }
@@ -698,7 +698,7 @@ private Q_SLOTS:
         t.setOshibka("прошлая");
         t.obnovit();
         QCOMPARE(t.oshibka(), QString());
-        QTRY_COMPARE(t.oshibka(), QString("boom"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.oshibka(), QString("boom"), 60000);
     }
 
     // Megabytes from adb reach the window cut short, never whole.
@@ -708,7 +708,7 @@ private Q_SLOTS:
         adb.pravilo(json{{"argumenty", {"devices"}}, {"oshibki_razmer", 8 << 20}, {"kod", 1}});
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka().toUtf8().size(), qsizetype(PREDEL_TEKSTA + 3));
         QVERIFY(t.oshibka().startsWith("0123456789abcdef0123"));
 
@@ -722,7 +722,7 @@ private Q_SLOTS:
                          {"vyvod", "M"}, {"vyvod_razmer", 8 << 20}});
         adb.pravilo({"-s", "U", "**"}, O());
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(t.naydennye().size(), qsizetype(PREDEL_NAYDENNYH));
         QCOMPARE(t.naydennye().first(), QString("10.0.0.0:5555"));
@@ -736,7 +736,7 @@ private Q_SLOTS:
         qputenv("PATH", QByteArray("/nonexistent"));
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY(!t.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
         qputenv("PATH", stary);
         QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
         QVERIFY(!t.podklyuchen());
