@@ -4,6 +4,7 @@
 
 #include "kanal.h"
 #include "lichnost.h"
+#include "ostanovka.h"
 #include "seans.h"
 
 #include <atomic>
@@ -16,25 +17,6 @@
 #include <thread>
 
 namespace vorelan {
-
-// Stop signal for the pairing threads: wakes their sleeps and shuts down the
-// sockets they block on.
-class Ostanovka {
-public:
-    bool ostanovleno() const { return flag_; }
-    // False when already stopped: the caller must not block on fd.
-    bool zaregistrirovat(int fd);
-    void snyat(int fd);
-    // True when stopped before the time passed.
-    bool zhdat(std::chrono::steady_clock::duration srok);
-    void ostanovit();
-
-private:
-    std::atomic<bool> flag_{false};
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::set<int> fds_;
-};
 
 struct NastroykiServera {
     std::chrono::steady_clock::duration ozhidanie_resheniya = std::chrono::seconds(120);

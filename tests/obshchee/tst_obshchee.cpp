@@ -2,6 +2,7 @@
 // and the usual operation.
 
 #include "operaciya.h"
+#include "ostanovka.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
 #include "tekst.h"
@@ -14,6 +15,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vorelan;
 
@@ -207,6 +211,36 @@ private Q_SLOTS:
     void sistemnaya_oshibka_tekst()
     {
         QCOMPARE(QString::fromStdString(sistemnaya_oshibka(ENOENT)), QString("No such file or directory (2)"));
+    }
+
+    // A stop ends a blocked receive on a listed socket and a long wait, at
+    // once: neither has an end of its own here. Afterwards no socket is
+    // listed and every wait returns at once.
+    void ostanovka_budit_vsekh()
+    {
+        Ostanovka o;
+        int para[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para), 0);
+        QVERIFY(o.zaregistrirovat(para[0]));
+        std::atomic<ssize_t> prochitano{1};
+        std::atomic<bool> dozhdalsya{false};
+        std::thread chitatel([&] {
+            char c;
+            prochitano = ::recv(para[0], &c, 1, 0);
+        });
+        std::thread spyashchiy([&] { dozhdalsya = o.zhdat(std::chrono::hours(1)); });
+        QVERIFY(!o.ostanovleno());
+        o.ostanovit();
+        chitatel.join();
+        spyashchiy.join();
+        QCOMPARE(prochitano.load(), ssize_t(0));
+        QVERIFY(dozhdalsya);
+        QVERIFY(o.ostanovleno());
+        QVERIFY(!o.zaregistrirovat(para[1]));
+        QVERIFY(o.zhdat(std::chrono::hours(1)));
+        o.ostanovit(); // a second time changes nothing
+        ::close(para[0]);
+        ::close(para[1]);
     }
 };
 
