@@ -130,27 +130,16 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
 
     std::thread rabochiy([&, t, o] {
         std::optional<std::string> oshibka;
-        auto v = podklyuchit_video(*t);
-        if (!v) {
-            oshibka = v.oshibka();
+        auto s = podklyuchit(*t);
+        if (!s) {
+            oshibka = s.oshibka();
         } else {
-            t->zapomnit_soket(v->get());
-            auto a = podklyuchit_zvuk();
-            if (!a) {
-                oshibka = a.oshibka();
-            } else {
-                std::thread zvuk;
-                t->zapomnit_soket(a->get());
-                oshibka = chitat_video(v->get(), std::move(a).znachenie(), zvuk, t, o);
-                t->prervat();
-                if (zvuk.joinable())
-                    zvuk.join();
-                auto slot = t->zapis();
-                if (slot->zapisyvaet()) {
-                    Gotovo g = slot->zavershit();
-                    if (!g)
-                        oshibka = "recording: " + g.oshibka();
-                }
+            oshibka = vesti_translyaciyu(std::move(s).znachenie(), t, o);
+            auto slot = t->zapis();
+            if (slot->zapisyvaet()) {
+                Gotovo g = slot->zavershit();
+                if (!g)
+                    oshibka = "recording: " + g.oshibka();
             }
         }
         PotokObekta::v_potok_gui(potok, [oshibka, &itog, &cikl](QObject &) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <thread>
 
 namespace vorelan {
 
@@ -28,6 +29,8 @@ void nachat_potok_v_slote(Translyaciya &t, std::int32_t shirina, std::int32_t vy
 }
 
 } // namespace
+
+namespace {
 
 std::optional<std::string> chitat_video(int video, Fd zvuk, std::thread &potok,
                                         const std::shared_ptr<Translyaciya> &translyaciya,
@@ -136,64 +139,91 @@ std::optional<std::string> chitat_video(int video, Fd zvuk, std::thread &potok,
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> vesti_translyaciyu(Soedinenie soedinenie,
+                                              const std::shared_ptr<Translyaciya> &translyaciya,
+                                              const std::shared_ptr<const Otchety> &otchety)
+{
+    std::thread zvuk;
+    std::optional<std::string> oshibka;
+    try {
+        oshibka = chitat_video(soedinenie.video.get(), std::move(soedinenie.zvuk), zvuk, translyaciya, otchety);
+    } catch (...) {
+        if (zvuk.joinable()) {
+            translyaciya->prervat();
+            zvuk.join();
+        }
+        throw;
+    }
+    // A stopped broadcast reports nothing: its streams broke because of the stop.
+    if (translyaciya->ostanovlena())
+        oshibka.reset();
+    if (zvuk.joinable()) {
+        // Wakes the sound thread if it is blocked on its socket.
+        translyaciya->prervat();
+        zvuk.join();
+    }
+    return oshibka;
+}
+
+Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
+{
+    auto v = podklyuchit_video(t.ostanovka());
+    if (!v)
+        return oshibka(v.oshibka());
+    Soedinenie s;
+    s.video = std::move(v).znachenie();
+    if (!t.zapomnit_soket(s.video.get()))
+        return oshibka("трансляция остановлена");
+    auto a = podklyuchit_zvuk();
+    if (!a)
+        return oshibka(a.oshibka()); // the video socket closes with `s`
+    s.zvuk = std::move(a).znachenie();
+    if (!t.zapomnit_soket(s.zvuk.get()))
+        return oshibka("трансляция остановлена");
+    return s;
+}
+
+Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bitreyt, Translyaciya &t, bool &tunnel)
+{
+    const std::string fayl = fayl_servera();
+    if (auto r = vypolnit_adb({"push", fayl, SERVER_NA_TELEFONE}); !r)
+        return oshibka(r.oshibka());
+    const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
+    if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),
+                               "localabstract:scrcpy_" + id_seansa_tekst(id)});
+        !r)
+        return oshibka(r.oshibka());
+    if (auto r = zapustit_server(komanda_servera(id, razmer, bitreyt)); !r)
+        return oshibka(r.oshibka());
+    tunnel = true;
+    return podklyuchit(t);
+}
+
 void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Translyaciya> translyaciya,
                   std::shared_ptr<const Otchety> otchety)
 {
     Translyaciya &t = *translyaciya;
     std::optional<std::string> oshibka_translyacii;
-    bool bylo_soedinenie = false;
-    Fd video;
-    std::thread zvuk;
+    bool tunnel = false;
 
     try {
-        [&] {
-            const std::string fayl = fayl_servera();
-            if (auto r = vypolnit_adb({"push", fayl, SERVER_NA_TELEFONE}); !r) {
-                oshibka_translyacii = r.oshibka();
-                return;
-            }
-            const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
-            if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),
-                                       "localabstract:scrcpy_" + id_seansa_tekst(id)});
-                !r) {
-                oshibka_translyacii = r.oshibka();
-                return;
-            }
-            if (auto r = zapustit_server(komanda_servera(id, razmer, bitreyt)); !r) {
-                oshibka_translyacii = r.oshibka();
-                return;
-            }
-            bylo_soedinenie = true;
-            auto v = podklyuchit_video(t);
-            if (!v) {
-                oshibka_translyacii = v.oshibka();
-                return;
-            }
-            video = std::move(v).znachenie();
-            t.zapomnit_soket(video.get());
-            auto a = podklyuchit_zvuk();
-            if (!a) {
-                oshibka_translyacii = a.oshibka();
-                video.zakryt();
-                return;
-            }
-            t.zapomnit_soket(a->get());
-            oshibka_translyacii = chitat_video(video.get(), std::move(a).znachenie(), zvuk, translyaciya, otchety);
-        }();
+        auto s = zapustit_translyaciyu(razmer, bitreyt, t, tunnel);
+        if (!s) {
+            // Failures of the push, the tunnel and the launch are reported
+            // even when stopped; the waits for the server are the stop's.
+            if (!tunnel || !t.ostanovlena())
+                oshibka_translyacii = s.oshibka();
+        } else {
+            oshibka_translyacii = vesti_translyaciyu(std::move(s).znachenie(), translyaciya, otchety);
+        }
     } catch (const std::exception &e) {
         oshibka_translyacii = std::string("сбой трансляции: ") + e.what();
     }
 
-    const bool ostanovka = t.ostanovlena();
-    if (zvuk.joinable()) {
-        t.prervat();
-        zvuk.join();
-    }
-    video.zakryt();
-    if (bylo_soedinenie)
+    if (tunnel)
         (void)vypolnit_adb({"forward", "--remove", "tcp:" + std::to_string(PORT_SERVERA)});
-    if (oshibka_translyacii && ostanovka && bylo_soedinenie)
-        oshibka_translyacii.reset();
 
     Gotovo zapis = gotovo();
     {

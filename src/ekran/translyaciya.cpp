@@ -1,7 +1,6 @@
 #include "translyaciya.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vorelan {
@@ -10,37 +9,33 @@ Translyaciya::Translyaciya() = default;
 
 Translyaciya::~Translyaciya()
 {
-    auto s = sokety_.vzyat();
-    for (int fd : *s)
+    for (int fd : kopii_)
         ::close(fd);
 }
 
-void Translyaciya::prervat()
-{
-    ostanovlena_.store(true);
-    auto s = sokety_.vzyat();
-    if (s.broshen())
-        return;
-    for (int fd : *s)
-        ::shutdown(fd, SHUT_RDWR);
-}
-
-void Translyaciya::zapomnit_soket(int fd)
+bool Translyaciya::zapomnit_soket(int fd)
 {
     const int kopiya = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
     if (kopiya < 0)
-        return;
-    auto s = sokety_.vzyat();
-    if (s.broshen()) {
-        ::close(kopiya);
-        return;
-    }
+        return !ostanovlena();
+    std::lock_guard l(kopii_m_);
     try {
-        s->push_back(kopiya);
+        kopii_.push_back(kopiya);
     } catch (...) {
         ::close(kopiya);
         throw;
     }
+    if (ostanovka_.zaregistrirovat(kopiya))
+        return true;
+    kopii_.pop_back();
+    ::close(kopiya);
+    return false;
+}
+
+std::vector<int> Translyaciya::kopii_soketov() const
+{
+    std::lock_guard l(kopii_m_);
+    return kopii_;
 }
 
 } // namespace vorelan

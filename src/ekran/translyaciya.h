@@ -1,10 +1,10 @@
 #pragma once
-// What the threads of one broadcast share: the sockets (so that a stop can
-// wake blocked reads), the stop flag and the recorder slot.
+// What the threads of one broadcast share: the stop (its flag, and the
+// sockets it shuts down to wake blocked reads) and the recorder slot.
 
+#include "ostanovka.h"
 #include "slot_zapisi.h"
 
-#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -58,27 +58,31 @@ private:
 class Translyaciya {
 public:
     using DostupKZapisi = ZamokSPometkoy<SlotZapisi>::Dostup;
-    using DostupKSoketam = ZamokSPometkoy<std::vector<int>>::Dostup;
 
     Translyaciya();
     ~Translyaciya(); // closes the kept socket copies; an open recording is dropped without trailer
     Translyaciya(const Translyaciya &) = delete;
     Translyaciya &operator=(const Translyaciya &) = delete;
 
-    // Sets the stop flag and shuts every registered socket down, so that
-    // blocked receives on any thread return at once. The sockets stay open.
-    void prervat();
-    // Keeps a close-on-exec copy of the socket for prervat.
-    void zapomnit_soket(int fd);
-    bool ostanovlena() const { return ostanovlena_.load(); }
+    // Sets the stop flag, shuts every registered socket down and wakes the
+    // waits between connection attempts, so that every blocked thread of
+    // the broadcast returns at once. The sockets stay open.
+    void prervat() { ostanovka_.ostanovit(); }
+    // Keeps a close-on-exec copy of the socket for prervat. False when the
+    // broadcast is already stopped: the copy is not kept and the caller
+    // must not block on the socket.
+    bool zapomnit_soket(int fd);
+    bool ostanovlena() const { return ostanovka_.ostanovleno(); }
+    Ostanovka &ostanovka() { return ostanovka_; }
+    std::vector<int> kopii_soketov() const;
 
     DostupKZapisi zapis() { return zapis_.vzyat(); }
-    DostupKSoketam sokety() { return sokety_.vzyat(); }
 
 private:
-    ZamokSPometkoy<std::vector<int>> sokety_;
+    Ostanovka ostanovka_;
+    mutable std::mutex kopii_m_;
+    std::vector<int> kopii_;
     ZamokSPometkoy<SlotZapisi> zapis_;
-    std::atomic<bool> ostanovlena_{false};
 };
 
 } // namespace vorelan

@@ -1,5 +1,6 @@
 #include "vyvod_zvuka.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -88,10 +89,11 @@ std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
     const std::int64_t zapisano = av_rescale(zapisano_sempl_, 1000000, 48000);
     const std::int64_t sygrano = av_rescale_q(igraetsya, kontekst_->streams[0]->time_base, AVRational{1, 1000000});
     const std::int64_t ostalos = zapisano - sygrano;
-    // Before its first timing report the server's latency is not known yet.
-    if (ostalos < 0 || ostalos > 10000000)
+    // Before its first timing report the server's latency is not known yet;
+    // after an underrun it reads below zero: all was played.
+    if (ostalos > 10000000)
         return std::nullopt;
-    return ostalos;
+    return std::max<std::int64_t>(ostalos, 0);
 }
 
 } // namespace vorelan

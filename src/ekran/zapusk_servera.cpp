@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,22 +67,18 @@ Rezultat<Fd> soedinitsya()
     return s;
 }
 
-// Waits for the server's first byte. The socket is not yet registered for a
-// stop to shut down, so the wait looks at the stop flag every 100 ms instead
-// of blocking: a server that accepts and stays silent cannot hold a stop up.
+// Waits for the server's first byte, with the socket listed for a stop, so
+// that a server that accepts and stays silent cannot hold a stop up.
 enum class PervyyBayt { prishel, net, ostanovka };
-PervyyBayt zhdat_pervyy_bayt(int fd, const Translyaciya &translyaciya)
+PervyyBayt zhdat_pervyy_bayt(int fd, Ostanovka &ostanovka)
 {
-    for (;;) {
-        if (translyaciya.ostanovlena())
-            return PervyyBayt::ostanovka;
-        pollfd p{fd, POLLIN, 0};
-        const int n = ::poll(&p, 1, 100);
-        if (n < 0 && errno != EINTR)
-            return PervyyBayt::net;
-        if (n > 0)
-            return prochitat_rovno(fd, 1) ? PervyyBayt::prishel : PervyyBayt::net;
-    }
+    if (!ostanovka.zaregistrirovat(fd))
+        return PervyyBayt::ostanovka;
+    const bool prishel = prochitat_rovno(fd, 1).uspekh();
+    ostanovka.snyat(fd);
+    if (ostanovka.ostanovleno())
+        return PervyyBayt::ostanovka;
+    return prishel ? PervyyBayt::prishel : PervyyBayt::net;
 }
 
 } // namespace
@@ -107,24 +102,25 @@ Gotovo zapustit_server(const std::string &komanda)
     return gotovo();
 }
 
-Rezultat<Fd> podklyuchit_video(const Translyaciya &translyaciya)
+Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka)
 {
     std::string poslednyaya;
     for (int popytka = 0; popytka < 100; ++popytka) {
-        if (translyaciya.ostanovlena())
+        if (ostanovka.ostanovleno())
             return oshibka("трансляция остановлена");
         auto s = soedinitsya();
         if (!s) {
             poslednyaya = s.oshibka();
         } else {
-            const PervyyBayt bayt = zhdat_pervyy_bayt(s->get(), translyaciya);
+            const PervyyBayt bayt = zhdat_pervyy_bayt(s->get(), ostanovka);
             if (bayt == PervyyBayt::prishel)
                 return std::move(s).znachenie();
             if (bayt == PervyyBayt::ostanovka)
                 return oshibka("трансляция остановлена");
             poslednyaya = "сервер ещё не готов";
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ostanovka.zhdat(std::chrono::milliseconds(100)))
+            return oshibka("трансляция остановлена");
     }
     return oshibka("телефон не отдал поток: " + poslednyaya);
 }

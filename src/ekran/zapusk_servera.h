@@ -4,7 +4,7 @@
 
 #include "fd.h"
 #include "rezultat.h"
-#include "translyaciya.h"
+#include "ostanovka.h"
 
 #include <cstdint>
 #include <string>
@@ -31,9 +31,9 @@ std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t 
 Gotovo zapustit_server(const std::string &komanda);
 
 // Connects the video socket: up to 100 attempts 100 ms apart; an attempt
-// counts once the server's first byte arrived. `ostanovlena` is looked at
-// before each attempt.
-Rezultat<Fd> podklyuchit_video(const Translyaciya &translyaciya);
+// counts once the server's first byte arrived. A stop ends the waits for
+// that byte and between the attempts at once.
+Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka);
 Rezultat<Fd> podklyuchit_zvuk();
 
 } // namespace vorelan

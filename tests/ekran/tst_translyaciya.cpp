@@ -365,16 +365,19 @@ private Q_SLOTS:
         QCOMPARE(*oshibka, OKONCHANIE);
     }
 
+    // A socket offered after the stop is refused (its caller must not block
+    // on it) and left as it is.
     void soket_posle_prervat_ne_zakryt()
     {
         Translyaciya t;
         t.prervat();
         Para p;
-        t.zapomnit_soket(p.a.get());
+        const int bylo = otkrytyh_fd();
+        QVERIFY(!t.zapomnit_soket(p.a.get()));
+        QCOMPARE(otkrytyh_fd(), bylo);
+        t.prervat();
         QCOMPARE(::write(p.b.get(), "x", 1), ssize_t(1));
         QVERIFY(prochitat_rovno(p.a.get(), 1));
-        t.prervat(); // now it is listed
-        QVERIFY(!prochitat_rovno(p.a.get(), 1));
     }
 
     void kopii_soketov_zakryvayutsya()
@@ -383,11 +386,10 @@ private Q_SLOTS:
         {
             Translyaciya t;
             Para p;
-            t.zapomnit_soket(p.a.get());
-            t.zapomnit_soket(p.b.get());
+            QVERIFY(t.zapomnit_soket(p.a.get()));
+            QVERIFY(t.zapomnit_soket(p.b.get()));
             QCOMPARE(otkrytyh_fd(), bylo + 4);
-            auto s = t.sokety();
-            for (int fd : *s) {
+            for (int fd : t.kopii_soketov()) {
                 QVERIFY(fd >= 3);
                 QVERIFY(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
             }
@@ -417,23 +419,6 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!t2.zapis().broshen());
-
-        // An abandoned socket list: nothing is shut down, new copies are closed.
-        Translyaciya t3;
-        Para p;
-        t3.zapomnit_soket(p.a.get());
-        try {
-            auto s = t3.sokety();
-            throw std::runtime_error("sboy");
-        } catch (const std::runtime_error &) {
-        }
-        const int bylo = otkrytyh_fd();
-        t3.zapomnit_soket(p.b.get());
-        QCOMPARE(otkrytyh_fd(), bylo);
-        t3.prervat();
-        QVERIFY(t3.ostanovlena());
-        QCOMPARE(::write(p.b.get(), "x", 1), ssize_t(1));
-        QVERIFY(prochitat_rovno(p.a.get(), 1));
     }
 
     void papka_polzovatelya_data()
@@ -813,10 +798,7 @@ private Q_SLOTS:
         video.b.zakryt();
         auto t = std::make_shared<Translyaciya>();
         Sobytiya s;
-        std::thread potok_zvuka;
-        auto oshibka = chitat_video(video.a.get(), std::move(zvuk.a), potok_zvuka, t, s.otchety());
-        if (potok_zvuka.joinable())
-            potok_zvuka.join();
+        auto oshibka = vesti_translyaciyu(Soedinenie{std::move(video.a), std::move(zvuk.a)}, t, s.otchety());
         QCOMPARE(*oshibka, OKONCHANIE);
         QCOMPARE(s.nachala.size(), std::size_t(1));
         QCOMPARE(int(s.razmery.size()), novyh_razmerov);
@@ -869,11 +851,8 @@ private Q_SLOTS:
             });
             auto t = std::make_shared<Translyaciya>();
             Sobytiya s;
-            std::thread potok;
-            auto oshibka = chitat_video(video.a.get(), std::move(zvuk.a), potok, t, s.otchety());
+            auto oshibka = vesti_translyaciyu(Soedinenie{std::move(video.a), std::move(zvuk.a)}, t, s.otchety());
             pisatel.join();
-            if (potok.joinable())
-                potok.join();
             QVERIFY(oshibka);
             bool izvestnaya = false;
             for (const QString &d : dopustimye)
