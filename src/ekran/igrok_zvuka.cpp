@@ -2,7 +2,9 @@
 
 #include "vyvod_zvuka.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <system_error>
 
 namespace vorelan {
@@ -11,6 +13,7 @@ namespace {
 
 constexpr std::size_t BAYT_V_SEKUNDE = 48000 * 4;
 constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
+constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
 
 std::int64_t seychas_ns()
 {
@@ -74,9 +77,22 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
             return;
         bayt_v_ocheredi_ += sempl.size();
         ochered_.push_back(Kusok{std::move(sempl), prishli_ns});
-        while (bayt_v_ocheredi_ > PREDEL_BAYT && ochered_.size() > 1) {
-            bayt_v_ocheredi_ -= ochered_.front().sempl.size();
-            sbrosheno += std::int64_t(ochered_.front().sempl.size()) * 1000000 / std::int64_t(BAYT_V_SEKUNDE);
+        // Sound that waited through a whole second even at its lowest is
+        // delay the output will never catch up (it plays at real time): the
+        // oldest of it goes, down to one packet's worth.
+        std::size_t lishnee = 0;
+        if (prishli_ns - okno_ns_ >= 1000000000) {
+            if (naimenshee_ != SIZE_MAX && naimenshee_ > POROG_BAYT)
+                lishnee = naimenshee_ - POROG_BAYT;
+            okno_ns_ = prishli_ns;
+            naimenshee_ = SIZE_MAX;
+        }
+        while (ochered_.size() > 1
+               && (bayt_v_ocheredi_ > PREDEL_BAYT || lishnee >= ochered_.front().sempl.size())) {
+            const std::size_t razmer = ochered_.front().sempl.size();
+            lishnee -= std::min(lishnee, razmer);
+            bayt_v_ocheredi_ -= razmer;
+            sbrosheno += std::int64_t(razmer) * 1000000 / std::int64_t(BAYT_V_SEKUNDE);
             ochered_.pop_front();
         }
     }
@@ -118,6 +134,8 @@ void IgrokZvuka::rabota(std::string imya_telefona)
             kusok = std::move(ochered_.front());
             ochered_.pop_front();
             bayt_v_ocheredi_ -= kusok.sempl.size();
+            // What keeps waiting while the output takes this part.
+            naimenshee_ = std::min(naimenshee_, bayt_v_ocheredi_);
         }
         // Blocks while the sound server's buffer is full, that is at real time.
         if (Gotovo g = vyvod->igrat(kusok.sempl); !g) {

@@ -3,12 +3,15 @@
 // samples over and goes straight back to its socket; PulseAudio takes sound
 // at exactly real time, so whatever waits here beyond a small bound is old
 // sound that would only keep the playback behind the picture: the oldest
-// waiting samples are dropped and counted.
+// waiting samples are dropped and counted. Sound that kept waiting through
+// a whole second is dropped the same way, so that a stall's backlog does
+// not stay as delay for the rest of the broadcast.
 
 #include "otchety.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -51,6 +54,9 @@ private:
     std::condition_variable cv_;
     std::deque<Kusok> ochered_;
     std::size_t bayt_v_ocheredi_ = 0;
+    // The least that waited during the current second, and when it began.
+    std::size_t naimenshee_ = SIZE_MAX;
+    std::int64_t okno_ns_ = 0;
     bool konec_ = false;       // no more samples will come
     bool srazu_ = false;       // end without playing what waits
     bool vyvod_otkazal_ = false;
