@@ -42,7 +42,7 @@ using namespace vorelan;
 
 namespace {
 
-constexpr int SHIRINA = 1080, VYSOTA = 2400, FPS = 60, SEKUND = 10;
+constexpr int SHIRINA = 1080, VYSOTA = 2400, FPS = 60, SEKUND = 10, GOP = 120;
 
 std::int64_t seychas_ns()
 {
@@ -86,11 +86,17 @@ struct Itog {
     std::optional<std::string> oshibka;
     std::vector<std::string> zvuk;          // sound notices
     std::string zapis;                      // what became of the recording, when one ran
+    // Sound: arrival -> played, per packet (ms), and what was dropped (ms);
+    // written on the playback thread, read after it ended.
+    std::vector<double> zaderzhka_zvuka;
+    double sbrosheno_ms = 0;
 };
 
 // With a recording: it starts at this installed frame, from the slot, as the
 // screen item's zapisat does.
 constexpr std::size_t KADR_ZAPISI = 10;
+
+constexpr int KRUGOV = 5;
 
 // One run: the stand-in with these options, our reader until the stream ends.
 Itog progon(const std::string &klip, std::vector<std::string> parametry, const std::string &papka_zapisi = {})
@@ -127,6 +133,8 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
     o->zapis_prervana = [potok, &itog](std::string tekst) {
         PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zapis = "cut short: " + tekst; });
     };
+    o->zvuk_sygran = [&itog](std::int64_t mks) { itog.zaderzhka_zvuka.push_back(double(mks) / 1000); };
+    o->zvuk_sbroshen = [&itog](std::int64_t mks) { itog.sbrosheno_ms += double(mks) / 1000; };
 
     std::thread rabochiy([&, t, o] {
         std::optional<std::string> oshibka;
@@ -159,6 +167,9 @@ struct Cifry {
     std::size_t kadrov = 0;
     double fps = 0, cena = 0, zaderzhka_med = 0, zaderzhka_99 = 0;
     std::size_t zaderzhek = 0;
+    double klyuchevye_med = 0, drugie_99 = 0, drugie_max = 0;
+    double zvuk_med = 0, zvuk_99 = 0, zvuk_med_posle = 0, zvuk_99_posle = 0, zvuk_sbrosheno = 0;
+    std::size_t zvuk_paketov = 0;
     std::string zvuk, zapis;
     bool ok = false;
 };
@@ -208,6 +219,23 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
     c.zaderzhka_med = mediana(zaderzhki);
     c.zaderzhka_99 = procentil(zaderzhki, 0.99);
     c.zaderzhek = zaderzhki.size();
+    // Where the tail is: the clip has a key frame every GOP frames.
+    std::vector<double> klyuchevye, drugie;
+    for (std::size_t i = 0; i < zaderzhki.size(); ++i)
+        (i % GOP == 0 ? klyuchevye : drugie).push_back(zaderzhki[i]);
+    c.klyuchevye_med = mediana(klyuchevye);
+    c.drugie_99 = procentil(drugie, 0.99);
+    c.drugie_max = drugie.empty() ? 0 : *std::max_element(drugie.begin(), drugie.end());
+    c.zvuk_med = mediana(taktovo.zaderzhka_zvuka);
+    c.zvuk_99 = procentil(taktovo.zaderzhka_zvuka, 0.99);
+    c.zvuk_paketov = taktovo.zaderzhka_zvuka.size();
+    c.zvuk_sbrosheno = taktovo.sbrosheno_ms;
+    if (taktovo.zaderzhka_zvuka.size() > 100) {
+        // Without the first second: the null sink takes a while to start a stream.
+        std::vector<double> posle(taktovo.zaderzhka_zvuka.begin() + 50, taktovo.zaderzhka_zvuka.end());
+        c.zvuk_med_posle = mediana(posle);
+        c.zvuk_99_posle = procentil(posle, 0.99);
+    }
     c.zvuk = "fast run: " + zvuk_tekst(bystro) + "; paced run: " + zvuk_tekst(taktovo);
     if (!papka_zapisi.empty())
         c.zapis = "fast run: " + (bystro.zapis.empty() ? std::string("none") : bystro.zapis) +
@@ -255,7 +283,7 @@ int main(int argc, char **argv)
                   "testsrc2=size=" + std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA) +
                       ":rate=" + std::to_string(FPS),
                   "-t", std::to_string(SEKUND), "-c:v", "libx264", "-preset", "veryfast", "-tune",
-                  "zerolatency", "-bf", "0", "-g", "120", "-b:v", "8M", "-pix_fmt", "yuv420p", "-f", "h264",
+                  "zerolatency", "-bf", "0", "-g", std::to_string(GOP), "-sc_threshold", "0", "-b:v", "8M", "-pix_fmt", "yuv420p", "-f", "h264",
                   klip}) != 0) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 1;
@@ -282,11 +310,28 @@ int main(int argc, char **argv)
         waitpid(pulse, nullptr, 0);
     }
 
-    // 3. The same decode and bilinear RGB24 conversion by the ffmpeg command, one thread.
-    const std::int64_t nachalo = seychas_ns();
-    const int kod = zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
-                              "-sws_flags", "bilinear", "-vf", "format=rgb24", "-f", "null", "-"});
-    const double ffmpeg_ms = double(seychas_ns() - nachalo) / 1e6 / kadrov;
+    // 3. Ours (picture only, fast) against the same decode and bilinear RGB24
+    // conversion by the ffmpeg command, one thread, in alternating rounds.
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+    std::vector<double> nashi, ffmpeg, otnosheniya;
+    int kod = 0;
+    for (int krug = 0; krug < KRUGOV; ++krug) {
+        Itog i = progon(klip, {"--zakryt-v-konce"});
+        if (i.ustanovleno.size() < 2)
+            break;
+        const double nash = double(i.ustanovleno.back() - i.ustanovleno.front()) / 1e6 / double(i.ustanovleno.size() - 1);
+        const std::int64_t nachalo = seychas_ns();
+        kod |= zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
+                         "-sws_flags", "bilinear", "-vf", "format=rgb24", "-f", "null", "-"});
+        const double ff = double(seychas_ns() - nachalo) / 1e6 / kadrov;
+        nashi.push_back(nash);
+        ffmpeg.push_back(ff);
+        otnosheniya.push_back(nash / ff);
+        std::printf("round %d: ours %.2f ms per frame (%zu frames), ffmpeg %.2f ms per frame, ratio %.2f\n",
+                    krug + 1, nash, i.ustanovleno.size(), ff, nash / ff);
+        std::fflush(stdout);
+    }
+    const double ffmpeg_ms = mediana(ffmpeg);
 
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
@@ -307,11 +352,19 @@ int main(int argc, char **argv)
     stroka("per-frame cost, median", bez.cena, so.cena, "ms");
     stroka("latency header -> installed at 60 fps, median", bez.zaderzhka_med, so.zaderzhka_med, "ms");
     stroka("latency header -> installed at 60 fps, p99", bez.zaderzhka_99, so.zaderzhka_99, "ms");
-    std::printf("ffmpeg command, 1 thread, decode + bilinear rgb24: %.2f ms per frame (exit %d)\n", ffmpeg_ms, kod);
-    std::printf("ratio ours / ffmpeg: %.2f (picture only)", bez.cena / ffmpeg_ms);
+    stroka("  key frames only, median", bez.klyuchevye_med, so.klyuchevye_med, "ms");
+    stroka("  other frames, p99", bez.drugie_99, so.drugie_99, "ms");
+    stroka("  other frames, max", bez.drugie_max, so.drugie_max, "ms");
+    std::printf("ffmpeg command, 1 thread, decode + bilinear rgb24: median %.2f ms per frame (exit %d)\n", ffmpeg_ms, kod);
+    if (!otnosheniya.empty())
+        std::printf("ratio ours / ffmpeg over %zu interleaved rounds: median %.2f, spread %.2f .. %.2f "
+                    "(ours %.2f .. %.2f ms, ffmpeg %.2f .. %.2f ms per frame)\n",
+                    otnosheniya.size(), mediana(otnosheniya), procentil(otnosheniya, 0), procentil(otnosheniya, 1),
+                    procentil(nashi, 0), procentil(nashi, 1), procentil(ffmpeg, 0), procentil(ffmpeg, 1));
     if (so.ok)
-        std::printf(", %.2f (+ sound + recording)", so.cena / ffmpeg_ms);
-    std::printf("\n");
+        std::printf("sound, arrival -> played (paced run, %zu packets): median %.1f ms, p99 %.1f ms; "
+                    "after the first second: median %.1f ms, p99 %.1f ms; dropped %.0f ms\n",
+                    so.zvuk_paketov, so.zvuk_med, so.zvuk_99, so.zvuk_med_posle, so.zvuk_99_posle, so.zvuk_sbrosheno);
     std::printf("sound, picture only: %s\n", bez.zvuk.c_str());
     std::printf("sound, with recording: %s\n", so.ok ? so.zvuk.c_str() : "no PulseAudio server could be started");
     std::printf("recording: %s\n", so.ok ? so.zapis.c_str() : "not run");
