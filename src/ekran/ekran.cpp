@@ -5,17 +5,13 @@
 #include "papki.h"
 #include "potok_ekrana.h"
 #include "tekst.h"
-#include "zapisyvatel.h"
 
-#include <QDir>
 
 #include <cerrno>
 #include <cmath>
 #include <limits>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace vorelan {
 
@@ -25,6 +21,22 @@ ElementKartinki::ElementKartinki(QObject *roditel)
 }
 
 Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel) {}
+
+// A broadcast does not outlive its item: its threads would otherwise run on
+// while the process is ending. A running recording is finished here, with
+// its trailer, because the process may end before the streaming threads get
+// to it; a file without a trailer does not play.
+Ekran::~Ekran()
+{
+    if (!translyaciya_)
+        return;
+    translyaciya_->prervat();
+    if (!zapisyvaet())
+        return;
+    auto slot = translyaciya_->zapis();
+    if (!slot.broshen())
+        (void)slot->zavershit();
+}
 
 namespace {
 
@@ -158,20 +170,13 @@ void Ekran::snimok(const QString &imya)
     }
     const QImage kopiya = kartinka_->copy(kartinka_->rect());
     const std::string papka = papka_polzovatelya("XDG_PICTURES_DIR", "Pictures");
-    if (auto r = sozdat_vse_papki(papka); !r) {
-        setSoobshchenie(QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(r.oshibka()));
-        return;
-    }
-    // A second snapshot within the same second gets "imya (2).png", not the first one's file.
-    const SvobodnoeImya svobodnoe = zanyat_svobodnoe_imya(papka, imya.toStdString(), ".png");
-    const std::string &put = svobodnoe.put;
-    if (!svobodnoe.oshibka && kopiya.save(QString::fromStdString(put), "PNG", -1)) {
+    const auto oshibka = sohranit_snimok(kopiya, papka, imya.toStdString());
+    if (!oshibka)
         setSoobshchenie(QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka)));
-        return;
-    }
-    if (!svobodnoe.oshibka)
-        ::unlink(put.c_str());
-    setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(put)));
+    else if (oshibka->papka)
+        setSoobshchenie(QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst));
+    else
+        setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst)));
 }
 
 } // namespace vorelan

@@ -40,7 +40,7 @@ class Ekran : public ElementKartinki {
     VORELAN_SVOYSTVA(EKRAN_SVOYSTVA)
 public:
     explicit Ekran(QQuickItem *roditel = nullptr);
-    ~Ekran() override; // ekran_zapis.cpp: a running recording is finished first
+    ~Ekran() override; // stops the broadcast; a running recording is finished first
 
     Q_INVOKABLE void nachat();
     Q_INVOKABLE void ostanovit();

@@ -6,23 +6,6 @@
 
 namespace vorelan {
 
-// The item goes (the window closed) while recording: stop the broadcast and
-// finish the file here, with its trailer, because the process may end before
-// the streaming threads get to it; a file without a trailer does not play.
-Ekran::~Ekran()
-{
-    if (!translyaciya_)
-        return;
-    // A broadcast does not outlive its item: its threads would otherwise run
-    // on while the process is ending.
-    translyaciya_->prervat();
-    if (!zapisyvaet())
-        return;
-    auto slot = translyaciya_->zapis();
-    if (!slot.broshen())
-        (void)slot->zavershit();
-}
-
 void Ekran::zapisat(const QString &imya)
 {
     if (zapisyvaet())
@@ -33,7 +16,7 @@ void Ekran::zapisat(const QString &imya)
     }
     const std::string papka = papka_polzovatelya("XDG_VIDEOS_DIR", "Videos");
     Rezultat<std::string> nachata = vorelan::oshibka("");
-    if (Gotovo p = sozdat_vse_papki(papka); !p) {
+    if (Gotovo p = sozdat_papki(papka); !p) {
         nachata = vorelan::oshibka(p.oshibka());
     } else {
         // The file is set up and the pre-roll written with the lock held; the

@@ -1,5 +1,9 @@
 #include "kartinka.h"
 
+#include "fayly.h"
+
+#include <unistd.h>
+
 namespace vorelan {
 
 namespace {
@@ -15,6 +19,20 @@ QImage v_kartinku(Kadr &&kadr)
         return k; // the buffer stays with the Kadr and goes with it
     (void)kadr.bufer.release();
     return k;
+}
+
+std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::string &papka,
+                                             const std::string &imya)
+{
+    if (Gotovo r = sozdat_papki(papka); !r)
+        return OshibkaSnimka{true, r.oshibka()};
+    // A second snapshot within the same second gets "imya (2).png", not the first one's file.
+    const SvobodnoeImya svobodnoe = zanyat_svobodnoe_imya(papka, imya, ".png");
+    if (!svobodnoe.oshibka && kartinka.save(QString::fromStdString(svobodnoe.put), "PNG", -1))
+        return std::nullopt;
+    if (!svobodnoe.oshibka)
+        ::unlink(svobodnoe.put.c_str());
+    return OshibkaSnimka{false, svobodnoe.put};
 }
 
 } // namespace vorelan

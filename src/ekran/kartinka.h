@@ -1,14 +1,28 @@
 #pragma once
-// A converted frame as a QImage, without copying its pixels.
+// A converted frame as a QImage, without copying its pixels; a picture saved as PNG.
 
 #include "kadr.h"
 
 #include <QImage>
+
+#include <optional>
+#include <string>
 
 namespace vorelan {
 
 // The image owns the frame's buffer and frees it when the image and all its
 // copies are gone.
 QImage v_kartinku(Kadr &&kadr);
+
+// Writes the picture as PNG into the folder (made with its parents) under
+// the first free name "imya.png", "imya (2).png"... Returns the path written.
+// Errors: `papka` set when the folder could not be made (the system's text),
+// else the path that could not be written.
+struct OshibkaSnimka {
+    bool papka = false;
+    std::string tekst;
+};
+std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::string &papka,
+                                             const std::string &imya);
 
 } // namespace vorelan

@@ -1,7 +1,7 @@
 #pragma once
 // The user's pictures and videos folders, and paths shortened for messages.
 
-#include "rezultat.h"
+#include "fayly.h"
 
 #include <string>
 
@@ -14,9 +14,5 @@ std::string papka_polzovatelya(const std::string &klyuch, const std::string &zap
 
 // The path with a leading home folder written as "~".
 std::string sokratit_put(const std::string &put);
-
-// Creates the folder and its missing parents (mode 0777 before the umask).
-// The error is the system's text for the failure.
-Gotovo sozdat_vse_papki(const std::string &papka);
 
 } // namespace vorelan

@@ -1,8 +1,6 @@
 #include "zapisyvatel.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 extern "C" {
@@ -44,35 +42,11 @@ bool zadat_extradata(AVCodecParameters *par, const std::vector<std::uint8_t> &ko
     return true;
 }
 
-std::string imya_fayla(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
-{
-    std::string put = papka + "/" + imya;
-    if (nomer > 1)
-        put += " (" + std::to_string(nomer) + ")";
-    return put + rasshirenie;
-}
-
 } // namespace
-
-// O_EXCL makes the choice safe against a file appearing meanwhile.
-SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie)
-{
-    for (int nomer = 1; nomer <= 1000; ++nomer) {
-        std::string put = imya_fayla(papka, imya, rasshirenie, nomer);
-        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return {std::move(put), 0};
-        }
-        if (errno != EEXIST)
-            return {imya_fayla(papka, imya, rasshirenie, 1), errno};
-    }
-    return {imya_fayla(papka, imya, rasshirenie, 1), EEXIST};
-}
 
 Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi &p)
 {
-    std::string put = imya_fayla(p.papka, p.imya, ".mp4", 1);
+    std::string put = p.papka + "/" + p.imya + ".mp4";
     if (put.find('\0') != std::string::npos)
         return oshibka("недопустимое имя файла записи");
 

@@ -3,6 +3,7 @@
 // re-encoded. It knows streams, headers and packets only; what enters the
 // recording and from when is the recorder slot's business.
 
+#include "fayly.h"
 #include "rezultat.h"
 
 #include <cstddef>
@@ -16,17 +17,6 @@
 struct AVFormatContext;
 
 namespace vorelan {
-
-// Creates an empty file under the first name not taken in the folder:
-// "imya" + rasshirenie, then "imya (2)" + rasshirenie and so on, so that
-// a second file named within the same second never replaces the first.
-// `put` is the created file's path; on failure it is the first name's path
-// and `oshibka` the errno.
-struct SvobodnoeImya {
-    std::string put;
-    int oshibka = 0;
-};
-SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie);
 
 struct ParametryZapisi {
     std::string papka;  // created by the caller

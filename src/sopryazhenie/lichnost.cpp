@@ -28,8 +28,6 @@ namespace vorelan {
 
 namespace {
 
-bool verno_utf8(std::string_view s) { return ispravit_utf8(s) == s; }
-
 std::string s_putyom(const std::string &papka, std::string_view imya)
 {
     return papka + "/" + std::string(imya);
@@ -49,59 +47,10 @@ std::string oshibka_openssl(std::string_view zapasnoy)
 
 std::string papka_nastroek()
 {
-    const char *dom = std::getenv("HOME");
-    std::string osnova = "/tmp";
-    if (dom && verno_utf8(dom))
-        osnova = dom;
+    std::string osnova = domashnyaya_papka();
     if (!osnova.empty() && osnova.back() != '/')
         osnova += '/';
     return osnova + ".config/vorelan";
-}
-
-Gotovo sozdat_papki(const std::string &put)
-{
-    std::string chast;
-    size_t i = 0;
-    while (i <= put.size()) {
-        size_t j = put.find('/', i);
-        if (j == std::string::npos)
-            j = put.size();
-        chast = put.substr(0, j);
-        i = j + 1;
-        if (chast.empty())
-            continue;
-        if (::mkdir(chast.c_str(), 0777) != 0 && errno != EEXIST)
-            return oshibka(sistemnaya_oshibka(errno));
-    }
-    struct stat st{};
-    if (::stat(put.c_str(), &st) != 0)
-        return oshibka(sistemnaya_oshibka(errno));
-    if (!S_ISDIR(st.st_mode))
-        return oshibka(sistemnaya_oshibka(ENOTDIR));
-    return gotovo();
-}
-
-std::optional<std::string> prochitat_tekst(const std::string &put)
-{
-    Fd fd(::open(put.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.otkryt())
-        return std::nullopt;
-    std::string dannye;
-    char bufer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), bufer, sizeof bufer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        dannye.append(bufer, static_cast<size_t>(n));
-    }
-    if (!verno_utf8(dannye))
-        return std::nullopt;
-    return dannye;
 }
 
 Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu)

@@ -2,6 +2,7 @@
 // The desktop's pairing identity: device id, key and self-signed certificate
 // kept in the configuration folder, and the helpers around them.
 
+#include "fayly.h"
 #include "rezultat.h"
 
 #include <optional>
@@ -25,12 +26,6 @@ struct LichnostKompyutera {
 
 // HOME + "/.config/vorelan"; "/tmp" stands in for a missing or non-UTF-8 HOME.
 std::string papka_nastroek();
-
-// Creates the folder with its missing parents.
-Gotovo sozdat_papki(const std::string &put);
-
-// Reads a whole file as valid UTF-8 text; nothing when missing, unreadable or not UTF-8.
-std::optional<std::string> prochitat_tekst(const std::string &put);
 
 // Writes to a temporary file in the same folder and renames it over the old
 // one, so a crash or a full disk never leaves a half-written file. With

@@ -522,13 +522,13 @@ private Q_SLOTS:
     void sozdat_vse_papki()
     {
         QTemporaryDir d;
-        QVERIFY(vorelan::sozdat_vse_papki(d.filePath("a/b/c").toStdString()));
+        QVERIFY(vorelan::sozdat_papki(d.filePath("a/b/c").toStdString()));
         QVERIFY(QFileInfo(d.filePath("a/b/c")).isDir());
-        QVERIFY(vorelan::sozdat_vse_papki(d.filePath("a/b/c").toStdString()));
+        QVERIFY(vorelan::sozdat_papki(d.filePath("a/b/c").toStdString()));
         QFile f(d.filePath("fayl"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        auto r = vorelan::sozdat_vse_papki(d.filePath("fayl/x").toStdString());
+        auto r = vorelan::sozdat_papki(d.filePath("fayl/x").toStdString());
         QVERIFY(!r);
         QCOMPARE(r.oshibka(), std::string("Not a directory (20)"));
     }

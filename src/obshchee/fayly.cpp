@@ -1,0 +1,97 @@
+#include "fayly.h"
+
+#include "fd.h"
+#include "tekst.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorelan {
+
+bool verno_utf8(std::string_view s) { return ispravit_utf8(s) == s; }
+
+std::string domashnyaya_papka()
+{
+    const char *dom = std::getenv("HOME");
+    if (dom && verno_utf8(dom))
+        return dom;
+    return "/tmp";
+}
+
+Gotovo sozdat_papki(const std::string &put)
+{
+    if (put.empty())
+        return gotovo();
+    for (std::size_t i = 1; i <= put.size(); ++i) {
+        if (i < put.size() && put[i] != '/')
+            continue;
+        const std::string chast = put.substr(0, i);
+        if (::mkdir(chast.c_str(), 0777) == 0)
+            continue;
+        const int nomer = errno;
+        if (nomer != EEXIST)
+            return oshibka(sistemnaya_oshibka(nomer));
+    }
+    struct stat st;
+    if (::stat(put.c_str(), &st) != 0)
+        return oshibka(sistemnaya_oshibka(errno));
+    if (!S_ISDIR(st.st_mode))
+        return oshibka(sistemnaya_oshibka(ENOTDIR));
+    return gotovo();
+}
+
+std::optional<std::string> prochitat_tekst(const std::string &put)
+{
+    Fd fd(::open(put.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.otkryt())
+        return std::nullopt;
+    std::string dannye;
+    char bufer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), bufer, sizeof bufer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        dannye.append(bufer, static_cast<size_t>(n));
+    }
+    if (!verno_utf8(dannye))
+        return std::nullopt;
+    return dannye;
+}
+
+namespace {
+
+std::string imya_fayla(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
+{
+    std::string put = papka + "/" + imya;
+    if (nomer > 1)
+        put += " (" + std::to_string(nomer) + ")";
+    return put + rasshirenie;
+}
+
+} // namespace
+
+// O_EXCL makes the choice safe against a file appearing meanwhile.
+SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie)
+{
+    for (int nomer = 1; nomer <= 1000; ++nomer) {
+        std::string put = imya_fayla(papka, imya, rasshirenie, nomer);
+        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return {std::move(put), 0};
+        }
+        if (errno != EEXIST)
+            return {imya_fayla(papka, imya, rasshirenie, 1), errno};
+    }
+    return {imya_fayla(papka, imya, rasshirenie, 1), EEXIST};
+}
+
+} // namespace vorelan
