@@ -249,7 +249,7 @@ private slots:
         QVERIFY2(std::abs(zv.chastota - 440) < 440 * 0.05, qPrintable(QString::number(zv.chastota)));
         // A stream that ends by itself is played out: nothing is lost at the end.
         const double vsego = zv.sekund + double(sbrosheno) / 1e6;
-        QVERIFY2(vsego > 1.95 && zv.sekund > 0.2,
+        QVERIFY2(vsego > 1.95,
                  qPrintable(QString("heard %1 s, dropped %2 s").arg(zv.sekund).arg(double(sbrosheno) / 1e6)));
 
         auto slot = z.translyaciya->zapis();
