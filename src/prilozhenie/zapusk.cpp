@@ -1,5 +1,7 @@
 #include "zapusk.h"
 
+#include "rabochiy_stol.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
@@ -36,6 +38,7 @@ int zapusk(int argc, char *argv[])
     int chislo = argc;
 
     QGuiApplication prilozhenie(chislo, vektor.data());
+    oformit_prilozhenie(prilozhenie);
     int kod = 0;
     {
         // Destroyed before the application, so the backend objects can stop
