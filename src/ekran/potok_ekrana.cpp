@@ -187,8 +187,10 @@ Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
 
 Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bitreyt, Translyaciya &t, bool &tunnel)
 {
-    const std::string fayl = fayl_servera();
-    if (auto r = vypolnit_adb({"push", fayl, SERVER_NA_TELEFONE}); !r)
+    const auto fayl = fayl_servera();
+    if (!fayl)
+        return oshibka(fayl.oshibka());
+    if (auto r = vypolnit_adb({"push", *fayl, SERVER_NA_TELEFONE}); !r)
         return oshibka(r.oshibka());
     const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
     if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),

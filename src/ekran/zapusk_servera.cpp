@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -27,16 +28,21 @@ std::string id_seansa_tekst(std::uint32_t id)
     return tekst;
 }
 
-std::string fayl_servera()
+Rezultat<std::string> fayl_servera()
 {
     static const char *const kandidaty[] = {"/usr/share/vorelan/scrcpy-server",
                                             "deploy/scrcpy-server-v4.1"};
     for (const char *k : kandidaty) {
         struct stat st;
         if (::stat(k, &st) == 0)
-            return k;
+            return std::string(k);
     }
-    return kandidaty[0];
+    // The second place as a full path: the working folder means nothing to the user.
+    std::error_code oshibka_papki;
+    const std::filesystem::path rabochaya = std::filesystem::current_path(oshibka_papki);
+    const std::string vtoroe = oshibka_papki ? kandidaty[1] : (rabochaya / kandidaty[1]).string();
+    return oshibka(std::string("нет файла сервера трансляции (scrcpy-server версии 4.1): программа ищет его в ") +
+                   kandidaty[0] + " и в " + vtoroe);
 }
 
 std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t bitreyt)

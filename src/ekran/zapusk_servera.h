@@ -20,8 +20,11 @@ std::uint32_t id_seansa(std::uint32_t pid);
 // As 8 lower-case hexadecimal digits.
 std::string id_seansa_tekst(std::uint32_t id);
 
-// The first candidate that exists, else the first candidate.
-std::string fayl_servera();
+// The first of "/usr/share/vorelan/scrcpy-server" and (from the working
+// folder) "deploy/scrcpy-server-v4.1" that exists. When neither does, a
+// Russian text naming the file and both places, so the user learns what to
+// do before anything is sent to the phone.
+Rezultat<std::string> fayl_servera();
 
 // The command text the phone's shell runs to start the server.
 std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t bitreyt);

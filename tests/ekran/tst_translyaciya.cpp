@@ -750,14 +750,38 @@ private Q_SLOTS:
 
     void fayl_servera_po_poryadku()
     {
-        QCOMPARE(QString::fromStdString(fayl_servera()), QString("deploy/scrcpy-server-v4.1"));
-        QTemporaryDir pustaya;
-        QDir::setCurrent(pustaya.path());
-        const std::string bez = fayl_servera();
-        QDir::setCurrent(rabochaya_.path());
+        const auto est = fayl_servera();
+        QVERIFY(est);
+        QCOMPARE(QString::fromStdString(*est), QString("deploy/scrcpy-server-v4.1"));
+    }
+
+    // Without a server file the broadcast ends before any adb command, with
+    // a text naming the file and both places it was looked for.
+    void bez_fayla_servera()
+    {
         if (QFileInfo::exists("/usr/share/vorelan/scrcpy-server"))
             QSKIP("a server file is installed on this machine");
-        QCOMPARE(QString::fromStdString(bez), QString("/usr/share/vorelan/scrcpy-server"));
+        PodstavnoyAdb adb;
+        adb.pravilo({"**"}, {});
+        QTemporaryDir pustaya;
+        QVERIFY(QDir::setCurrent(pustaya.path()));
+        const auto net = fayl_servera();
+        std::optional<std::string> oshibka;
+        {
+            Zapushchennaya z;
+            const bool konec = z.konec();
+            QDir::setCurrent(rabochaya_.path());
+            QVERIFY(konec);
+            oshibka = z.s.oshibka;
+        }
+        QVERIFY(!net);
+        const std::string tekst = "нет файла сервера трансляции (scrcpy-server версии 4.1): программа ищет его в "
+                                  "/usr/share/vorelan/scrcpy-server и в " +
+                                  QDir(pustaya.path()).canonicalPath().toStdString() + "/deploy/scrcpy-server-v4.1";
+        QCOMPARE(QString::fromStdString(net.oshibka()), QString::fromStdString(tekst));
+        QVERIFY(oshibka);
+        QCOMPARE(QString::fromStdString(*oshibka), QString::fromStdString(tekst));
+        QVERIFY(adb.zhurnal().empty());
     }
 
     // Configuration packets precede the next frame (only the last one), the
