@@ -26,6 +26,8 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
+            Accessible.role: Accessible.List
+            Accessible.name: "Разделы"
 
             Repeater {
                 model: panel.razdely
@@ -35,6 +37,7 @@ Rectangle {
                     objectName: "razdel" + index
                     Layout.fillWidth: true
                     text: modelData.nazvanie
+                    Accessible.name: modelData.nazvanie
                     icon.name: modelData.znachok
                     highlighted: index === panel.tekushchiy
                     // Disabled items keep their selection; only a click changes it.

@@ -61,6 +61,7 @@ Rectangle {
             text: "Отключить"
             ToolTip.visible: hovered
             ToolTip.text: "Отключить"
+            Accessible.name: "Отключить телефон"
             onClicked: kartochka.telefon.otklyuchit()
         }
     }

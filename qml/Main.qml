@@ -5,8 +5,9 @@ import pro.ostrovik.vorelan
 
 ApplicationWindow {
     id: okno
-    width: 1120
-    height: 740
+    // The size of the last run (1120 by 740 the first time).
+    width: ZapomnennyyVybor.okno_shirina
+    height: ZapomnennyyVybor.okno_vysota
     minimumWidth: 720
     minimumHeight: 480
     visible: true
@@ -26,8 +27,39 @@ ApplicationWindow {
     color: sistemnayaPalitra.window
 
     Component.onCompleted: {
+        if (ZapomnennyyVybor.est_polozhenie) {
+            x = ZapomnennyyVybor.okno_x
+            y = ZapomnennyyVybor.okno_y
+        }
+        if (ZapomnennyyVybor.okno_razvernuto)
+            visibility = Window.Maximized
         tekushchiyTelefon.obnovit()
         tekushchayaSvyaz.zapustit()
+    }
+
+    // Only a plain window's geometry is kept: a maximised or full-screen
+    // window would come back at that size unmaximised.
+    function zapomnitOkno() {
+        if (okno.visibility === Window.Windowed) {
+            ZapomnennyyVybor.okno_shirina = okno.width
+            ZapomnennyyVybor.okno_vysota = okno.height
+            ZapomnennyyVybor.okno_x = okno.x
+            ZapomnennyyVybor.okno_y = okno.y
+        }
+        if (okno.visibility === Window.Windowed || okno.visibility === Window.Maximized)
+            ZapomnennyyVybor.okno_razvernuto = okno.visibility === Window.Maximized
+    }
+    onWidthChanged: zapomnitOkno()
+    onHeightChanged: zapomnitOkno()
+    onXChanged: zapomnitOkno()
+    onYChanged: zapomnitOkno()
+    onVisibilityChanged: zapomnitOkno()
+    Component.onDestruction: zapomnitOkno()
+
+    Shortcut {
+        objectName: "vyhod"
+        sequence: "Ctrl+Q"
+        onActivated: okno.close()
     }
 
     RowLayout {
@@ -42,7 +74,8 @@ ApplicationWindow {
             telefon: okno.tekushchiyTelefon
             razdely: okno.razdely
             palitra: okno.sistemnayaPalitra
-            tekushchiy: okno.razdelSvyazi
+            tekushchiy: ZapomnennyyVybor.razdel
+            onTekushchiyChanged: ZapomnennyyVybor.razdel = tekushchiy
         }
 
         Rectangle {

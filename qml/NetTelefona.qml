@@ -96,6 +96,7 @@ Item {
                         objectName: "poleAdresa"
                         Layout.fillWidth: true
                         placeholderText: "192.168.1.37:41253"
+                        Accessible.name: "Адрес и порт"
                         enabled: !stranica.telefon.zanyat
                     }
                     Label { text: "Код"; color: stranica.palitra.text }
@@ -104,6 +105,7 @@ Item {
                         objectName: "poleKoda"
                         Layout.fillWidth: true
                         placeholderText: "шесть цифр"
+                        Accessible.name: "Код"
                         inputMethodHints: Qt.ImhDigitsOnly
                         enabled: !stranica.telefon.zanyat
                     }
@@ -149,6 +151,8 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     visible: stranica.telefon.naydennye.length > 0
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Найдены в сети"
 
                     Label { text: "Найдены в сети"; color: stranica.priglushennyy }
                     Repeater {
@@ -167,6 +171,7 @@ Item {
                             Button {
                                 objectName: "podklyuchitNaydennyy" + index
                                 text: "Подключить"
+                                Accessible.name: "Подключить " + modelData
                                 enabled: !stranica.telefon.zanyat
                                 onClicked: stranica.telefon.podklyuchit(modelData)
                             }

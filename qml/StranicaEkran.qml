@@ -11,6 +11,22 @@ ColumnLayout {
     // A restart is pending: start again once the current broadcast has ended.
     property bool perezapusk: false
     property int sekundyZapisi: 0
+    // The picture alone over the whole window, the window full screen.
+    property bool polnyyEkran: false
+    property int vidDoPolnogo: Window.Windowed
+
+    function pokazatPolnyyEkran(vkl) {
+        const okno = stranica.Window.window
+        if (vkl === polnyyEkran || !okno)
+            return
+        if (vkl) {
+            vidDoPolnogo = okno.visibility
+            okno.visibility = Window.FullScreen
+        } else {
+            okno.visibility = vidDoPolnogo
+        }
+        polnyyEkran = vkl
+    }
 
     function vremya() {
         return Qt.formatDateTime(new Date(), "yyyy-MM-dd hh-mm-ss")
@@ -108,20 +124,42 @@ ColumnLayout {
             color: "#101214"
             radius: 4
 
-            Ekran {
-                id: ekran
-                objectName: "ekran"
-                anchors.centerIn: parent
-                width: vysota > 0 ? Math.min(oblast.width, oblast.height * shirina / vysota) : oblast.width
-                height: vysota > 0 ? Math.min(oblast.height, oblast.width * vysota / shirina) : oblast.height
-            }
+            // Moves over the whole window for the full-screen picture.
+            Rectangle {
+                id: kartina
+                objectName: "kartina"
+                parent: stranica.polnyyEkran ? stranica.Window.contentItem : oblast
+                anchors.fill: parent
+                z: stranica.polnyyEkran ? 1000 : 0
+                color: stranica.polnyyEkran ? "black" : "transparent"
 
-            Label {
-                objectName: "sostoyanie"
-                anchors.centerIn: parent
-                visible: !ekran.idyot
-                text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
-                color: "#8c959d"
+                Ekran {
+                    id: ekran
+                    objectName: "ekran"
+                    anchors.centerIn: parent
+                    width: vysota > 0 ? Math.min(kartina.width, kartina.height * shirina / vysota) : kartina.width
+                    height: vysota > 0 ? Math.min(kartina.height, kartina.width * vysota / shirina) : kartina.height
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Экран телефона"
+                    // The choices of the last run; each new choice is kept.
+                    razmer: ZapomnennyyVybor.razmer
+                    bitreyt: ZapomnennyyVybor.bitreyt
+                    onRazmerChanged: ZapomnennyyVybor.razmer = ekran.razmer
+                    onBitreytChanged: ZapomnennyyVybor.bitreyt = ekran.bitreyt
+                }
+
+                Label {
+                    objectName: "sostoyanie"
+                    anchors.centerIn: parent
+                    visible: !ekran.idyot
+                    text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
+                    color: "#8c959d"
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onDoubleClicked: stranica.pokazatPolnyyEkran(!stranica.polnyyEkran)
+                }
             }
         }
 
@@ -135,6 +173,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
                 Button {
+                    id: knopkaSnimok
                     objectName: "snimok"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -143,6 +182,7 @@ ColumnLayout {
                     onClicked: ekran.snimok("Снимок " + stranica.vremya())
                 }
                 Button {
+                    id: knopkaZapis
                     objectName: "zapis"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -160,6 +200,7 @@ ColumnLayout {
                 id: razmer
                 objectName: "razmer"
                 Layout.fillWidth: true
+                Accessible.name: "Размер кадра"
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
@@ -183,6 +224,7 @@ ColumnLayout {
                 id: bitreyt
                 objectName: "bitreyt"
                 Layout.fillWidth: true
+                Accessible.name: "Битрейт"
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
@@ -211,5 +253,32 @@ ColumnLayout {
         text: ekran.oshibka !== "" ? ekran.oshibka : ekran.soobshchenie
         visible: text !== ""
         color: ekran.oshibka !== "" ? "#c8392f" : stranica.priglushennyy
+    }
+
+    // Keys of this page, live only while it is shown; each does what its
+    // button does and only when that button is enabled.
+    Shortcut {
+        objectName: "klavishaSnimok"
+        sequence: "Ctrl+Shift+S"
+        enabled: stranica.visible && knopkaSnimok.enabled
+        onActivated: knopkaSnimok.clicked()
+    }
+    Shortcut {
+        objectName: "klavishaZapis"
+        sequence: "Ctrl+R"
+        enabled: stranica.visible && knopkaZapis.enabled
+        onActivated: knopkaZapis.clicked()
+    }
+    Shortcut {
+        objectName: "klavishaPolnyyEkran"
+        sequence: "F11"
+        enabled: stranica.visible
+        onActivated: stranica.pokazatPolnyyEkran(!stranica.polnyyEkran)
+    }
+    Shortcut {
+        objectName: "klavishaNazad"
+        sequence: "Esc"
+        enabled: stranica.polnyyEkran
+        onActivated: stranica.pokazatPolnyyEkran(false)
     }
 }

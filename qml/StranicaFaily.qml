@@ -44,6 +44,7 @@ ColumnLayout {
         spacing: 8
 
         Button {
+            id: knopkaNazad
             objectName: "nazad"
             text: "Назад"
             enabled: !faily.zanyat && faily.put !== "/"
@@ -63,6 +64,7 @@ ColumnLayout {
             running: faily.zanyat
         }
         Button {
+            id: knopkaObnovit
             objectName: "obnovit"
             text: "Обновить"
             enabled: !faily.zanyat
@@ -87,6 +89,7 @@ ColumnLayout {
             onClicked: faily.skachat(stranica.vybrannyy[1], stranica.papkaZagruzok)
         }
         Button {
+            id: knopkaUdalit
             objectName: "udalit"
             text: "Удалить"
             enabled: !faily.zanyat && stranica.vybrannyy !== null
@@ -111,6 +114,7 @@ ColumnLayout {
             clip: true
             model: faily.zapisi
             currentIndex: -1
+            Accessible.name: "Содержимое папки " + faily.put
             // A new listing may hold another entry at the selected row.
             onModelChanged: currentIndex = -1
             ScrollBar.vertical: ScrollBar {}
@@ -123,6 +127,7 @@ ColumnLayout {
 
                 width: ListView.view.width
                 highlighted: ListView.isCurrentItem
+                Accessible.name: (polya[0] === "d" ? "Папка " : "Файл ") + polya[1]
                 onClicked: spisok.currentIndex = index
                 onDoubleClicked: {
                     if (polya[0] === "d")
@@ -191,7 +196,29 @@ ColumnLayout {
             objectName: "poleImeni"
             implicitWidth: 260
             placeholderText: "имя папки"
+            Accessible.name: "Имя папки"
         }
+    }
+
+    // Keys of this page, live only while it is shown; each does what its
+    // button does and only when that button is enabled.
+    Shortcut {
+        objectName: "klavishaObnovit"
+        sequence: "F5"
+        enabled: stranica.visible && knopkaObnovit.enabled
+        onActivated: faily.obnovit()
+    }
+    Shortcut {
+        objectName: "klavishaNazad"
+        sequences: ["Backspace", "Alt+Up"]
+        enabled: stranica.visible && knopkaNazad.enabled
+        onActivated: faily.naverkh()
+    }
+    Shortcut {
+        objectName: "klavishaUdalit"
+        sequence: StandardKey.Delete
+        enabled: stranica.visible && knopkaUdalit.enabled
+        onActivated: knopkaUdalit.clicked()
     }
 
     Dialog {

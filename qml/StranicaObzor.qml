@@ -72,6 +72,7 @@ Item {
             RowLayout {
                 spacing: 8
                 Button {
+                    id: knopkaObnovit
                     objectName: "obnovit"
                     text: "Обновить"
                     enabled: !stranica.telefon.zanyat
@@ -97,5 +98,12 @@ Item {
 
             Item { Layout.fillHeight: true }
         }
+    }
+
+    Shortcut {
+        objectName: "klavishaObnovit"
+        sequence: "F5"
+        enabled: stranica.visible && knopkaObnovit.enabled
+        onActivated: stranica.telefon.obnovit()
     }
 }

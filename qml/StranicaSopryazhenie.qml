@@ -139,6 +139,8 @@ Item {
                 visible: count > 0
                 clip: true
                 model: stranica.svyaz.sopryazhennye
+                Accessible.role: Accessible.List
+                Accessible.name: "Сопряжённые телефоны"
                 delegate: RowLayout {
                     required property string modelData
                     required property int index
@@ -153,6 +155,7 @@ Item {
                     Button {
                         objectName: "otklyuchit" + index
                         text: "Отключить"
+                        Accessible.name: "Отключить " + modelData
                         flat: true
                         onClicked: stranica.svyaz.zabyt(index)
                     }

@@ -17,6 +17,12 @@ TestCase {
         StranicaEkran { palitra: sistemnaya; width: 1000; height: 800 }
     }
 
+    // A page starts with the choices of the last one.
+    function init() {
+        ZapomnennyyVybor.razmer = 1920
+        ZapomnennyyVybor.bitreyt = 8
+    }
+
     function put_servera() {
         return decodeURIComponent(Qt.resolvedUrl("../ekran/podstavnoy_server.py").toString().replace("file://", ""))
     }

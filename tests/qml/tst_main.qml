@@ -19,6 +19,7 @@ TestCase {
 
     function init() {
         podstavnoyAdb.sbrosit()
+        ZapomnennyyVybor.razdel = 3 // a window opens on the section of the last one
     }
 
     function telefonOtvechaet(seriya) {

@@ -1,14 +1,21 @@
 // Qt Quick Test runner for the module's documents. Every tst_*.qml file in
 // this folder is run. QML tests reach the scripted adb through the context
-// property `podstavnoyAdb`; HOME points to an empty temporary folder.
+// property `podstavnoyAdb`; HOME points to an empty temporary folder, which is
+// also the working folder and holds a server file. Qt's translations are
+// installed as the program installs them.
 
 #include "podstavnoy_adb.h"
+#include "rabochiy_stol.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -51,11 +58,79 @@ public:
         QFile f(put);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(tekst.toUtf8()) >= 0;
     }
+    Q_INVOKABLE bool udalit(const QString &put)
+    {
+        return QFileInfo(put).isDir() ? QDir(put).removeRecursively() : QFile::remove(put);
+    }
     Q_INVOKABLE QString prochitat(const QString &put) const
     {
         QFile f(put);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+};
+
+// The program's window in an engine of its own, so a test can end that
+// engine and start a new one, as a restart of the program would.
+class DrugoyDvizhok : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject *zapustit()
+    {
+        dvizhok_ = std::make_unique<QQmlApplicationEngine>();
+        dvizhok_->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
+        QObject *okno = dvizhok_->rootObjects().value(0);
+        if (okno)
+            QQmlEngine::setObjectOwnership(okno, QQmlEngine::CppOwnership);
+        return okno;
+    }
+    Q_INVOKABLE void ostanovit() { dvizhok_.reset(); }
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> dvizhok_;
+};
+
+// What a screen reader is told about the buttons, lists and choice lists
+// under an item: the object names of those that have no accessible name.
+// A button without Accessible.name is named by its text: Qt Quick Controls
+// hand the text on once an accessibility client is active, which never
+// happens on the offscreen platform.
+class DostupnostDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QStringList bezImeni(QQuickItem *koren) const
+    {
+        QStringList bez;
+        obojti(koren, bez);
+        return bez;
+    }
+    Q_INVOKABLE int proverennyh() const { return proverennyh_; }
+
+private:
+    void obojti(QQuickItem *item, QStringList &bez) const
+    {
+        const QMetaObject *m = item->metaObject();
+        if (m->inherits(&QQuickItem::staticMetaObject) &&
+            (naslednik(m, "QQuickAbstractButton") || naslednik(m, "QQuickListView") ||
+             naslednik(m, "QQuickComboBox"))) {
+            ++proverennyh_;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+            QString imya = a ? a->text(QAccessible::Name) : QString();
+            if (imya.isEmpty() && naslednik(m, "QQuickAbstractButton"))
+                imya = item->property("text").toString();
+            if (imya.trimmed().isEmpty())
+                bez << (item->objectName().isEmpty() ? QString::fromLatin1(m->className()) : item->objectName());
+        }
+        for (QQuickItem *rebenok : item->childItems())
+            obojti(rebenok, bez);
+    }
+    static bool naslednik(const QMetaObject *m, const char *imya)
+    {
+        for (; m; m = m->superClass())
+            if (qstrcmp(m->className(), imya) == 0)
+                return true;
+        return false;
+    }
+    mutable int proverennyh_ = 0;
 };
 
 class Nastroyka : public QObject {
@@ -65,21 +140,31 @@ public:
     {
         qputenv("HOME", dom_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dom_.path() + "/.config").toUtf8());
+        // The server file is looked for relative to the working folder.
+        QDir().mkpath(dom_.path() + "/deploy");
+        fayly_.zapisat(dom_.path() + "/deploy/scrcpy-server-v4.1", QStringLiteral("server"));
+        QDir::setCurrent(dom_.path());
     }
 
 public Q_SLOTS:
+    void applicationAvailable() { vorelan::zagruzit_perevody_qt(*QCoreApplication::instance()); }
+
     void qmlEngineAvailable(QQmlEngine *dvizhok)
     {
         dvizhok->addImportPath(QStringLiteral("qrc:/qt/qml"));
         dvizhok->rootContext()->setContextProperty(QStringLiteral("podstavnoyAdb"), &adb_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("domashnyayaPapka"), dom_.path());
         dvizhok->rootContext()->setContextProperty(QStringLiteral("fayly"), &fayly_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("drugoyDvizhok"), &drugoy_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("dostupnost"), &dostupnost_);
     }
 
 private:
     QTemporaryDir dom_;
     AdbDlyaQml adb_;
     FaylyDlyaQml fayly_;
+    DrugoyDvizhok drugoy_;
+    DostupnostDlyaQml dostupnost_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)

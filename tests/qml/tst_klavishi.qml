@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import pro.ostrovik.vorelan
+
+// Keyboard shortcuts, the full-screen picture, Qt's own dialog texts in
+// Russian and the accessible names of the controls.
+Item {
+    id: scena
+    width: 1000
+    height: 700
+
+TestCase {
+    id: test
+    name: "Klavishi"
+    when: windowShown
+
+    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
+
+    Component {
+        id: sFaylami
+        StranicaFaily { anchors.fill: parent; palitra: sistemnaya }
+    }
+    Component {
+        id: sEkranom
+        StranicaEkran { anchors.fill: parent; palitra: sistemnaya }
+    }
+    Component {
+        id: sObzorom
+        StranicaObzor { anchors.fill: parent; palitra: sistemnaya; telefon: Telefon {} }
+    }
+    Component { id: sOknom; Main {} }
+
+    function init() {
+        podstavnoyAdb.sbrosit()
+        ZapomnennyyVybor.razdel = 3
+        // Shortcuts act in the active window only.
+        scena.Window.window.requestActivate()
+        tryVerify(function() { return scena.Window.active }, 10000)
+    }
+
+    function pravilo(argumenty, vyvod) {
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: argumenty, vyvod: vyvod || "" }))
+    }
+    function stroka(prava, imya) {
+        return prava + " 1 root sdcard_rw 1536 2024-05-01 10:20 " + imya + "\n"
+    }
+    function skolko(komanda) {
+        return podstavnoyAdb.zhurnal().filter(function(k) { return k === komanda }).length
+    }
+
+    // The Files page on /sdcard with a folder and a file listed.
+    function stranicaFaylov() {
+        pravilo(["shell", "ls -lA '/sdcard'"], "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["shell", "ls -lA '/'"], stroka("drwxr-xr-x", "sdcard"))
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "a.jpg"))
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sFaylami, scena)
+        verify(s)
+        tryCompare(findChild(s, "faily"), "zanyat", false, 10000)
+        compare(findChild(s, "faily").zapisi.length, 2)
+        return s
+    }
+
+    function test_f5_chitaet_papku_snova() {
+        const s = stranicaFaylov()
+        const f = findChild(s, "faily")
+        const ranshe = skolko('["shell","ls -lA \'/sdcard\'"]')
+        keyClick(Qt.Key_F5)
+        verify(f.zanyat)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(skolko('["shell","ls -lA \'/sdcard\'"]'), ranshe + 1)
+    }
+
+    function test_k_roditelskoy_papke_data() {
+        return [ { tag: "Backspace", klavisha: Qt.Key_Backspace, modifikatory: Qt.NoModifier },
+                 { tag: "Alt+Up", klavisha: Qt.Key_Up, modifikatory: Qt.AltModifier } ]
+    }
+    function test_k_roditelskoy_papke(d) {
+        const s = stranicaFaylov()
+        const f = findChild(s, "faily")
+        keyClick(d.klavisha, d.modifikatory)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/")
+        // At the root the key does nothing, as the button is disabled.
+        keyClick(d.klavisha, d.modifikatory)
+        verify(!f.zanyat)
+        compare(skolko('["shell","ls -lA \'/\'"]'), 1)
+    }
+
+    function test_delete_sprashivaet_na_russkom() {
+        const s = stranicaFaylov()
+        const dialog = findChild(s, "dialogUdaleniya")
+        // Nothing selected: nothing to ask about.
+        keyClick(Qt.Key_Delete)
+        verify(!dialog.visible)
+        findChild(s, "spisok").currentIndex = 1
+        keyClick(Qt.Key_Delete)
+        tryCompare(dialog, "opened", true, 5000)
+        compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")
+        // Qt's own button texts come from its Russian translation.
+        compare(dialog.standardButton(Dialog.Ok).text, "ОК")
+        compare(dialog.standardButton(Dialog.Cancel).text, "Отмена")
+        mouseClick(dialog.standardButton(Dialog.Cancel))
+        tryCompare(dialog, "visible", false, 5000)
+        verify(podstavnoyAdb.zhurnal().every(function(k) {
+            const a = JSON.parse(k)
+            return a[0] !== "shell" || a[1].indexOf("rm ") !== 0
+        }))
+    }
+
+    function test_f5_chitaet_telefon_snova() {
+        pravilo(["devices"], "List of devices attached\n\n")
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sObzorom, scena)
+        const t = s.telefon
+        wait(0)
+        keyClick(Qt.Key_F5)
+        verify(t.zanyat)
+        tryCompare(t, "zanyat", false, 10000)
+        compare(skolko('["devices"]'), 1)
+    }
+
+    function pravila_servera() {
+        const server = decodeURIComponent(Qt.resolvedUrl("../ekran/podstavnoy_server.py").toString().replace("file://", ""))
+        pravilo(["push", "**"])
+        pravilo(["forward", "**"])
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "*"],
+            zapustit: ["python3", server, "--razmer", "64x48", "--kadrov", "400"] }))
+    }
+
+    function test_snimok_i_zapis_s_klaviatury() {
+        pravila_servera()
+        const s = createTemporaryObject(sEkranom, scena)
+        const ekran = findChild(s, "ekran")
+        // Before the broadcast both keys do nothing.
+        keySequence("Ctrl+Shift+S")
+        keySequence("Ctrl+R")
+        compare(ekran.soobshchenie, "")
+        verify(!ekran.zapisyvaet)
+        findChild(s, "glavnaya").clicked()
+        tryCompare(ekran, "idyot", true, 30000)
+        tryVerify(function() { return ekran.shirina > 0 }, 30000)
+        wait(300) // a picture has arrived
+
+        keySequence("Ctrl+Shift+S")
+        tryVerify(function() { return ekran.soobshchenie.indexOf("Снимок сохранён в ") === 0 }, 10000)
+        keySequence("Ctrl+R")
+        tryCompare(ekran, "zapisyvaet", true, 10000)
+        keySequence("Ctrl+R")
+        tryCompare(ekran, "zapisyvaet", false, 10000)
+        tryVerify(function() { return ekran.soobshchenie.indexOf("Запись сохранена в ") === 0 }, 10000)
+        ekran.ostanovit()
+        tryCompare(ekran, "zanyat", false, 30000)
+    }
+
+    function test_polnyy_ekran_data() {
+        return [ { tag: "F11" }, { tag: "dvoynoy shchelchok" } ]
+    }
+    function test_polnyy_ekran(d) {
+        const okno = scena.Window.window
+        const s = createTemporaryObject(sEkranom, scena)
+        const ekran = findChild(s, "ekran")
+        const kartina = findChild(s, "kartina")
+        const oblast = findChild(s, "oblast")
+        waitForRendering(s)
+        ekran.shirina = 1080
+        ekran.vysota = 2400
+        if (d.tag === "F11")
+            keyClick(Qt.Key_F11)
+        else
+            mouseDoubleClickSequence(kartina)
+        verify(s.polnyyEkran)
+        compare(okno.visibility, Window.FullScreen)
+        // The picture alone over the whole window, with the phone's proportions.
+        tryCompare(kartina, "width", okno.width)
+        tryCompare(kartina, "height", okno.height)
+        compare(kartina.parent, okno.contentItem)
+        compare(ekran.height, Math.min(okno.height, okno.width * 2400 / 1080))
+        compare(ekran.width, Math.min(okno.width, okno.height * 1080 / 2400))
+        verify(Math.abs(ekran.width / ekran.height - 1080 / 2400) < 0.01)
+
+        if (d.tag === "F11")
+            keyClick(Qt.Key_Escape)
+        else
+            mouseDoubleClickSequence(kartina)
+        verify(!s.polnyyEkran)
+        compare(okno.visibility, Window.Windowed)
+        compare(kartina.parent, oblast)
+        tryCompare(kartina, "width", oblast.width)
+        // Esc outside the full-screen picture does nothing.
+        keyClick(Qt.Key_Escape)
+        verify(!s.polnyyEkran)
+    }
+
+    function test_ctrl_q_zakryvaet_okno() {
+        pravilo(["**"], "")
+        const o = createTemporaryObject(sOknom, scena)
+        verify(o)
+        o.requestActivate()
+        tryCompare(o, "active", true, 10000)
+        verify(o.visible)
+        keySequence("Ctrl+Q")
+        tryCompare(o, "visible", false, 10000)
+    }
+
+    function test_u_vseh_knopok_i_spiskov_est_imena() {
+        pravilo(["devices"], "List of devices attached\n\n")
+        pravilo(["mdns", "services"], "x _adb-tls-connect._tcp 10.0.0.2:4000\n")
+        pravilo(["**"], "")
+        const o = createTemporaryObject(sOknom, scena)
+        tryVerify(function() { return o.tekushchiyTelefon.naydennye.length === 1 }, 10000)
+        const do_ = dostupnost.proverennyh()
+        compare(dostupnost.bezImeni(o.contentItem), [])
+        // The side panel, the card, the pages' buttons, lists and choice lists.
+        verify(dostupnost.proverennyh() - do_ >= 20, dostupnost.proverennyh() - do_)
+    }
+}
+}
