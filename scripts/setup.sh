@@ -15,6 +15,8 @@ packages=(
   ffmpeg libssl-dev openssl nlohmann-json3-dev libicu-dev
   pulseaudio pulseaudio-utils
   toybox iproute2 util-linux procps python3
+  qt6-translations-l10n librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,25 @@ void po_zapusku()
     QTimer::singleShot(500, [kak] {
         if (kak == "vyyti_s_kodom_3") {
             QCoreApplication::exit(3);
+            return;
+        }
+        if (kak == "znachok") {
+            // The window's icon sizes, the desktop file name, a Qt text.
+            for (QWindow *w : QGuiApplication::topLevelWindows()) {
+                if (!w->isVisible())
+                    continue;
+                QList<int> shiriny;
+                for (const QSize &r : w->icon().availableSizes())
+                    shiriny << r.width();
+                std::sort(shiriny.begin(), shiriny.end());
+                QStringList razmery;
+                for (int s : shiriny)
+                    razmery << QString::number(s);
+                std::printf("%s|%s|%s\n", qPrintable(razmery.join(' ')), qPrintable(QGuiApplication::desktopFileName()),
+                            qPrintable(QCoreApplication::translate("QPlatformTheme", "Cancel")));
+            }
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
             return;
         }
         for (QWindow *w : QGuiApplication::topLevelWindows()) {
@@ -93,6 +113,15 @@ private Q_SLOTS:
         QByteArray vyvod;
         QCOMPARE(zapustit("zakryt_okno", &vyvod), 0);
         QCOMPARE(vyvod, QByteArray("okno: vorelan\n"));
+    }
+
+    // The window carries the program's icon; the desktop file is named;
+    // Qt's own texts are Russian.
+    void znachok_i_perevody()
+    {
+        QByteArray vyvod;
+        QCOMPARE(zapustit("znachok", &vyvod), 0);
+        QCOMPARE(QString::fromUtf8(vyvod), QString("16 22 24 32 48 64 128 256 512|vorelan|Отмена\n"));
     }
 
     void kod_vyhoda_ot_cikla_sobytiy()
