@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,8 +37,22 @@ Oshibka ne_zapustilsya(int nomer)
     return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
 }
 
-// Reads both pipes together until both reach their end.
-void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok)
+std::mutex zamok_serii;
+std::string seriya_telefona;
+
+// Milliseconds left until the deadline for poll, -1 without one.
+int ostalos_do(const std::optional<std::chrono::steady_clock::time_point> &konec)
+{
+    if (!konec)
+        return -1;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*konec - std::chrono::steady_clock::now()).count();
+    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1 << 30));
+}
+
+// Reads both pipes together until both reach their end. False when the
+// deadline passed first.
+bool vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok,
+              const std::optional<std::chrono::steady_clock::time_point> &konec)
 {
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
@@ -55,11 +72,14 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
             kanaly[n] = &oshibki;
             kuda[n++] = &tekst_oshibok;
         }
-        if (poll(p, n, -1) < 0) {
+        const int gotovo = poll(p, n, ostalos_do(konec));
+        if (gotovo < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            return true;
         }
+        if (gotovo == 0 && konec && std::chrono::steady_clock::now() >= *konec)
+            return false;
         for (int i = 0; i < n; ++i) {
             if (p[i].revents == 0)
                 continue;
@@ -78,11 +98,31 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
             }
         }
     }
+    return true;
+}
+
+// The environment of a child: ours without ANDROID_SERIAL, then the
+// chosen serial if there is one. The strings live in `hranilishche`.
+std::vector<char *> okruzhenie(std::string &hranilishche)
+{
+    hranilishche = vybrannaya_seriya();
+    if (!hranilishche.empty())
+        hranilishche.insert(0, "ANDROID_SERIAL=");
+    std::vector<char *> vyhod;
+    constexpr const char imya[] = "ANDROID_SERIAL=";
+    for (char **e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, imya, sizeof imya - 1) != 0)
+            vyhod.push_back(*e);
+    }
+    if (!hranilishche.empty())
+        vyhod.push_back(hranilishche.data());
+    vyhod.push_back(nullptr);
+    return vyhod;
 }
 
 } // namespace
 
-Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
+Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok)
 {
     int truba_vyvoda[2], truba_oshibok[2];
     if (pipe2(truba_vyvoda, O_CLOEXEC) != 0)
@@ -99,14 +139,21 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
     vyvod_rebenka.zakryt();
     oshibki_rebenka.zakryt();
 
+    std::optional<std::chrono::steady_clock::time_point> konec;
+    if (srok)
+        konec = std::chrono::steady_clock::now() + *srok;
     std::string syroy_vyvod, syrye_oshibki;
-    vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki);
+    const bool vovremya = vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki, konec);
+    if (!vovremya)
+        kill(rebenok, SIGKILL);
 
     int status = 0;
     while (waitpid(rebenok, &status, 0) < 0) {
         if (errno != EINTR)
             return ne_zapustilsya(errno);
     }
+    if (!vovremya)
+        return oshibka(tekst_sroka(*srok));
 
     std::string tekst_vyvoda = ispravit_utf8(syroy_vyvod);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -143,7 +190,27 @@ int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshib
     for (const auto &a : argumenty)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
-    return posix_spawnp(&rebenok, "adb", &deystviya.a, &atributy.a, argv.data(), environ);
+    std::string seriya;
+    const auto env = okruzhenie(seriya);
+    return posix_spawnp(&rebenok, "adb", &deystviya.a, &atributy.a, argv.data(), env.data());
+}
+
+std::string tekst_sroka(std::chrono::milliseconds srok)
+{
+    const auto sekund = std::chrono::ceil<std::chrono::seconds>(srok).count();
+    return "adb не ответил за " + std::to_string(sekund) + " с";
+}
+
+void vybrat_seriyu(const std::string &seriya)
+{
+    std::lock_guard l(zamok_serii);
+    seriya_telefona = seriya;
+}
+
+std::string vybrannaya_seriya()
+{
+    std::lock_guard l(zamok_serii);
+    return seriya_telefona;
 }
 
 std::string v_kavychkah(const std::string &tekst)

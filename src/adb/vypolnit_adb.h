@@ -3,24 +3,44 @@
 
 #include "rezultat.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace vorelan {
 
+// How long a short command may take before it is killed; nullopt: no limit.
+using Srok = std::optional<std::chrono::milliseconds>;
+inline constexpr std::chrono::milliseconds SROK_KOMANDY{20000};
+inline constexpr Srok BEZ_SROKA = std::nullopt;
+
 // Runs `adb` (found through PATH) with the arguments as separate process
 // arguments, blocks until it ends. Success carries standard output exactly
 // as printed; failure carries the trimmed standard error, or the trimmed
 // standard output when standard error is empty, or the start failure text.
-// Call from worker threads only.
-Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty);
+// A command still running after `srok` is killed and collected, and fails
+// with the time-out text. Transfers, which may rightly take long, pass
+// BEZ_SROKA. Call from worker threads only.
+Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok = SROK_KOMANDY);
+
+// The failure text of a command killed after `srok`.
+std::string tekst_sroka(std::chrono::milliseconds srok);
 
 // Starts `adb` (found through PATH) with the arguments, standard input from
 // the null device, standard output and error on the given descriptors (-1:
 // the null device) and SIGPIPE back to its default action. Returns 0 and the
 // child's pid, or the error number of the failure. The caller collects the child.
+// The child's ANDROID_SERIAL is the chosen phone's serial, or unset.
 int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok);
+
+// The phone every adb command addresses when it names none with "-s":
+// handed to each child as ANDROID_SERIAL. Empty: no phone chosen, the
+// variable is removed. Callable from any thread; a command takes the value
+// current when it is started.
+void vybrat_seriyu(const std::string &seriya);
+std::string vybrannaya_seriya();
 
 // One word for a POSIX shell: the text in single quotes, each single quote
 // inside turned into '\''.

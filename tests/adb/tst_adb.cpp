@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+
 using namespace vorelan;
 using namespace vorelan::test;
 
@@ -97,6 +101,88 @@ private Q_SLOTS:
         QVERIFY(!itog.uspekh());
         QCOMPARE(QString::fromStdString(itog.oshibka()),
                  QString("adb не запустился: No such file or directory (2)"));
+    }
+
+    // A command that outlives its limit is killed and collected; without a
+    // limit a slow command is waited for.
+    void srok_data()
+    {
+        QTest::addColumn<QByteArray>("pravilo");
+        QTest::addColumn<int>("srok"); // milliseconds, 0: none
+        QTest::addColumn<bool>("uspekh");
+        QTest::newRow("never ends") << QByteArray(R"({"vechno": true, "vyvod": "partial\n"})") << 300 << false;
+        QTest::newRow("slower than its limit") << QByteArray(R"({"zaderzhka": 3})") << 300 << false;
+        QTest::newRow("in time") << QByteArray(R"({"vyvod": "ok\n"})") << 20000 << true;
+        QTest::newRow("no limit waits") << QByteArray(R"({"zaderzhka": 1.5, "vyvod": "ok\n"})") << 0 << true;
+    }
+    void srok()
+    {
+        QFETCH(QByteArray, pravilo);
+        QFETCH(int, srok);
+        QFETCH(bool, uspekh);
+        PodstavnoyAdb adb;
+        auto p = nlohmann::json::parse(pravilo.toStdString());
+        p["argumenty"] = {"devices"};
+        adb.pravilo(p);
+        const Srok s = srok > 0 ? Srok(std::chrono::milliseconds(srok)) : BEZ_SROKA;
+        const auto itog = vypolnit_adb({"devices"}, s);
+        QCOMPARE(itog.uspekh(), uspekh);
+        if (uspekh) {
+            QCOMPARE(*itog, std::string("ok\n"));
+            return;
+        }
+        QCOMPARE(QString::fromStdString(itog.oshibka()), QString("adb не ответил за 1 с"));
+        // Killed and already collected: not even a zombie is left.
+        const auto vyzovy = adb.vyzovy();
+        QCOMPARE(vyzovy.size(), size_t(1));
+        QCOMPARE(::kill(vyzovy[0].pid, 0), -1);
+        QCOMPARE(errno, ESRCH);
+    }
+
+    void tekst_sroka()
+    {
+        QCOMPARE(QString::fromStdString(vorelan::tekst_sroka(SROK_KOMANDY)), QString("adb не ответил за 20 с"));
+        QCOMPARE(QString::fromStdString(vorelan::tekst_sroka(std::chrono::milliseconds(1001))),
+                 QString("adb не ответил за 2 с"));
+    }
+
+    // Every child, whether collected by the runner or by its caller, names
+    // the chosen phone in ANDROID_SERIAL, and only that one.
+    void seriya_v_okruzhenii_data()
+    {
+        QTest::addColumn<QString>("vybrana");
+        QTest::addColumn<QByteArray>("u_processa"); // ANDROID_SERIAL of this process
+        QTest::newRow("chosen") << "192.168.1.37:5555" << QByteArray();
+        QTest::newRow("chosen over inherited") << "R58M" << QByteArray("EMULATOR-1");
+        QTest::newRow("none chosen removes inherited") << "" << QByteArray("EMULATOR-1");
+        QTest::newRow("none at all") << "" << QByteArray();
+    }
+    void seriya_v_okruzhenii()
+    {
+        QFETCH(QString, vybrana);
+        QFETCH(QByteArray, u_processa);
+        PodstavnoyAdb adb;
+        adb.pravilo({"**"}, {});
+        if (!u_processa.isEmpty())
+            qputenv("ANDROID_SERIAL", u_processa);
+        vybrat_seriyu(vybrana.toStdString());
+        QCOMPARE(QString::fromStdString(vybrannaya_seriya()), vybrana);
+        QVERIFY(vypolnit_adb({"shell", "ls -lA /sdcard"}).uspekh());
+        pid_t pid = 0;
+        QCOMPARE(zapustit_adb({"shell", "server"}, -1, -1, pid), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        vybrat_seriyu({});
+        qunsetenv("ANDROID_SERIAL");
+
+        const auto vyzovy = adb.vyzovy();
+        QCOMPARE(vyzovy.size(), size_t(2));
+        for (const auto &v : vyzovy) {
+            QCOMPARE(v.seriya.has_value(), !vybrana.isEmpty());
+            if (v.seriya)
+                QCOMPARE(QString::fromStdString(*v.seriya), vybrana);
+        }
+        QCOMPARE(vyzovy[1].pid, pid);
     }
 
     void kavychki_data()

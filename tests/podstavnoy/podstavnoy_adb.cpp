@@ -56,6 +56,37 @@ void PodstavnoyAdb::sbrosit()
     zapisat();
     QFile::remove(papka_.filePath("zhurnal.jsonl"));
     QFile::remove(papka_.filePath("ispolzovano.json"));
+    QFile::remove(papka_.filePath("vyzovy.jsonl"));
+    QFile::remove(papka_.filePath("ustroystva"));
+}
+
+void PodstavnoyAdb::ustroystva(const std::string &spisok) const
+{
+    const std::string put = papka() + "/ustroystva";
+    {
+        std::ofstream f(put + ".novye", std::ios::binary);
+        f << spisok;
+    }
+    std::rename((put + ".novye").c_str(), put.c_str());
+}
+
+std::vector<Vyzov> PodstavnoyAdb::vyzovy() const
+{
+    std::vector<Vyzov> vyhod;
+    std::ifstream f(papka() + "/vyzovy.jsonl");
+    std::string stroka;
+    while (std::getline(f, stroka)) {
+        if (stroka.empty())
+            continue;
+        const auto j = nlohmann::json::parse(stroka);
+        Vyzov v;
+        v.argumenty = j.at("argumenty").get<std::vector<std::string>>();
+        if (!j.at("seriya").is_null())
+            v.seriya = j.at("seriya").get<std::string>();
+        v.pid = j.at("pid").get<pid_t>();
+        vyhod.push_back(std::move(v));
+    }
+    return vyhod;
 }
 
 void PodstavnoyAdb::zapisat() const

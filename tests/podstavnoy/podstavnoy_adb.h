@@ -6,7 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vorelan::test {
@@ -16,6 +18,13 @@ struct Otvet {
     std::string oshibki;
     int kod = 0;
     double zaderzhka = 0;
+};
+
+// One call as the scripted adb saw it.
+struct Vyzov {
+    std::vector<std::string> argumenty;
+    std::optional<std::string> seriya; // ANDROID_SERIAL, if set
+    pid_t pid = 0;
 };
 
 class PodstavnoyAdb {
@@ -30,7 +39,11 @@ public:
     PodstavnoyAdb &pravilo(nlohmann::json pravilo);
     void sbrosit(); // forget rules and the log
 
+    // The device list that "slezhenie" rules stream; written whole.
+    void ustroystva(const std::string &spisok) const;
+
     std::vector<std::vector<std::string>> zhurnal() const;
+    std::vector<Vyzov> vyzovy() const; // every call, track-devices included
     std::string papka() const;
 
 private:
