@@ -190,7 +190,7 @@ Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bit
     const auto fayl = fayl_servera();
     if (!fayl)
         return oshibka(fayl.oshibka());
-    if (auto r = vypolnit_adb({"push", *fayl, SERVER_NA_TELEFONE}); !r)
+    if (auto r = vypolnit_adb({"push", *fayl, SERVER_NA_TELEFONE}, BEZ_SROKA); !r)
         return oshibka(r.oshibka());
     const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
     if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),

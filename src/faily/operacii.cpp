@@ -11,9 +11,9 @@ namespace vorelan {
 namespace {
 
 ItogFaylov vypolnit_i_perechitat(const std::vector<std::string> &argumenty, const std::string &tekushchaya,
-                                 const std::string &soobshchenie)
+                                 const std::string &soobshchenie, Srok srok = SROK_KOMANDY)
 {
-    auto itog = vypolnit_adb(argumenty);
+    auto itog = vypolnit_adb(argumenty, srok);
     if (!itog)
         return oshibka(itog.oshibka());
     return prochitat_papku(tekushchaya, soobshchenie);
@@ -51,14 +51,16 @@ ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const
         kod = std::make_error_code(std::errc::not_a_directory);
     if (kod)
         return oshibka("не удалось создать папку " + kuda + ": " + sistemnaya_oshibka(kod.value()));
-    return vypolnit_i_perechitat({"pull", polnyy_put, kuda}, tekushchaya, "Скачано в " + kuda + ": " + imya);
+    // A big file takes as long as it takes.
+    return vypolnit_i_perechitat({"pull", polnyy_put, kuda}, tekushchaya, "Скачано в " + kuda + ": " + imya,
+                                 BEZ_SROKA);
 }
 
 ItogFaylov otpravit(const std::string &otkuda, const std::string &tekushchaya)
 {
     const std::string imya = imya_fayla(otkuda);
     const std::string udalennyy = soedinit(tekushchaya, imya);
-    auto itog = vypolnit_adb({"push", otkuda, udalennyy});
+    auto itog = vypolnit_adb({"push", otkuda, udalennyy}, BEZ_SROKA);
     if (!itog)
         return oshibka(itog.oshibka());
     // Lets the phone's media index see the new file; its outcome does not matter.

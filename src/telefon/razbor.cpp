@@ -2,6 +2,7 @@
 
 #include "tekst.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vorelan {
@@ -45,17 +46,79 @@ std::vector<std::string_view> slova(std::string_view tekst)
     return vyhod;
 }
 
-std::vector<Ustroystvo> spisok_ustroystv(std::string_view vyvod)
+bool setevaya_seriya(std::string_view seriya)
+{
+    return seriya.find(':') != std::string_view::npos ||
+           seriya.find("._adb-tls-connect._tcp") != std::string_view::npos;
+}
+
+namespace {
+
+std::vector<Ustroystvo> ustroystva_so_stroki(std::string_view tekst, size_t pervaya)
 {
     std::vector<Ustroystvo> vyhod;
-    const auto vse = stroki(vyvod);
-    for (size_t n = 1; n < vse.size(); ++n) {
+    const auto vse = stroki(tekst);
+    for (size_t n = pervaya; n < vse.size(); ++n) {
         const auto s = slova(vse[n]);
         if (s.size() < 2)
             continue;
-        vyhod.push_back({std::string(s[0]), s[0].find(':') != std::string_view::npos, s[1] == "device"});
+        vyhod.push_back({std::string(s[0]), setevaya_seriya(s[0]), s[1] == "device"});
     }
     return vyhod;
+}
+
+int shestnadcaterichnaya(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<Ustroystvo> spisok_ustroystv(std::string_view vyvod) { return ustroystva_so_stroki(vyvod, 1); }
+
+std::vector<Ustroystvo> ustroystva_bez_zagolovka(std::string_view spisok)
+{
+    return ustroystva_so_stroki(spisok, 0);
+}
+
+std::optional<Soobshcheniya> soobshcheniya_slezheniya(std::string_view potok)
+{
+    Soobshcheniya vyhod;
+    while (potok.size() - vyhod.dlina >= 4) {
+        size_t dlina = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const int cifra = shestnadcaterichnaya(potok[vyhod.dlina + i]);
+            if (cifra < 0)
+                return std::nullopt;
+            dlina = dlina * 16 + size_t(cifra);
+        }
+        if (potok.size() - vyhod.dlina - 4 < dlina)
+            break;
+        vyhod.spiski.emplace_back(potok.substr(vyhod.dlina + 4, dlina));
+        vyhod.dlina += 4 + dlina;
+    }
+    return vyhod;
+}
+
+bool nuzhno_perechitat(const std::string &vybrannaya, const std::vector<Ustroystvo> &spisok)
+{
+    if (vybrannaya.empty())
+        return vybrat_telefon(spisok).has_value();
+    for (const auto &u : spisok)
+        if (u.seriya == vybrannaya && u.gotovo)
+            return false;
+    return true;
+}
+
+std::chrono::seconds pauza_perepodklyucheniya(int popytka)
+{
+    return std::chrono::seconds(popytka >= 5 ? 30 : std::min(30, 1 << popytka));
 }
 
 std::vector<std::string> naydennye_v_seti(std::string_view vyvod)

@@ -2,6 +2,7 @@
 // Readers of what adb prints about phones, and the labels shown for a phone.
 // Pure functions over UTF-8 text.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,8 +13,8 @@ namespace vorelan {
 
 // One line of the device list.
 struct Ustroystvo {
-    std::string seriya;   // USB serial, or host:port for a network connection
-    bool po_wifi = false; // the serial has a colon
+    std::string seriya;   // USB serial, host:port, or a network service name
+    bool po_wifi = false; // setevaya_seriya
     bool gotovo = false;  // the state word is exactly "device"
     bool operator==(const Ustroystvo &) const = default;
 };
@@ -25,8 +26,33 @@ std::vector<std::string_view> stroki(std::string_view tekst);
 // Pieces between runs of Unicode white space.
 std::vector<std::string_view> slova(std::string_view tekst);
 
+// A network connection: host:port, or the service name under which adb
+// connects a phone it found on the network by itself
+// ("adb-R58M-Xy1z._adb-tls-connect._tcp").
+bool setevaya_seriya(std::string_view seriya);
+
 // Output of "devices": the first line is a header.
 std::vector<Ustroystvo> spisok_ustroystv(std::string_view vyvod);
+// The same lines without a header, as one track-devices message holds them.
+std::vector<Ustroystvo> ustroystva_bez_zagolovka(std::string_view spisok);
+
+// Complete messages at the front of a track-devices stream, each four hex
+// digits giving the length and then that many bytes of device list, and
+// how many bytes they took. nullopt when the stream is not in that form.
+struct Soobshcheniya {
+    std::vector<std::string> spiski;
+    size_t dlina = 0;
+};
+std::optional<Soobshcheniya> soobshcheniya_slezheniya(std::string_view potok);
+
+// Whether a fresh device list calls for reading the phone state again: the
+// chosen phone is no longer listed as usable, or, with none chosen, one is.
+bool nuzhno_perechitat(const std::string &vybrannaya, const std::vector<Ustroystvo> &spisok);
+
+// Pause before reconnection attempt n (from 0): 1, 2, 4 ... seconds, at
+// most 30. Attempts go on until the pauses add up to SROK_PEREPODKLYUCHENIYA.
+std::chrono::seconds pauza_perepodklyucheniya(int popytka);
+inline constexpr std::chrono::seconds SROK_PEREPODKLYUCHENIYA{600};
 
 // Output of "mdns services": host:port of each phone offering a wireless
 // debugging connection, duplicates kept.

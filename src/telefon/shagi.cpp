@@ -130,7 +130,7 @@ Gotovo wifi_po_kabelyu()
 
 Gotovo otklyuchit_po_serii(const std::string &seriya)
 {
-    if (seriya.find(':') == std::string::npos)
+    if (!setevaya_seriya(seriya))
         return gotovo();
     return bez_vyvoda(vypolnit_adb({"disconnect", seriya}));
 }

@@ -9,11 +9,18 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorelan {
 
 struct Svedeniya;
+struct Ustroystvo;
+class Ozhidanie;
+class Slezhenie;
 
 #define TELEFON_SVOYSTVA(X)                  \
     X(bool, podklyuchen, Podklyuchen, false) \
@@ -23,14 +30,16 @@ struct Svedeniya;
     X(QString, versiya, Versiya, {})         \
     X(int, batareya, Batareya, 0)            \
     X(QString, oshibka, Oshibka, {})         \
-    X(QStringList, naydennye, Naydennye, {})
+    X(QStringList, naydennye, Naydennye, {})   \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false)
 
 class Telefon : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Telefon)
     VORELAN_SVOYSTVA(TELEFON_SVOYSTVA)
 public:
-    explicit Telefon(QObject *roditel = nullptr) : QObject(roditel) {}
+    explicit Telefon(QObject *roditel = nullptr);
+    ~Telefon() override;
 
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void sopryach(const QString &adres, const QString &kod);
@@ -40,13 +49,34 @@ public:
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
+    // Where the pauses between reconnection attempts come from; tests give
+    // a clock of their own. One per reconnection.
+    using FabrikaOzhidaniya = std::function<std::shared_ptr<Ozhidanie>()>;
+    void zadat_ozhidanie(FabrikaOzhidaniya fabrika) { fabrika_ozhidaniya_ = std::move(fabrika); }
+
 private:
+    // False when dropped because an operation runs.
     template <class Shag>
-    void zapustit(Shag shag);
+    bool zapustit(Shag shag);
     void primenit(Svedeniya s);
+    void novyy_spisok(std::vector<Ustroystvo> spisok);
+    // Whether the list calls for a fresh reading; starts a reconnection
+    // when the chosen network phone left.
+    bool rassmotret(const std::vector<Ustroystvo> &spisok);
+    void posle_operacii();
+    void nachat_perepodklyuchenie(const std::string &seriya);
+    void ostanovit_perepodklyuchenie();
 
     std::string tekushchaya_seriya_;
+    std::string otklyuchena_polzovatelem_; // never reconnected on its own
+    // What arrived while an operation ran, looked at when it has ended.
+    std::optional<std::vector<Ustroystvo>> otlozhennyy_spisok_;
+    bool otlozheno_chtenie_ = false;
+    std::shared_ptr<Ozhidanie> ozhidanie_; // the running one, if any
+    std::string seriya_perepodklyucheniya_;
+    FabrikaOzhidaniya fabrika_ozhidaniya_;
     DerzhatelPotoka derzhatel_{this};
+    std::unique_ptr<Slezhenie> slezhenie_; // goes before derzhatel_
 };
 
 } // namespace vorelan

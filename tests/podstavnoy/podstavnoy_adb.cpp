@@ -112,4 +112,17 @@ std::vector<std::vector<std::string>> PodstavnoyAdb::zhurnal() const
     return vyhod;
 }
 
+std::vector<std::string> deti()
+{
+    std::vector<std::string> vyhod;
+    for (const QString &potok : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f("/proc/self/task/" + potok + "/children");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &pid : QString::fromLatin1(f.readAll()).split(' ', Qt::SkipEmptyParts))
+            vyhod.push_back(pid.toStdString());
+    }
+    return vyhod;
+}
+
 } // namespace vorelan::test

@@ -53,4 +53,7 @@ private:
     std::string stary_path_;
 };
 
+// The pids of this process's children, running or not yet collected.
+std::vector<std::string> deti();
+
 } // namespace vorelan::test

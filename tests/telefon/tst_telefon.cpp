@@ -1,17 +1,27 @@
 // Phone discovery, connection and information against the scripted adb,
 // and the Telefon object built on them.
 
+#include "faily.h"
+#include "perepodklyuchenie.h"
 #include "podstavnoy_adb.h"
 #include "razbor.h"
 #include "shagi.h"
 #include "telefon.h"
+#include "vypolnit_adb.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace vorelan;
 using namespace vorelan::test;
 using json = nlohmann::json;
+
+// How long a wait may last on a loaded machine before the test gives up.
+constexpr int DOLGO = 60000;
 
 namespace {
 
@@ -63,6 +73,93 @@ void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &s, const std::stri
     adb.pravilo({"-s", s, "shell", "dumpsys", "battery"}, O(batareya));
 }
 
+// The test's clock for reconnection pauses: each pause is recorded and lasts
+// until the test lets it pass (or at once, with `srazu`).
+class TestovoeOzhidanie : public Ozhidanie {
+public:
+    explicit TestovoeOzhidanie(bool srazu = false) : srazu_(srazu) {}
+    bool spat(std::chrono::seconds skolko) override
+    {
+        std::unique_lock l(m_);
+        pauzy_.push_back(int(skolko.count()));
+        cv_.notify_all();
+        cv_.wait(l, [&] { return stop_ || srazu_ || otpushcheno_ >= pauzy_.size(); });
+        return !stop_;
+    }
+    void ostanovit() override
+    {
+        std::lock_guard l(m_);
+        stop_ = true;
+        cv_.notify_all();
+    }
+    bool ostanovleno() override
+    {
+        std::lock_guard l(m_);
+        return stop_;
+    }
+    // Waits until the n-th pause has begun, then lets it end.
+    bool otpustit(size_t n)
+    {
+        std::unique_lock l(m_);
+        if (!cv_.wait_for(l, std::chrono::milliseconds(DOLGO), [&] { return pauzy_.size() >= n; }))
+            return false;
+        otpushcheno_ = n;
+        cv_.notify_all();
+        return true;
+    }
+    std::vector<int> pauzy()
+    {
+        std::lock_guard l(m_);
+        return pauzy_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    const bool srazu_;
+    size_t otpushcheno_ = 0;
+    std::vector<int> pauzy_;
+};
+
+// Hands Telefon test clocks and keeps them for the test.
+struct Chasy {
+    std::vector<std::shared_ptr<TestovoeOzhidanie>> sozdany;
+    Telefon::FabrikaOzhidaniya fabrika()
+    {
+        return [this] {
+            sozdany.push_back(std::make_shared<TestovoeOzhidanie>());
+            return sozdany.back();
+        };
+    }
+};
+
+// adb as the watch sees it: "devices" and "track-devices" both follow the
+// file the test (or a connect) writes.
+void zhivoy_spisok(PodstavnoyAdb &adb, const std::string &ustroystva)
+{
+    adb.ustroystva(ustroystva);
+    adb.pravilo(json{{"argumenty", {"track-devices"}}, {"slezhenie", true}});
+    adb.pravilo(json{{"argumenty", {"devices"}}, {"spisok", true}});
+    adb.pravilo({"mdns", "services"}, O());
+}
+
+int skolko(const PodstavnoyAdb &adb, const std::vector<std::string> &komanda)
+{
+    int n = 0;
+    for (const auto &k : adb.zhurnal())
+        n += k == komanda;
+    return n;
+}
+
+int slezheniy(const PodstavnoyAdb &adb)
+{
+    int n = 0;
+    for (const auto &v : adb.vyzovy())
+        n += v.argumenty == std::vector<std::string>{"track-devices"};
+    return n;
+}
+
 const std::string mdns_34 = "List of discovered mdns services\n"
                             "adb-R58M123-Xy1z\t_adb-tls-connect._tcp\t192.168.1.37:41253\n"
                             "adb-R58M123-Xy1z\t_adb-tls-pairing._tcp\t192.168.1.37:37099\n\n";
@@ -90,7 +187,7 @@ private Q_SLOTS:
             << QByteArray("List of devices attached\nlonely\n  \nX device\n") << QStringList{"X/0/1"};
         QTest::newRow("long form, CRLF, no final LF")
             << QByteArray("List of devices attached\r\nR58M device usb:1-1 product:x model:SM_A5\r\nadb-R58M-Xy._adb-tls-connect._tcp\tdevice")
-            << QStringList{"R58M/0/1", "adb-R58M-Xy._adb-tls-connect._tcp/0/1"};
+            << QStringList{"R58M/0/1", "adb-R58M-Xy._adb-tls-connect._tcp/1/1"};
         QTest::newRow("unicode spaces") << QByteArray("h\n\xC2\xA0Z\xE3\x80\x80" "device\xE2\x80\x83x\n")
                                         << QStringList{"Z/0/1"};
         QTest::newRow("first line is skipped even when it looks like a device")
@@ -501,7 +598,7 @@ private Q_SLOTS:
         for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
             svoystva << mo.property(i).name();
         QCOMPARE(svoystva, (QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya",
-                                        "oshibka", "naydennye"}));
+                                        "oshibka", "naydennye", "perepodklyuchenie"}));
         QStringList metody;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             if (mo.method(i).methodType() == QMetaMethod::Method)
@@ -522,7 +619,7 @@ private Q_SLOTS:
         QCOMPARE(t.batareya(), 0);
         t.obnovit();
         QVERIFY(t.zanyat());
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Pixel 7"));
@@ -541,7 +638,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "10.0.0.5:5555", "P", "EmotionUI_3", "9", "");
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.batareya(), -1);
         QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
         t.setOshibka("старая ошибка");
@@ -553,18 +650,18 @@ private Q_SLOTS:
             for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
                 spy.push_back(std::make_unique<QSignalSpy>(&t, mo.property(i).notifySignal()));
             operaciya();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO); }();
             QStringList vyhod;
             for (const auto &s : spy)
                 vyhod << QString::number(s->count());
             return vyhod;
         };
-        // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye
+        // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye perepodklyuchenie
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
-        QCOMPARE(signaly([&] { t.obnovit(); }), (QStringList{"0", "2", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(signaly([&] { t.obnovit(); }), (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
@@ -577,7 +674,7 @@ private Q_SLOTS:
         t.setPodklyuchen(true);
         t.setImya("Старый");
         t.podklyuchit("10.9.9.9:1");
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString("failed to connect to '10.9.9.9:1': Connection refused"));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Старый"));
@@ -592,7 +689,7 @@ private Q_SLOTS:
         adb.pravilo({"mdns", "services"}, O(mdns_34));
         Telefon t;
         t.sopryach("10.0.0.5:37099", "482913");
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
         QVERIFY(!t.podklyuchen());
         QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
@@ -601,7 +698,7 @@ private Q_SLOTS:
         adb.sbrosit();
         adb.pravilo({"pair", "**"}, O("", "error: incorrect pairing code\n", 1));
         t.sopryach("10.0.0.5:37099", "000000");
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString("error: incorrect pairing code"));
         QCOMPARE(adb.zhurnal().size(), size_t(1));
     }
@@ -618,7 +715,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
         Telefon t;
         t.po_kabelyu();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(t.sposob(), QString("Wi-Fi · 10.0.0.7:5555"));
         QCOMPARE(t.batareya(), 50);
@@ -641,7 +738,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QVERIFY(t.podklyuchen());
         adb.sbrosit();
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
@@ -650,7 +747,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         t.otklyuchit();
         QVERIFY(!t.podklyuchen());
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.sposob(), QString("USB"));
         QCOMPARE(t.batareya(), 51);
@@ -665,7 +762,7 @@ private Q_SLOTS:
         telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
         QSignalSpy podklyuchen(&t, &Telefon::podklyuchenChanged);
         t.otklyuchit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(podklyuchen.count(), 2);
         QVERIFY(t.podklyuchen());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("U")));
@@ -685,7 +782,7 @@ private Q_SLOTS:
         QVERIFY(t.zanyat());
         // Dropped while busy, like any second call.
         t.podklyuchit("9.9.9.9:9");
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QVERIFY(t.podklyuchen());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("1.2.3.4:5")));
     }
@@ -698,7 +795,7 @@ private Q_SLOTS:
         t.setOshibka("прошлая");
         t.obnovit();
         QCOMPARE(t.oshibka(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(t.oshibka(), QString("boom"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(t.oshibka(), QString("boom"), DOLGO);
     }
 
     // Megabytes from adb reach the window cut short, never whole.
@@ -708,7 +805,7 @@ private Q_SLOTS:
         adb.pravilo(json{{"argumenty", {"devices"}}, {"oshibki_razmer", 8 << 20}, {"kod", 1}});
         Telefon t;
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka().toUtf8().size(), qsizetype(PREDEL_TEKSTA + 3));
         QVERIFY(t.oshibka().startsWith("0123456789abcdef0123"));
 
@@ -722,7 +819,7 @@ private Q_SLOTS:
                          {"vyvod", "M"}, {"vyvod_razmer", 8 << 20}});
         adb.pravilo({"-s", "U", "**"}, O());
         t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(t.naydennye().size(), qsizetype(PREDEL_NAYDENNYH));
         QCOMPARE(t.naydennye().first(), QString("10.0.0.0:5555"));
@@ -730,16 +827,335 @@ private Q_SLOTS:
         QVERIFY(t.imya().startsWith("M0123456789abcdef"));
     }
 
+    // ---- the live watch and reconnection ----
+
+    void setevaya_seriya_data()
+    {
+        QTest::addColumn<QString>("seriya");
+        QTest::addColumn<bool>("setevaya");
+        QTest::newRow("address and port") << "192.168.1.37:5555" << true;
+        QTest::newRow("usb serial") << "R58M123" << false;
+        QTest::newRow("found by adb on the network") << "adb-R58M123-Xy1z._adb-tls-connect._tcp" << true;
+        QTest::newRow("same, with the final dot") << "adb-R58M123-Xy1z._adb-tls-connect._tcp." << true;
+        QTest::newRow("pairing service is no connection") << "adb-R58M123-Xy1z._adb-tls-pairing._tcp" << false;
+        QTest::newRow("emulator") << "emulator-5554" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void setevaya_seriya()
+    {
+        QFETCH(QString, seriya);
+        QFETCH(bool, setevaya);
+        QCOMPARE(vorelan::setevaya_seriya(seriya.toStdString()), setevaya);
+        // Label and disconnection follow the same rule.
+        const auto spisok = vorelan::spisok_ustroystv("h\n" + seriya.toStdString() + " device\n");
+        if (!seriya.isEmpty())
+            QCOMPARE(QString::fromStdString(metka_sposoba(spisok.at(0))),
+                     setevaya ? "Wi-Fi · " + seriya : QString("USB"));
+        PodstavnoyAdb adb;
+        adb.pravilo({"disconnect", "*"}, O("disconnected\n"));
+        QVERIFY(vorelan::otklyuchit_po_serii(seriya.toStdString()).uspekh());
+        QCOMPARE(zhurnal(adb), setevaya ? kak_tekst({{"disconnect", seriya.toStdString()}}) : QStringList{});
+    }
+
+    void soobshcheniya_slezheniya_data()
+    {
+        QTest::addColumn<QByteArray>("potok");
+        QTest::addColumn<bool>("tselyy");       // in adb's form
+        QTest::addColumn<QStringList>("spiski");
+        QTest::addColumn<int>("dlina");
+        QTest::newRow("nothing yet") << QByteArray() << true << QStringList{} << 0;
+        QTest::newRow("part of a length") << QByteArray("000") << true << QStringList{} << 0;
+        QTest::newRow("empty list") << QByteArray("0000") << true << QStringList{""} << 4;
+        QTest::newRow("one device") << QByteArray("000cR58M\tdevice\n") << true << QStringList{"R58M\tdevice\n"}
+                                    << 16;
+        QTest::newRow("two, and the start of a third")
+            << QByteArray("000cR58M\tdevice\n0000001") << true << QStringList{"R58M\tdevice\n", ""} << 20;
+        QTest::newRow("body not complete") << QByteArray("000cR58M") << true << QStringList{} << 0;
+        QTest::newRow("capital hex") << QByteArray("000BB:5\toffline") << true << QStringList{"B:5\toffline"}
+                                     << 15;
+        QTest::newRow("not adb's stream") << QByteArray("List of devices attached\n") << false << QStringList{}
+                                          << 0;
+        QTest::newRow("broken after a message") << QByteArray("0000zz") << true << QStringList{""} << 4;
+        QTest::newRow("broken length") << QByteArray("0000zzzz") << false << QStringList{} << 0;
+    }
+    void soobshcheniya_slezheniya()
+    {
+        QFETCH(QByteArray, potok);
+        QFETCH(bool, tselyy);
+        QFETCH(QStringList, spiski);
+        QFETCH(int, dlina);
+        const auto r = vorelan::soobshcheniya_slezheniya(potok.toStdString());
+        QCOMPARE(r.has_value(), tselyy);
+        if (!r)
+            return;
+        QStringList polucheno;
+        for (const auto &s : r->spiski)
+            polucheno << QString::fromStdString(s);
+        QCOMPARE(polucheno, spiski);
+        QCOMPARE(int(r->dlina), dlina);
+    }
+
+    void nuzhno_perechitat_data()
+    {
+        QTest::addColumn<QString>("vybrannaya");
+        QTest::addColumn<QByteArray>("spisok");
+        QTest::addColumn<bool>("nuzhno");
+        QTest::newRow("chosen still there") << "B:5" << QByteArray("U\tdevice\nB:5\tdevice\n") << false;
+        QTest::newRow("chosen gone") << "B:5" << QByteArray("U\tdevice\n") << true;
+        QTest::newRow("chosen offline") << "B:5" << QByteArray("B:5\toffline\n") << true;
+        QTest::newRow("another appears beside the chosen") << "U" << QByteArray("U\tdevice\nB:5\tdevice\n")
+                                                            << false;
+        QTest::newRow("none chosen, none usable") << "" << QByteArray("U\tunauthorized\n") << false;
+        QTest::newRow("none chosen, empty") << "" << QByteArray() << false;
+        QTest::newRow("none chosen, one appears") << "" << QByteArray("U\tdevice\n") << true;
+    }
+    void nuzhno_perechitat()
+    {
+        QFETCH(QString, vybrannaya);
+        QFETCH(QByteArray, spisok);
+        QFETCH(bool, nuzhno);
+        QCOMPARE(vorelan::nuzhno_perechitat(vybrannaya.toStdString(), ustroystva_bez_zagolovka(spisok.toStdString())),
+                 nuzhno);
+    }
+
+    // With adb refusing every time, attempts go on with growing pauses until
+    // the pauses make ten minutes, then stop.
+    void perepodklyuchenie_sdaetsya()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"connect", "10.0.0.7:5555"}, O("failed to connect to '10.0.0.7:5555': No route to host\n"));
+        TestovoeOzhidanie chasy(true);
+        int udalos = 0;
+        perepodklyuchat("10.0.0.7:5555", chasy, [&] { ++udalos; });
+        std::vector<int> ozhidaetsya{1, 2, 4, 8, 16};
+        ozhidaetsya.resize(24, 30); // 31 s, then 19 times 30 s: 601 s
+        QCOMPARE(chasy.pauzy(), ozhidaetsya);
+        QCOMPARE(skolko(adb, {"connect", "10.0.0.7:5555"}), 24);
+        QCOMPARE(udalos, 0);
+    }
+
+    // The chosen network phone leaves: the card follows without a click and
+    // takes the cable phone; adb accepting the old address again brings the
+    // network phone back, the preferred one.
+    void ushedshiy_zamechen_i_vzyat_ostavshiysya()
+    {
+        PodstavnoyAdb adb;
+        zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
+        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
+        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        adb.pravilo(json{{"argumenty", {"connect", "B:5"}}, {"vyvod", "connected to B:5\n"},
+                         {"ustroystva", "U\tdevice\nB:5\tdevice\n"}});
+        Chasy chasy;
+        Telefon t;
+        t.zadat_ozhidanie(chasy.fabrika());
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(t.imya(), QString("Set"));
+        QCOMPARE(vybrannaya_seriya(), std::string("B:5"));
+
+        adb.ustroystva("U\tdevice\n");
+        QTRY_COMPARE_WITH_TIMEOUT(t.imya(), QString("Kabel"), DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(t.podklyuchen());
+        QCOMPARE(t.sposob(), QString("USB"));
+        QCOMPARE(t.oshibka(), QString());
+        QCOMPARE(vybrannaya_seriya(), std::string("U"));
+        QVERIFY(t.perepodklyuchenie());
+        QCOMPARE(chasy.sozdany.size(), size_t(1));
+
+        QVERIFY(chasy.sozdany[0]->otpustit(1));
+        QTRY_COMPARE_WITH_TIMEOUT(t.imya(), QString("Set"), DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.perepodklyuchenie(), DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(vybrannaya_seriya(), std::string("B:5"));
+        QVERIFY(chasy.sozdany[0]->ostanovleno());
+        QCOMPARE(skolko(adb, {"connect", "B:5"}), 1);
+    }
+
+    // adb refuses three times, then connects: pauses of 1, 2, 4 and 8 s of
+    // the test's clock, and the phone is shown again.
+    void perepodklyuchenie_s_pauzami()
+    {
+        const std::string s = "10.0.0.7:5555";
+        PodstavnoyAdb adb;
+        zhivoy_spisok(adb, s + "\tdevice\n");
+        telefon_otvechaet(adb, s, "P", "", "14", "level: 60\n");
+        adb.pravilo(json{{"argumenty", {"connect", s}}, {"vyvod", "failed to connect to '" + s + "'\n"}, {"raz", 3}});
+        adb.pravilo(json{{"argumenty", {"connect", s}}, {"vyvod", "connected to " + s + "\n"},
+                         {"ustroystva", s + "\tdevice\n"}});
+        Chasy chasy;
+        Telefon t;
+        t.zadat_ozhidanie(chasy.fabrika());
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(t.podklyuchen());
+
+        adb.ustroystva("");
+        QTRY_VERIFY_WITH_TIMEOUT(!t.podklyuchen(), DOLGO);
+        QVERIFY(t.perepodklyuchenie());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(vybrannaya_seriya(), std::string());
+        QCOMPARE(chasy.sozdany.size(), size_t(1));
+        auto &ch = *chasy.sozdany[0];
+        for (size_t n = 1; n <= 4; ++n) {
+            QVERIFY(ch.otpustit(n));
+            if (n < 4)
+                QTRY_COMPARE_WITH_TIMEOUT(skolko(adb, {"connect", s}), int(n), DOLGO);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(t.podklyuchen(), DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.perepodklyuchenie(), DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(t.sposob(), QString::fromStdString("Wi-Fi · " + s));
+        QCOMPARE(skolko(adb, {"connect", s}), 4);
+        // A fifth pause may have begun before the stop; it never ended.
+        const auto pauzy = ch.pauzy();
+        QCOMPARE(std::vector<int>(pauzy.begin(), pauzy.begin() + 4), (std::vector<int>{1, 2, 4, 8}));
+        QVERIFY(pauzy.size() <= 5);
+        QVERIFY(ch.ostanovleno());
+    }
+
+    // "Отключить" or another connection ends a reconnection; a phone the
+    // user disconnected is never sought.
+    void perepodklyuchenie_ostanovleno()
+    {
+        for (int deystvie = 0; deystvie < 2; ++deystvie) {
+            PodstavnoyAdb adb;
+            zhivoy_spisok(adb, "B:5\tdevice\n");
+            telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+            adb.pravilo({"connect", "C:5"}, O("failed to connect to 'C:5'\n"));
+            Chasy chasy;
+            Telefon t;
+            t.zadat_ozhidanie(chasy.fabrika());
+            t.obnovit();
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            adb.ustroystva("");
+            QTRY_VERIFY_WITH_TIMEOUT(t.perepodklyuchenie(), DOLGO);
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            if (deystvie == 0)
+                t.otklyuchit();
+            else
+                t.podklyuchit("C:5");
+            QVERIFY(!t.perepodklyuchenie());
+            QVERIFY(chasy.sozdany[0]->ostanovleno());
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            QCOMPARE(skolko(adb, {"connect", "B:5"}), 0);
+        }
+
+        PodstavnoyAdb adb;
+        zhivoy_spisok(adb, "B:5\tdevice\n");
+        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
+        adb.pravilo(json{{"argumenty", {"disconnect", "B:5"}}, {"vyvod", "disconnected B:5\n"},
+                         {"ustroystva", ""}});
+        Chasy chasy;
+        Telefon t;
+        t.zadat_ozhidanie(chasy.fabrika());
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        t.otklyuchit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(!t.podklyuchen());
+        // A cable phone arriving later is read after the list without B:5.
+        adb.ustroystva("U\tdevice\n");
+        QTRY_COMPARE_WITH_TIMEOUT(t.imya(), QString("Kabel"), DOLGO);
+        QVERIFY(!t.perepodklyuchenie());
+        QCOMPARE(chasy.sozdany.size(), size_t(0));
+    }
+
+    // A track-devices child that ends is started again, and the watch ends
+    // its child with the object.
+    void slezhenie_perezapuskaetsya()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"track-devices"}}, {"vyvod", "0000"}, {"raz", 1}});
+        zhivoy_spisok(adb, "");
+        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
+        {
+            Telefon t;
+            t.obnovit();
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            QVERIFY(!t.podklyuchen());
+            // The second watch is the one that sees the phone arrive.
+            QTRY_VERIFY_WITH_TIMEOUT(slezheniy(adb) == 2, DOLGO);
+            adb.ustroystva("U\tdevice\n");
+            QTRY_VERIFY_WITH_TIMEOUT(t.podklyuchen(), DOLGO);
+            QCOMPARE(t.imya(), QString("Kabel"));
+        }
+        QCOMPARE(slezheniy(adb), 2);
+        QCOMPARE(deti(), std::vector<std::string>{});
+    }
+
+    // Two phones listed: every Files command goes to the one Telefon chose,
+    // while adb without a serial would refuse.
+    void faily_k_vybrannomu()
+    {
+        PodstavnoyAdb adb;
+        zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
+        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        for (const char *komanda : {"shell", "push", "pull"}) {
+            adb.pravilo(json{{"argumenty", {komanda, "**"}}, {"seriya", "B:5"}, {"vyvod", ""}});
+            adb.pravilo(json{{"argumenty", {komanda, "**"}},
+                             {"oshibki", "adb: error: failed to get feature set: more than one device/emulator\n"},
+                             {"kod", 1}});
+        }
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(t.imya(), QString("Set"));
+
+        QTemporaryDir papka;
+        const QString fayl = papka.filePath("a.txt");
+        QFile f(fayl);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Faily faily;
+        const std::vector<std::function<void()>> deystviya{
+            [&] { faily.obnovit(); },
+            [&] { faily.sozdat_papku("novaya"); },
+            [&] { faily.udalit("novaya", true); },
+            [&] { faily.skachat("a.txt", papka.filePath("zagruzki")); },
+            [&] { faily.otpravit(fayl); }};
+        for (const auto &d : deystviya) {
+            d();
+            QTRY_VERIFY_WITH_TIMEOUT(!faily.zanyat(), DOLGO);
+            QCOMPARE(faily.oshibka(), QString());
+        }
+        int komand = 0;
+        for (const auto &v : adb.vyzovy()) {
+            const std::string &k = v.argumenty.at(0);
+            if (k != "shell" && k != "push" && k != "pull")
+                continue;
+            ++komand;
+            QCOMPARE(v.seriya.value_or("(none)"), std::string("B:5"));
+        }
+        // listing; mkdir, listing; rm, listing; pull, listing; push, scan, listing
+        QCOMPARE(komand, 10);
+    }
+
+    // A command that hangs ends the operation after the time limit.
+    void zavisshaya_komanda()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"vechno", true}});
+        Telefon t;
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 120000);
+        QCOMPARE(t.oshibka(), QString("adb не ответил за 20 с"));
+    }
+
     void net_adb()
     {
         const QByteArray stary = qgetenv("PATH");
         qputenv("PATH", QByteArray("/nonexistent"));
-        Telefon t;
-        t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), 60000);
+        {
+            // Gone before PATH leads to an adb again, watch included.
+            Telefon t;
+            t.obnovit();
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+            QVERIFY(!t.podklyuchen());
+        }
         qputenv("PATH", stary);
-        QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
-        QVERIFY(!t.podklyuchen());
     }
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+// The live watch of adb's device list: a long-lived "adb track-devices"
+// child read on a thread of its own.
+
+#include "razbor.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vorelan {
+
+class Slezhenie {
+public:
+    // Called on the watch thread with every list adb reports, the first one
+    // right after each start of the child.
+    using Priemnik = std::function<void(std::vector<Ustroystvo>)>;
+
+    explicit Slezhenie(Priemnik priemnik);
+    // Ends the child and waits for the thread.
+    ~Slezhenie();
+    Slezhenie(const Slezhenie &) = delete;
+    Slezhenie &operator=(const Slezhenie &) = delete;
+
+    // Pause before starting the child again: 1 s after a child that
+    // reported something, doubling up to 30 s while it keeps failing.
+    static constexpr std::chrono::seconds PAUZA{1};
+    static constexpr std::chrono::seconds PAUZA_MAKS{30};
+
+private:
+    void rabota();
+    // Reads one child until it ends, its stream breaks or the watch stops.
+    // True when it reported at least one list.
+    bool chitat(int vyvod);
+    bool spat(std::chrono::seconds skolko);
+
+    Priemnik priemnik_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    int budilnik_[2] = {-1, -1}; // written once to wake the thread's poll
+    std::thread potok_;
+};
+
+} // namespace vorelan
