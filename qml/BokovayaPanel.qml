@@ -40,8 +40,9 @@ Rectangle {
                     Accessible.name: modelData.nazvanie
                     icon.name: modelData.znachok
                     highlighted: index === panel.tekushchiy
-                    // Disabled items keep their selection; only a click changes it.
-                    enabled: panel.telefon.podklyuchen || modelData.bezTelefona === true
+                    // Always clickable: without a phone, a section that needs
+                    // one shows the connection page. Only a click changes the
+                    // selection, so it survives the phone going and coming back.
                     onClicked: panel.tekushchiy = index
                 }
             }

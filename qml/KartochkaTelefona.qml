@@ -46,7 +46,8 @@ Rectangle {
             Label {
                 objectName: "vtorayaStroka"
                 Layout.fillWidth: true
-                text: kartochka.estTelefon ? kartochka.telefon.sposob : "не подключён"
+                text: kartochka.estTelefon ? kartochka.telefon.sposob
+                      : kartochka.telefon.perepodklyuchenie ? "Переподключение…" : "не подключён"
                 font.pointSize: Qt.application.font.pointSize - 1
                 elide: Text.ElideRight
                 color: Qt.rgba(kartochka.palitra.text.r, kartochka.palitra.text.g, kartochka.palitra.text.b, 0.6)
@@ -55,7 +56,8 @@ Rectangle {
 
         ToolButton {
             objectName: "otklyuchit"
-            visible: kartochka.estTelefon
+            // Also stops a reconnection.
+            visible: kartochka.estTelefon || kartochka.telefon.perepodklyuchenie
             display: AbstractButton.IconOnly
             icon.name: "media-eject"
             text: "Отключить"

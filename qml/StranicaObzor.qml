@@ -78,6 +78,15 @@ Item {
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.obnovit()
                 }
+                // A cable phone is switched to Wi-Fi from here; afterwards the
+                // Wi-Fi connection is the chosen one.
+                Button {
+                    objectName: "poKabelyu"
+                    text: "Включить Wi-Fi по кабелю"
+                    visible: stranica.telefon.podklyuchen && stranica.telefon.sposob === "USB"
+                    enabled: !stranica.telefon.zanyat
+                    onClicked: stranica.telefon.po_kabelyu()
+                }
                 BusyIndicator {
                     objectName: "zanyat"
                     Layout.preferredWidth: 24

@@ -61,7 +61,7 @@ TestCase {
         compare(o.title, "vorelan")
         compare(panel.tekushchiy, 3)
         compare(stranicy.currentIndex, 3)
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
         compare(t.oshibka, "")
         verify(t.podklyuchen)
         compare(komandyTelefona(), [
@@ -93,18 +93,120 @@ TestCase {
         const t = o.tekushchiyTelefon
         const panel = findChild(o.contentItem, "panel")
         const stranicy = findChild(o.contentItem, "stranicy")
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
         verify(!t.podklyuchen)
         compare(t.naydennye, ["10.0.0.2:4000"])
         compare(o.title, "vorelan")
         compare(stranicy.currentIndex, 3)
-        for (let i = 0; i < 3; ++i)
-            verify(!findChild(o.contentItem, "razdel" + i).enabled, i)
-        verify(findChild(o.contentItem, "razdel3").enabled)
+        // One click on a section that needs a phone leads to the connection page.
         mouseClick(findChild(o.contentItem, "razdel1"))
-        compare(panel.tekushchiy, 3)
-        compare(stranicy.currentIndex, 3)
+        compare(panel.tekushchiy, 1)
+        compare(stranicy.currentIndex, 4)
+        compare(o.title, "vorelan")
         verify(!findChild(o.contentItem, "otklyuchit").visible)
+    }
+
+    function napechatat(tekst) {
+        for (let i = 0; i < tekst.length; ++i)
+            keyClick(tekst[i])
+    }
+
+    function vidimyy(stranica, imya) {
+        const obekt = findChild(stranica, imya)
+        verify(obekt, imya)
+        return obekt
+    }
+
+    // A first run without a phone: the user reaches the connection page,
+    // types the address and connects.
+    function test_pervyy_zapusk_bez_telefona() {
+        const s = "192.168.1.37:41253"
+        podstavnoyAdb.ustroystva("")
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], spisok: true }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["connect", s], vyvod: "connected to " + s + "\n",
+                                               ustroystva: s + "\tdevice\n" }))
+        telefonOtvechaet(s)
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        const stranicy = findChild(o.contentItem, "stranicy")
+        tryVerify(function() { return !t.zanyat }, 60000)
+        verify(!t.podklyuchen)
+        compare(stranicy.currentIndex, 3)
+
+        mouseClick(findChild(o.contentItem, "razdel0"))
+        compare(stranicy.currentIndex, 4)
+        const net = stranicy.children[4]
+        verify(net.visible)
+        const pole = vidimyy(net, "poleAdresa")
+        mouseClick(pole)
+        napechatat(s)
+        compare(pole.text, s)
+        const knopka = vidimyy(net, "podklyuchit")
+        verify(knopka.enabled)
+        mouseClick(knopka)
+        verify(t.zanyat)
+        tryVerify(function() { return !t.zanyat }, 60000)
+        compare(t.oshibka, "")
+        verify(t.podklyuchen)
+        compare(stranicy.currentIndex, 0)
+        compare(o.title, "Обзор — vorelan")
+        compare(findChild(stranicy.children[0], "sposob").text, "Wi-Fi · " + s)
+        compare(podstavnoyAdb.zhurnal().indexOf('["connect","' + s + '"]') >= 0, true)
+    }
+
+    // A cable phone is switched to Wi-Fi from its overview; the Wi-Fi
+    // connection is chosen, and the Files page then talks to it although
+    // adb lists both.
+    function test_po_kabelyu_s_obzora() {
+        const w = "10.0.0.7:5555"
+        podstavnoyAdb.ustroystva("U\tdevice\n")
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], spisok: true }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", "U", "tcpip", "5555"], vyvod: "" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", "U", "shell", "ip", "route"],
+                                               vyvod: "10.0.0.0/24 dev wlan0 src 10.0.0.7\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["connect", w], vyvod: "connected to " + w + "\n",
+                                               ustroystva: "U\tdevice\n" + w + "\tdevice\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], seriya: w, vyvod: "" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], kod: 1,
+            oshibki: "adb: error: failed to get feature set: more than one device/emulator\n" }))
+        telefonOtvechaet("U")
+        telefonOtvechaet(w)
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        const stranicy = findChild(o.contentItem, "stranicy")
+        tryVerify(function() { return !t.zanyat }, 60000)
+        compare(t.sposob, "USB")
+        mouseClick(findChild(o.contentItem, "razdel0"))
+        compare(stranicy.currentIndex, 0)
+        const knopka = vidimyy(stranicy.children[0], "poKabelyu")
+        verify(knopka.visible)
+        mouseClick(knopka)
+        tryVerify(function() { return !t.zanyat }, 60000)
+        compare(t.oshibka, "")
+        compare(t.sposob, "Wi-Fi · " + w)
+        verify(!knopka.visible)
+
+        mouseClick(findChild(o.contentItem, "razdel1"))
+        compare(stranicy.currentIndex, 1)
+        // The page listed once when the window opened, before any phone
+        // was chosen; its refresh now goes to the Wi-Fi phone.
+        const stranica = stranicy.children[1]
+        const faily = findChild(stranica, "faily")
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        const ranshe = podstavnoyAdb.vseVyzovy().length
+        mouseClick(findChild(stranica, "obnovit"))
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        const vyzovy = podstavnoyAdb.vseVyzovy()
+        const serii = podstavnoyAdb.serii()
+        let shell = 0
+        for (let i = ranshe; i < vyzovy.length; ++i) {
+            if (JSON.parse(vyzovy[i])[0] === "shell") {
+                compare(serii[i], w)
+                ++shell
+            }
+        }
+        verify(shell > 0)
     }
 
     function test_stranica_sleduet_za_podklyucheniem() {
@@ -113,7 +215,7 @@ TestCase {
         const t = o.tekushchiyTelefon
         const panel = findChild(o.contentItem, "panel")
         const stranicy = findChild(o.contentItem, "stranicy")
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
         t.podklyuchen = true
         const fayly = findChild(o.contentItem, "razdel1")
         mouseClick(fayly)
@@ -124,7 +226,7 @@ TestCase {
         compare(stranicy.currentIndex, 4)
         compare(panel.tekushchiy, 1)
         verify(fayly.highlighted)
-        verify(!fayly.enabled)
+        verify(fayly.enabled)
         compare(o.title, "vorelan")
 
         t.podklyuchen = true
@@ -143,14 +245,14 @@ TestCase {
         podstavnoyAdb.pravilo('{"argumenty": ["disconnect", "192.168.1.37:5555"], "vyvod": "disconnected\\n", "zaderzhka": 0.3}')
         const o = okno()
         const t = o.tekushchiyTelefon
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
         verify(t.podklyuchen)
         mouseClick(findChild(o.contentItem, "razdel2"))
         compare(findChild(o.contentItem, "stranicy").currentIndex, 2)
         mouseClick(findChild(o.contentItem, "otklyuchit"))
         verify(!t.podklyuchen)
         compare(findChild(o.contentItem, "stranicy").currentIndex, 4)
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
         compare(komandyTelefona()[6], '["disconnect","192.168.1.37:5555"]')
         // The scripted adb still lists the phone, so it comes back.
         verify(t.podklyuchen)

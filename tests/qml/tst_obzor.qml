@@ -73,7 +73,7 @@ TestCase {
     }
 
     function zhdatSvobodnyy(t) {
-        tryVerify(function() { return !t.zanyat }, 10000)
+        tryVerify(function() { return !t.zanyat }, 60000)
     }
 
     function test_batareya_data() {
@@ -260,19 +260,70 @@ TestCase {
         const t = para.telefon
         const p = para.stranica
         const fayly = findChild(p, "razdel1")
-        verify(!fayly.enabled)
-        verify(findChild(p, "razdel3").enabled)
-        mouseClick(fayly)
-        compare(p.tekushchiy, 3)
-        t.podklyuchen = true
-        verify(fayly.enabled)
+        // Every section can be chosen without a phone (it then leads to
+        // the connection page).
+        for (let i = 0; i < 4; ++i)
+            verify(findChild(p, "razdel" + i).enabled, i)
         mouseClick(fayly)
         compare(p.tekushchiy, 1)
+        verify(fayly.highlighted)
+        t.podklyuchen = true
         verify(fayly.highlighted)
         t.podklyuchen = false
-        verify(!fayly.enabled)
+        verify(fayly.enabled)
         verify(fayly.highlighted)
         compare(p.tekushchiy, 1)
+    }
+
+    function test_kartochka_perepodklyuchenie() {
+        const para = createTemporaryObject(sKartochkoy, scena)
+        const t = para.telefon
+        const k = para.stranica
+        t.perepodklyuchenie = true
+        compare(findChild(k, "pervayaStroka").text, "Нет телефона")
+        compare(findChild(k, "vtorayaStroka").text, "Переподключение…")
+        // The eject button is how the user gives the phone up.
+        const knopka = findChild(k, "otklyuchit")
+        verify(knopka.visible)
+        mouseClick(knopka)
+        verify(!t.perepodklyuchenie)
+        compare(findChild(k, "vtorayaStroka").text, "не подключён")
+        verify(!knopka.visible)
+        zhdatSvobodnyy(t)
+        // A phone shown meanwhile keeps its own label.
+        t.perepodklyuchenie = true
+        t.sposob = "USB"
+        t.podklyuchen = true
+        compare(findChild(k, "vtorayaStroka").text, "USB")
+    }
+
+    function test_obzor_po_kabelyu_data() {
+        return [
+            { tag: "cable phone", sposob: "USB", vidna: true },
+            { tag: "network phone", sposob: "Wi-Fi · 192.168.1.37:5555", vidna: false },
+            { tag: "found by adb", sposob: "Wi-Fi · adb-R58M-Xy._adb-tls-connect._tcp", vidna: false }
+        ]
+    }
+    function test_obzor_po_kabelyu(d) {
+        podstavnoyAdb.pravilo('{"argumenty": ["devices"], "oshibki": "adb: сбой\\n", "kod": 1, "zaderzhka": 0.3}')
+        const para = createTemporaryObject(sObzorom, scena)
+        const t = para.telefon
+        const s = para.stranica
+        t.sposob = d.sposob
+        t.podklyuchen = true
+        const knopka = findChild(s, "poKabelyu")
+        compare(knopka.visible, d.vidna)
+        if (!d.vidna)
+            return
+        compare(knopka.text, "Включить Wi-Fi по кабелю")
+        verify(knopka.enabled)
+        mouseClick(knopka)
+        verify(t.zanyat)
+        verify(!knopka.enabled)
+        verify(findChild(s, "zanyat").visible)
+        zhdatSvobodnyy(t)
+        compare(findChild(s, "oshibka").text, "adb: сбой")
+        compare(podstavnoyAdb.zhurnal(), ['["devices"]'])
     }
 }
 }

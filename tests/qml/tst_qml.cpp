@@ -43,6 +43,24 @@ public:
         return vyhod;
     }
     Q_INVOKABLE QString papka() const { return QString::fromStdString(adb_.papka()); }
+    // The device list that "slezhenie" and "spisok" rules follow.
+    Q_INVOKABLE void ustroystva(const QString &spisok) { adb_.ustroystva(spisok.toStdString()); }
+    // The ANDROID_SERIAL each call saw ("" when unset), in call order.
+    Q_INVOKABLE QStringList serii() const
+    {
+        QStringList vyhod;
+        for (const auto &v : adb_.vyzovy())
+            vyhod << QString::fromStdString(v.seriya.value_or(""));
+        return vyhod;
+    }
+    // Every call's arguments, track-devices included, as JSON array texts.
+    Q_INVOKABLE QStringList vseVyzovy() const
+    {
+        QStringList vyhod;
+        for (const auto &v : adb_.vyzovy())
+            vyhod << QString::fromStdString(nlohmann::json(v.argumenty).dump());
+        return vyhod;
+    }
 
 private:
     vorelan::test::PodstavnoyAdb adb_;
