@@ -4,6 +4,7 @@
 #include "ekran.h"
 #include "kartinka.h"
 #include "obshchee_translyacii.h"
+#include "vypolnit_adb.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,28 @@ private Q_SLOTS:
         e.ostanovit();
         QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
         QCOMPARE(e.oshibka(), QString());
+    }
+
+    // Every command of a broadcast, the server's long-lived shell included,
+    // goes to the phone Telefon chose.
+    void k_vybrannomu_telefonu()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "64x48", "--kadrov", "3"});
+        vybrat_seriyu("192.168.1.37:5555");
+        Ekran e;
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(e.idyot(), 60000);
+        e.ostanovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 60000);
+        vybrat_seriyu({});
+        QCOMPARE(e.oshibka(), QString());
+        std::vector<std::string> komandy;
+        for (const auto &v : adb.vyzovy()) {
+            komandy.push_back(v.argumenty.at(0) + (v.argumenty.at(1) == "--remove" ? " --remove" : ""));
+            QCOMPARE(v.seriya.value_or("(none)"), std::string("192.168.1.37:5555"));
+        }
+        QCOMPARE(komandy, (std::vector<std::string>{"push", "forward", "shell", "forward --remove"}));
     }
 
     void telefon_zakryl_potok()
