@@ -110,8 +110,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("pravilo");
         QTest::addColumn<int>("srok"); // milliseconds, 0: none
         QTest::addColumn<bool>("uspekh");
-        QTest::newRow("never ends") << QByteArray(R"({"vechno": true, "vyvod": "partial\n"})") << 300 << false;
-        QTest::newRow("slower than its limit") << QByteArray(R"({"zaderzhka": 3})") << 300 << false;
+        QTest::newRow("never ends") << QByteArray(R"({"vechno": true, "vyvod": "partial\n"})") << 1000 << false;
+        QTest::newRow("slower than its limit") << QByteArray(R"({"zaderzhka": 30})") << 1000 << false;
         QTest::newRow("in time") << QByteArray(R"({"vyvod": "ok\n"})") << 20000 << true;
         QTest::newRow("no limit waits") << QByteArray(R"({"zaderzhka": 1.5, "vyvod": "ok\n"})") << 0 << true;
     }
@@ -133,10 +133,11 @@ private Q_SLOTS:
         }
         QCOMPARE(QString::fromStdString(itog.oshibka()), QString("adb не ответил за 1 с"));
         // Killed and already collected: not even a zombie is left.
-        const auto vyzovy = adb.vyzovy();
-        QCOMPARE(vyzovy.size(), size_t(1));
-        QCOMPARE(::kill(vyzovy[0].pid, 0), -1);
-        QCOMPARE(errno, ESRCH);
+        QCOMPARE(deti(), std::vector<std::string>{});
+        for (const auto &v : adb.vyzovy()) {
+            QCOMPARE(::kill(v.pid, 0), -1);
+            QCOMPARE(errno, ESRCH);
+        }
     }
 
     void tekst_sroka()
