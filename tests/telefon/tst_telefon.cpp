@@ -134,6 +134,14 @@ struct Chasy {
     }
 };
 
+// Gives t the test clock and waits for its first reading.
+bool pervoe_chtenie(Telefon &t, Chasy &chasy)
+{
+    t.zadat_ozhidanie(chasy.fabrika());
+    t.obnovit();
+    return QTest::qWaitFor([&] { return !t.zanyat(); }, DOLGO);
+}
+
 // adb as the watch sees it: "devices" and "track-devices" both follow the
 // file the test (or a connect) writes.
 void zhivoy_spisok(PodstavnoyAdb &adb, const std::string &ustroystva)
@@ -947,9 +955,7 @@ private Q_SLOTS:
                          {"ustroystva", "U\tdevice\nB:5\tdevice\n"}});
         Chasy chasy;
         Telefon t;
-        t.zadat_ozhidanie(chasy.fabrika());
-        t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(pervoe_chtenie(t, chasy));
         QCOMPARE(t.imya(), QString("Set"));
         QCOMPARE(vybrannaya_seriya(), std::string("B:5"));
 
@@ -985,9 +991,7 @@ private Q_SLOTS:
                          {"ustroystva", s + "\tdevice\n"}});
         Chasy chasy;
         Telefon t;
-        t.zadat_ozhidanie(chasy.fabrika());
-        t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(pervoe_chtenie(t, chasy));
         QVERIFY(t.podklyuchen());
 
         adb.ustroystva("");
@@ -1025,9 +1029,7 @@ private Q_SLOTS:
             adb.pravilo({"connect", "C:5"}, O("failed to connect to 'C:5'\n"));
             Chasy chasy;
             Telefon t;
-            t.zadat_ozhidanie(chasy.fabrika());
-            t.obnovit();
-            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            QVERIFY(pervoe_chtenie(t, chasy));
             adb.ustroystva("");
             QTRY_VERIFY_WITH_TIMEOUT(t.perepodklyuchenie(), DOLGO);
             QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
@@ -1049,9 +1051,7 @@ private Q_SLOTS:
                          {"ustroystva", ""}});
         Chasy chasy;
         Telefon t;
-        t.zadat_ozhidanie(chasy.fabrika());
-        t.obnovit();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(pervoe_chtenie(t, chasy));
         t.otklyuchit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QVERIFY(!t.podklyuchen());
