@@ -1,9 +1,36 @@
 #include "translyaciya.h"
 
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace vorelan {
+
+namespace {
+std::mutex zhivye_m;
+std::condition_variable zhivye_cv;
+int zhivye = 0;
+} // namespace
+
+Translyaciya::Uchet::Uchet()
+{
+    std::lock_guard l(zhivye_m);
+    ++zhivye;
+}
+
+Translyaciya::Uchet::~Uchet()
+{
+    std::lock_guard l(zhivye_m);
+    if (--zhivye == 0)
+        zhivye_cv.notify_all();
+}
+
+bool Translyaciya::dozhdatsya_vsekh(std::chrono::milliseconds srok)
+{
+    std::unique_lock l(zhivye_m);
+    return zhivye_cv.wait_for(l, srok, [] { return zhivye == 0; });
+}
 
 Translyaciya::Translyaciya() = default;
 

@@ -5,6 +5,7 @@
 #include "ostanovka.h"
 #include "slot_zapisi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -78,7 +79,20 @@ public:
 
     DostupKZapisi zapis() { return zapis_.vzyat(); }
 
+    // Waits until no broadcast's shared state is left anywhere, that is
+    // until every stream thread has ended (tunnel removed, file closed), or
+    // until the time is up. True when none is left.
+    static bool dozhdatsya_vsekh(std::chrono::milliseconds srok);
+
 private:
+    // Counts the live objects for dozhdatsya_vsekh. Declared first, so it
+    // goes last: after the sockets and any recorder have been released.
+    struct Uchet {
+        Uchet();
+        ~Uchet();
+        Uchet(const Uchet &) = delete;
+        Uchet &operator=(const Uchet &) = delete;
+    } uchet_;
     Ostanovka ostanovka_;
     mutable std::mutex kopii_m_;
     std::vector<int> kopii_;

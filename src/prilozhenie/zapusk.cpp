@@ -1,12 +1,15 @@
 #include "zapusk.h"
 
 #include "rabochiy_stol.h"
+#include "signaly.h"
+#include "translyaciya.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -39,14 +42,20 @@ int zapusk(int argc, char *argv[])
 
     QGuiApplication prilozhenie(chislo, vektor.data());
     oformit_prilozhenie(prilozhenie);
+    VyhodPoSignalu signaly;
     int kod = 0;
     {
         // Destroyed before the application, so the backend objects can stop
-        // a broadcast and finish a recording on their way out.
+        // a broadcast, finish a recording and join the pairing threads on
+        // their way out.
         auto dvizhok = std::make_unique<QQmlApplicationEngine>();
         dvizhok->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
         kod = QGuiApplication::exec();
+        VyhodPoSignalu::nachat_vyhod();
     }
+    // A stopped broadcast's thread still removes the tunnel; give it a
+    // moment, but never let a stuck adb hold the exit up.
+    (void)Translyaciya::dozhdatsya_vsekh(std::chrono::milliseconds(1500));
     return kod;
 }
 

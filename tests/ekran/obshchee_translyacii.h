@@ -5,11 +5,16 @@
 #include "otchety.h"
 #include "podstavnoy_adb.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +37,25 @@ inline void pravila_translyacii(PodstavnoyAdb &adb, const std::vector<std::strin
     komanda.insert(komanda.end(), parametry.begin(), parametry.end());
     zapusk["zapustit"] = komanda;
     adb.pravilo(zapusk);
+}
+
+// Waits until nothing listens on the tunnel's port any more, so that the
+// next stand-in server can take it.
+inline bool port_svoboden()
+{
+    for (int i = 0; i < 100; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(27183);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int r = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::close(s);
+        if (r != 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 // Collects reports; the waits give up after the deadline.

@@ -137,7 +137,8 @@ def zagolovok(vid, dlina, pts=0, klyuch=False):
 
 class Zhurnal:
     def __init__(self, put):
-        self.f = open(put, "w") if put else None
+        # Line by line: a reader may look while the stream still runs.
+        self.f = open(put, "w", buffering=1) if put else None
 
     def zapisat(self, nomer):
         if self.f:

@@ -1,12 +1,21 @@
 // Start-up and exit of the whole program. Each start runs in a child process
 // of its own: one process holds one application.
 
+#include "ekran.h"
+#include "obshchee_translyacii.h"
 #include "podstavnoy_adb.h"
+#include "tst_zvuk_proverka.h"
+#include "tst_zvuk_pulse.h"
+#include "zapisyvatel.h"
 #include "zapusk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,8 +26,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 
 namespace {
+// The screen page's item, in the window's tree of items.
+vorelan::Ekran *najti_ekran(QQuickItem *element)
+{
+    if (auto *e = qobject_cast<vorelan::Ekran *>(element))
+        return e;
+    for (QQuickItem *rebenok : element->childItems())
+        if (auto *e = najti_ekran(rebenok))
+            return e;
+    return nullptr;
+}
+
 // In a child: what to do once the application exists (from VORELAN_DEYSTVIE).
 void po_zapusku()
 {
@@ -26,6 +48,30 @@ void po_zapusku()
     if (deystvie == nullptr)
         return;
     const QByteArray kak(deystvie);
+    if (kak == "zapis") {
+        // Start a broadcast on the screen page's item, and once its first
+        // picture is shown a recording, as the page's buttons do.
+        auto *taymer = new QTimer(QCoreApplication::instance());
+        QObject::connect(taymer, &QTimer::timeout, taymer, [taymer] {
+            for (QWindow *w : QGuiApplication::topLevelWindows()) {
+                auto *okno = qobject_cast<QQuickWindow *>(w);
+                auto *e = okno ? najti_ekran(okno->contentItem()) : nullptr;
+                if (!e)
+                    continue;
+                if (!e->est_translyaciya()) {
+                    e->nachat();
+                } else if (e->idyot() && e->kartinka()) {
+                    e->zapisat("signal");
+                    std::printf("zapis: %d\n", int(e->zapisyvaet()));
+                    std::fflush(stdout);
+                    taymer->stop();
+                }
+                return;
+            }
+        });
+        taymer->start(50);
+        return;
+    }
     QTimer::singleShot(500, [kak] {
         if (kak == "vyyti_s_kodom_3") {
             QCoreApplication::exit(3);
@@ -61,12 +107,66 @@ void po_zapusku()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(po_zapusku)
+namespace {
+
+std::int64_t monotonnoe_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+} // namespace
 
 class TstPrilozhenie : public QObject {
     Q_OBJECT
     vorelan::test::PodstavnoyAdb adb;
     QTemporaryDir dom;
     QString sebya;
+    vorelan::test::ServerPulse pulse;
+
+    static constexpr int SHIRINA = 202, VYSOTA = 120;
+
+    // The program with a broadcast from the stand-in phone and a recording
+    // running (named "signal"); returns once the recording has a few whole
+    // fragments on disk.
+    bool s_zapisyu(QProcess &p, const QString &put, const std::string &zhurnal = {})
+    {
+        adb.sbrosit();
+        std::vector<std::string> parametry{"--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA),
+                                           "--gop", "15", "--fps", "30", "--kadrov", "30", "--povtoryat"};
+        if (!zhurnal.empty())
+            parametry.insert(parametry.end(), {"--zhurnal", zhurnal});
+        // The files page lists the phone's storage at start: not the server.
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {});
+        vorelan::test::pravila_translyacii(adb, parametry);
+        adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
+        QDir(dom.path() + "/Videos").removeRecursively();
+
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        sreda.insert("VORELAN_DEYSTVIE", "zapis");
+        p.setProcessEnvironment(sreda);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setProgram(sebya);
+        p.setArguments({"-platform", "offscreen"});
+        p.start();
+        QByteArray vyvod;
+        // This process has no event loop: read blocking.
+        while (!vyvod.contains('\n') && p.waitForReadyRead(60000))
+            vyvod += p.readAllStandardOutput();
+        const bool zapis = vyvod == "zapis: 1\n";
+        const bool fragmenty = zapis && QTest::qWaitFor([&] {
+            int mdat = 0;
+            for (const auto &b : vorelan::test::bloki_mp4(put))
+                mdat += b.vid == "mdat";
+            return mdat >= 3;
+        }, 60000);
+        if (!fragmenty) {
+            qWarning("program said: %s", vyvod.constData());
+            p.kill();
+            p.waitForFinished(10000);
+        }
+        return fragmenty;
+    }
 
 public:
     explicit TstPrilozhenie(const QString &put) : sebya(put) {}
@@ -95,6 +195,110 @@ private Q_SLOTS:
         adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
         qputenv("HOME", dom.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dom.path() + "/.config").toUtf8());
+        const QString o = pulse.zapustit();
+        QVERIFY2(o.isEmpty(), qPrintable(o));
+    }
+    void cleanupTestCase() { pulse.ostanovit(); }
+
+    // A signal during a broadcast and a recording ends the program as
+    // closing the window does: status 0, the tunnel removed, the file
+    // finished with its index and its exact duration.
+    void signal_vo_vremya_zapisi_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signal_vo_vremya_zapisi()
+    {
+        QFETCH(int, signal);
+        const QString put = dom.path() + "/Videos/vorelan/signal.mp4";
+        QProcess p;
+        QVERIFY(s_zapisyu(p, put));
+        QElapsedTimer chasy;
+        chasy.start();
+        QCOMPARE(::kill(static_cast<pid_t>(p.processId()), signal), 0);
+        QVERIFY(p.waitForFinished(60000));
+        qInfo("ended %lld ms after the signal", chasy.elapsed());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+
+        QVERIFY(vorelan::test::port_svoboden());
+        QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
+        QCOMPARE(vorelan::test::bloki_mp4(put).last().vid, QByteArray("mfra"));
+        vorelan::test::proverit_zapis(put, SHIRINA, VYSOTA, true);
+    }
+
+    // A second signal while the first exit is under way ends the program at
+    // once, by that signal. Both are sent back to back: the first one's exit
+    // (a file to finish, a tunnel to remove) cannot be over before the second
+    // arrives. If both are pending together, the lower-numbered SIGINT is
+    // handled first, so the program ends by SIGTERM either way.
+    void vtoroy_signal()
+    {
+        const QString put = dom.path() + "/Videos/vorelan/signal.mp4";
+        QProcess p;
+        QVERIFY(s_zapisyu(p, put));
+        const auto pid = static_cast<pid_t>(p.processId());
+        QCOMPARE(::kill(pid, SIGINT), 0);
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(p.exitCode(), int(SIGTERM));
+        QVERIFY(vorelan::test::port_svoboden());
+    }
+
+    // kill -9 during a recording: nothing of the program runs, and the file
+    // still opens and decodes up to within 1.5 s of the kill, picture and
+    // sound. Measured against the stand-in's own log of what it sent when.
+    void kill_9_vo_vremya_zapisi()
+    {
+        const QString put = dom.path() + "/Videos/vorelan/signal.mp4";
+        const std::string zhurnal = (dom.path() + "/zhurnal").toStdString();
+        QProcess p;
+        QVERIFY(s_zapisyu(p, put, zhurnal));
+        const std::int64_t nachalo = monotonnoe_ns();
+        QTest::qWait(5000);
+        const std::int64_t ubit = monotonnoe_ns();
+        QCOMPARE(::kill(static_cast<pid_t>(p.processId()), SIGKILL), 0);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(vorelan::test::port_svoboden());
+
+        // Pictures the stand-in sent from the recording's start up to 1.5 s
+        // before the kill: all of them are in the file.
+        const std::int64_t granica = ubit - 1500000000;
+        qsizetype otpravleno = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            std::ifstream f(zhurnal);
+            long long nomer = 0, vremya = 0, poslednee = 0;
+            otpravleno = 0;
+            while (f >> nomer >> vremya) {
+                otpravleno += vremya >= nachalo && vremya <= granica;
+                poslednee = vremya;
+            }
+            return poslednee > granica;
+        }, 30000));
+        QVERIFY2(otpravleno > 30, qPrintable(QString::number(otpravleno)));
+
+        // A file cut in the middle of a fragment is played up to that one:
+        // judge the whole fragments.
+        QVERIFY(QFile::copy(put, put + ".celoe.mp4"));
+        vorelan::obrezat_do_celyh_fragmentov((put + ".celoe.mp4").toStdString());
+        const QJsonObject probe = vorelan::test::ffprobe(put + ".celoe.mp4");
+        QCOMPARE(probe.value("streams").toArray().size(), 2);
+        const qsizetype v_fayle = vorelan::test::pakety_potoka(probe, 0).size();
+        QVERIFY2(v_fayle >= otpravleno, qPrintable(QString("%1 pictures in the file, %2 sent").arg(v_fayle).arg(otpravleno)));
+        vorelan::test::proverit_zapis(put + ".celoe.mp4", SHIRINA, VYSOTA, true);
+        // The sound goes as far as the picture: the muxer interleaves them by time.
+        const QJsonArray pv = vorelan::test::pakety_potoka(probe, 0), pz = vorelan::test::pakety_potoka(probe, 1);
+        QVERIFY(!pz.isEmpty());
+        const double video_do = pv.last().toObject().value("pts_time").toString().toDouble();
+        const double zvuk_do = pz.last().toObject().value("pts_time").toString().toDouble();
+        QVERIFY2(zvuk_do >= video_do - 0.5, qPrintable(QString("sound to %1 s, picture to %2 s").arg(zvuk_do).arg(video_do)));
+        if (QFileInfo(put).size() == QFileInfo(put + ".celoe.mp4").size())
+            QCOMPARE(vorelan::test::oshibki_dekodirovaniya(put), QString());
     }
 
     void sigpipe_ignoriruetsya_do_main()
