@@ -2,6 +2,8 @@
 
 #include "zapisyvatel.h"
 
+#include <algorithm>
+
 namespace vorelan {
 
 SlotZapisi::SlotZapisi() = default;
@@ -70,41 +72,71 @@ std::optional<std::string> SlotZapisi::zapisat_zvuk(const Paket &paket)
     return zapisat(Zapisyvatel::ZVUK, paket);
 }
 
+bool SlotZapisi::sverh_predela(std::uint64_t bayty)
+{
+    predzapis_bayty_ = bayty;
+    if (bayty <= PREDEL_PREDZAPISI)
+        return false;
+    predzapis_video_.clear();
+    predzapis_zvuk_.clear();
+    predzapis_bayty_ = 0;
+    return true;
+}
+
+std::optional<std::string> SlotZapisi::dopisat_predzapis()
+{
+    std::vector<Paket> video = std::move(nezapisannoe_video_);
+    std::deque<Paket> zvuk = std::move(nezapisannoe_zvuk_);
+    nezapisannoe_video_.clear();
+    nezapisannoe_zvuk_.clear();
+    std::optional<std::string> sboy;
+    for (const Paket &pk : video)
+        if (!sboy)
+            sboy = zapisat_video(pk);
+    for (const Paket &pk : zvuk)
+        if (!sboy)
+            sboy = zapisat_zvuk(pk);
+    return sboy;
+}
+
 std::optional<std::string> SlotZapisi::video(Paket &&paket)
 {
-    if (zapisyvatel_)
+    if (zapisyvatel_) {
+        if (auto sboy = dopisat_predzapis())
+            return ili_zavershit(std::move(sboy));
         return ili_zavershit(zapisat_video(paket));
+    }
 
     std::uint64_t bayty;
     if (paket.klyuchevoy) {
         predzapis_video_.clear();
         while (!predzapis_zvuk_.empty() && predzapis_zvuk_.front().pts < paket.pts)
             predzapis_zvuk_.pop_front();
+        // The sound kept from this key frame on still counts.
         bayty = paket.bayty.size();
+        for (const Paket &z : predzapis_zvuk_)
+            bayty += z.bayty.size();
     } else {
         if (predzapis_video_.empty())
             return std::nullopt;
         bayty = predzapis_bayty_ + paket.bayty.size();
     }
-    predzapis_bayty_ = bayty;
-    if (bayty > PREDEL_PREDZAPISI) {
-        predzapis_video_.clear();
-        predzapis_zvuk_.clear();
-        predzapis_bayty_ = 0;
-        return std::nullopt;
-    }
-    predzapis_video_.push_back(std::move(paket));
+    if (!sverh_predela(bayty))
+        predzapis_video_.push_back(std::move(paket));
     return std::nullopt;
 }
 
 std::optional<std::string> SlotZapisi::zvuk(Paket &&paket)
 {
-    if (zapisyvatel_)
+    if (zapisyvatel_) {
+        if (auto sboy = dopisat_predzapis())
+            return ili_zavershit(std::move(sboy));
         return ili_zavershit(zapisat_zvuk(paket));
-    if (konfig_zvuka_ && !predzapis_video_.empty()) {
-        predzapis_bayty_ += paket.bayty.size();
-        predzapis_zvuk_.push_back(std::move(paket));
     }
+    // Bounded as the picture's side is: a still screen sends one key frame
+    // and then sound only.
+    if (konfig_zvuka_ && !predzapis_video_.empty() && !sverh_predela(predzapis_bayty_ + paket.bayty.size()))
+        predzapis_zvuk_.push_back(std::move(paket));
     return std::nullopt;
 }
 
@@ -128,35 +160,34 @@ Rezultat<std::string> SlotZapisi::nachat(const std::string &papka, const std::st
 
     zapisyvatel_ = std::move(*otkryt);
     nachalo_.reset();
+    // The pre-roll starts at its first key frame; the streaming threads
+    // write it (dopisat_predzapis).
     std::vector<Paket> video = std::move(predzapis_video_);
-    std::deque<Paket> zvuk = std::move(predzapis_zvuk_);
     predzapis_video_.clear();
+    auto klyuch = std::find_if(video.begin(), video.end(), [](const Paket &pk) { return pk.klyuchevoy; });
+    video.erase(video.begin(), klyuch);
+    if (!video.empty())
+        nachalo_ = video.front().pts;
+    nezapisannoe_video_ = std::move(video);
+    nezapisannoe_zvuk_ = std::move(predzapis_zvuk_);
     predzapis_zvuk_.clear();
     predzapis_bayty_ = 0;
-    std::optional<std::string> sboy;
-    for (const Paket &pk : video)
-        if (!sboy)
-            sboy = zapisat_video(pk);
-    for (const Paket &pk : zvuk)
-        if (!sboy)
-            sboy = zapisat_zvuk(pk);
-    if (sboy) {
-        // A start that failed leaves no file.
-        std::unique_ptr<Zapisyvatel> z = std::move(zapisyvatel_);
-        nachalo_.reset();
-        z->udalit_fayl();
-        return oshibka(*sboy);
-    }
     return zapisyvatel_->put();
 }
 
 Gotovo SlotZapisi::zavershit()
 {
+    std::optional<std::string> sboy;
+    if (zapisyvatel_)
+        sboy = dopisat_predzapis();
     std::unique_ptr<Zapisyvatel> z = std::move(zapisyvatel_);
     nachalo_.reset();
     if (!z)
         return gotovo();
-    return z->zavershit();
+    Gotovo konec = z->zavershit();
+    if (sboy)
+        return oshibka(*sboy);
+    return konec;
 }
 
 } // namespace vorelan

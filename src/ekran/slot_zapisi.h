@@ -8,6 +8,7 @@
 #include "paket.h"
 #include "rezultat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -43,12 +44,14 @@ public:
     std::optional<std::string> zvuk(Paket &&paket);
 
     // From the screen item. Builds the file from the kept configuration and
-    // size and writes the pre-roll from its first key frame. A slot that
-    // already records is left as it is. Returns the file's path, or the
-    // reason the start failed (no file is left then).
+    // size and hands the pre-roll, from its first key frame on, to the
+    // streaming threads: their next packet writes it first, so the GUI
+    // thread writes the header only. A slot that already records is left as
+    // it is. Returns the file's path, or the reason the start failed (no
+    // file is left then).
     Rezultat<std::string> nachat(const std::string &papka, const std::string &imya);
-    // Takes the recording out and finishes its file (trailer). Without a
-    // recording: success.
+    // Takes the recording out and finishes its file (any pre-roll not yet
+    // written, then the trailer). Without a recording: success.
     Gotovo zavershit();
 
     bool zapisyvaet() const { return zapisyvatel_ != nullptr; }
@@ -63,8 +66,16 @@ public:
     const std::optional<std::vector<std::uint8_t>> &konfig_zvuka() const { return konfig_zvuka_; }
     std::int32_t shirina() const { return shirina_; }
     std::int32_t vysota() const { return vysota_; }
+    // The pre-roll a start handed over that is not in the file yet.
+    std::size_t nezapisano() const { return nezapisannoe_video_.size() + nezapisannoe_zvuk_.size(); }
 
 private:
+    // Counts a kept packet's bytes. Over PREDEL_PREDZAPISI the whole
+    // pre-roll, picture and sound, is dropped and true returned: the packet
+    // is not kept.
+    bool sverh_predela(std::uint64_t bayty);
+    // Writes the pre-roll the start handed over, ahead of any live packet.
+    std::optional<std::string> dopisat_predzapis();
     // The first video key frame sets the start; earlier pictures are
     // dropped. Sound before the start is dropped.
     std::optional<std::string> zapisat_video(const Paket &paket);
@@ -79,6 +90,8 @@ private:
     std::optional<std::vector<std::uint8_t>> konfig_video_;
     std::optional<std::vector<std::uint8_t>> konfig_zvuka_;
     std::uint64_t predzapis_bayty_ = 0;
+    std::vector<Paket> nezapisannoe_video_;
+    std::deque<Paket> nezapisannoe_zvuk_;
     std::int32_t shirina_ = 0;
     std::int32_t vysota_ = 0;
 };

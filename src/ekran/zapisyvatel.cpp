@@ -1,12 +1,19 @@
 #include "zapisyvatel.h"
 
+#include "chtenie.h"
+#include "fd.h"
+
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
@@ -96,7 +103,18 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
 
     if (avio_open(&kontekst->pb, put.c_str(), AVIO_FLAG_WRITE) < 0)
         return neudacha("не удалось создать файл " + put);
-    if (avformat_write_header(kontekst.get(), nullptr) < 0)
+    // Fragmented: a moov without samples up front, then a moof and its mdat
+    // at every key frame and at least every second, each handed to the
+    // system as soon as it is complete. A file cut at any moment plays up to
+    // its last whole fragment; a clean finish adds the fragment index (mfra)
+    // that players seek by.
+    AVDictionary *opcii = nullptr;
+    av_dict_set(&opcii, "movflags", "+empty_moov+default_base_moof+frag_keyframe", 0);
+    av_dict_set(&opcii, "frag_duration", "1000000", 0);
+    av_dict_set(&opcii, "flush_packets", "1", 0);
+    const int zagolovok = avformat_write_header(kontekst.get(), &opcii);
+    av_dict_free(&opcii);
+    if (zagolovok < 0)
         return neudacha("не удалось записать заголовок файла");
 
     std::unique_ptr<Zapisyvatel> z(new Zapisyvatel);
@@ -148,8 +166,10 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
     if (klyuchevoy)
         paket->flags |= AV_PKT_FLAG_KEY;
 
-    if (av_interleaved_write_frame(kontekst_, paket.get()) < 0)
+    if (av_interleaved_write_frame(kontekst_, paket.get()) < 0) {
+        sboy_ = true;
         return oshibka("запись в файл не удалась");
+    }
     return gotovo();
 }
 
@@ -159,9 +179,54 @@ Gotovo Zapisyvatel::zavershit()
         return gotovo();
     int rezultat = av_write_trailer(kontekst_);
     zakryt_bez_trailera();
-    if (rezultat < 0)
+    // A failed write (a full disk, say) can leave half a fragment at the
+    // end; without it the file plays to its end with no error.
+    if (sboy_ || rezultat < 0) {
+        obrezat_do_celyh_fragmentov(put_);
         return oshibka("файл записи не дописан");
+    }
     return gotovo();
+}
+
+std::uint64_t dlina_celyh_fragmentov(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0)
+        return 0;
+    const std::uint64_t razmer = static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t mesto = 0, celoe = 0;
+    while (razmer - mesto >= 8) {
+        std::uint8_t h[16];
+        const std::size_t nuzhno = razmer - mesto >= 16 ? 16 : 8;
+        if (::pread(fd, h, nuzhno, static_cast<off_t>(mesto)) != static_cast<ssize_t>(nuzhno))
+            break;
+        std::uint64_t dlina = chislo_be32(h);
+        if (dlina == 1) {
+            if (nuzhno < 16)
+                break;
+            dlina = (std::uint64_t(chislo_be32(h + 8)) << 32) | chislo_be32(h + 12);
+        }
+        // A size of 0 ("to the end of the file") is never written here: a box
+        // that claims it, or less than its own header, ends the walk.
+        if (dlina < 8 || dlina > razmer - mesto)
+            break;
+        mesto += dlina;
+        // A moof is only whole together with the mdat that follows it.
+        if (std::memcmp(h + 4, "moof", 4) != 0)
+            celoe = mesto;
+    }
+    return celoe;
+}
+
+void obrezat_do_celyh_fragmentov(const std::string &put)
+{
+    Fd fd(::open(put.c_str(), O_RDWR | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.otkryt() || ::fstat(fd.get(), &st) != 0)
+        return;
+    const std::uint64_t celoe = dlina_celyh_fragmentov(fd.get());
+    if (celoe > 0 && celoe < static_cast<std::uint64_t>(st.st_size))
+        (void)::ftruncate(fd.get(), static_cast<off_t>(celoe));
 }
 
 } // namespace vorelan

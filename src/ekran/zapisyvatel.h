@@ -65,7 +65,14 @@ private:
     std::int64_t poslednie_[2] = {std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::min()};
     bool so_zvukom_ = false;
+    bool sboy_ = false; // a packet could not be written
     std::string put_;
 };
+
+// Length of the file's leading run of whole top-level boxes, leaving out a
+// final moof whose mdat did not follow: where a cut-off recording can be
+// trimmed to play to its end cleanly.
+std::uint64_t dlina_celyh_fragmentov(int fd);
+void obrezat_do_celyh_fragmentov(const std::string &put);
 
 } // namespace vorelan

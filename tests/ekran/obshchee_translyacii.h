@@ -43,7 +43,7 @@ inline void pravila_translyacii(PodstavnoyAdb &adb, const std::vector<std::strin
 // next stand-in server can take it.
 inline bool port_svoboden()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;

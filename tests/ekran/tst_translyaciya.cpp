@@ -244,6 +244,30 @@ private Q_SLOTS:
         }
     }
 
+    // Sizes the reader accepts from the phone, in the header and in size changes.
+    void razmer_dopustim_data()
+    {
+        QTest::addColumn<int>("shirina");
+        QTest::addColumn<int>("vysota");
+        QTest::addColumn<bool>("da");
+        QTest::newRow("1x1") << 1 << 1 << true;
+        QTest::newRow("1080x2400") << 1080 << 2400 << true;
+        QTest::newRow("8192x8192") << 8192 << 8192 << true;
+        QTest::newRow("8193 wide") << 8193 << 1 << false;
+        QTest::newRow("8193 high") << 1 << 8193 << false;
+        QTest::newRow("16000x16000") << 16000 << 16000 << false;
+        QTest::newRow("0 wide") << 0 << 100 << false;
+        QTest::newRow("negative high") << 100 << -1 << false;
+        QTest::newRow("largest int") << INT32_MAX << INT32_MAX << false;
+    }
+    void razmer_dopustim()
+    {
+        QFETCH(int, shirina);
+        QFETCH(int, vysota);
+        QFETCH(bool, da);
+        QCOMPARE(vorelan::razmer_dopustim(shirina, vysota), da);
+    }
+
     void imya_telefona_data()
     {
         QTest::addColumn<QString>("hex");
@@ -294,8 +318,9 @@ private Q_SLOTS:
         QTest::newRow("ne klyuchevye do pervogo") << "N1 N2" << "" << "" << 0ull;
         QTest::newRow("s klyuchevogo") << "N1 K2 N3 N4" << "2 3 4" << "" << 30ull;
         QTest::newRow("novyy klyuchevoy zamenyaet") << "K1 N2 K3 N4" << "3 4" << "" << 20ull;
-        QTest::newRow("zvuk starshe klyuchevogo") << "K1 A5 A15 A25 K20" << "20" << "25" << 10ull;
-        QTest::newRow("zvuk do pervogo ne menshego") << "K1 A5 A30 A15 K20" << "20" << "30 15" << 10ull;
+        // The sound kept past a key frame still counts towards the bound.
+        QTest::newRow("zvuk starshe klyuchevogo") << "K1 A5 A15 A25 K20" << "20" << "25" << 20ull;
+        QTest::newRow("zvuk do pervogo ne menshego") << "K1 A5 A30 A15 K20" << "20" << "30 15" << 30ull;
         QTest::newRow("rovno 64 MiB") << QString("K1/%1").arg(64 * MiB) << "1" << "" << 64 * MiB;
         QTest::newRow("bolshe 64 MiB") << QString("K1/%1 A3 N2/%2").arg(60 * MiB).arg(5 * MiB) << "" << "" << 0ull;
         QTest::newRow("posle perepolneniya pusto") << QString("K1/%1 N2/%2 N3 K4").arg(60 * MiB).arg(5 * MiB)
@@ -622,6 +647,15 @@ private Q_SLOTS:
                                            << "телефон прислал непонятный заголовок видео" << false;
         QTest::newRow("razmer chut bolshe") << QStringList{"--obyavit", "26755x26755"}
                                            << "телефон прислал непонятный заголовок видео" << false;
+        // Each side within 32-bit arithmetic, but every frame would be 768 MB.
+        QTest::newRow("16000x16000") << QStringList{"--obyavit", "16000x16000"}
+                                     << "телефон прислал непонятный заголовок видео" << false;
+        QTest::newRow("shirina 8193") << QStringList{"--obyavit", "8193x64"}
+                                      << "телефон прислал непонятный заголовок видео" << false;
+        QTest::newRow("vysota 8193") << QStringList{"--obyavit", "64x8193"}
+                                     << "телефон прислал непонятный заголовок видео" << false;
+        QTest::newRow("smena na 16000x16000") << QStringList{"--plohoy-zagolovok", "8000000000003e8000003e80"}
+                                              << "телефон прислал непонятный заголовок кадра" << true;
         QTest::newRow("paket nulevoy") << QStringList{"--plohoy-zagolovok", "000000000000000000000000"}
                                        << "телефон прислал непонятный заголовок кадра" << true;
         QTest::newRow("paket bolshe 16 MiB") << QStringList{"--plohoy-zagolovok", "400000000000000001000001"}

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +39,20 @@ class TstZapis : public QObject {
     QTemporaryDir papka_;
     Obrazcy video_;
     Obrazcy zvuk_;
+    Obrazcy dlinnyy_; // 3 s with a key frame every 1.5 s
+
+    // Picture and sound as they would arrive, from the first packet on.
+    void zapisat_vse(Zapisyvatel &z, const Obrazcy &video, int kadrov)
+    {
+        const std::int64_t nachalo = video.pakety[0].pts;
+        std::size_t a = 0;
+        for (int v = 0; v < kadrov; ++v) {
+            const auto &pv = video.pakety[v];
+            for (; a < zvuk_.pakety.size() && zvuk_.pakety[a].pts <= pv.pts; ++a)
+                QVERIFY(zapisat(z, Zapisyvatel::ZVUK, zvuk_.pakety[a], nachalo));
+            QVERIFY(zapisat(z, Zapisyvatel::VIDEO, pv, nachalo));
+        }
+    }
 
     ParametryZapisi parametry(const QString &imya, bool so_zvukom) const
     {
@@ -57,7 +72,8 @@ private slots:
     {
         QVERIFY(papka_.isValid());
         video_ = sdelat_h264(SHIRINA, VYSOTA, 60, FPS, GOP);
-        zvuk_ = sdelat_opus(100, 440);
+        zvuk_ = sdelat_opus(160, 440);
+        dlinnyy_ = sdelat_h264(SHIRINA, VYSOTA, 90, FPS, 45);
         QCOMPARE(video_.pakety.size(), std::size_t(60));
         QVERIFY(video_.pakety[0].klyuchevoy && video_.pakety[GOP].klyuchevoy && !video_.pakety[1].klyuchevoy);
         QVERIFY(zvuk_.pakety.size() >= 100);
@@ -130,6 +146,125 @@ private slots:
         QCOMPARE(oshibki_dekodirovaniya(QString::fromStdString(z.put())), QString());
     }
 
+    // The file's layout: ftyp, a moov without samples, fragments (moof and
+    // mdat) of at most one second that start at key frames where the key
+    // frames come at least every second, and the fragment index (mfra) last.
+    // The duration is exact and a seek lands on the key frame before it.
+    void fragmenty_data()
+    {
+        QTest::addColumn<int>("gop");
+        QTest::newRow("key frame every 0.5 s") << GOP;
+        QTest::newRow("key frame every 1.5 s") << 45;
+    }
+    void fragmenty()
+    {
+        QFETCH(int, gop);
+        const Obrazcy &video = gop == GOP ? video_ : dlinnyy_;
+        const int kadrov = int(video.pakety.size());
+        auto otkryt = Zapisyvatel::otkryt(parametry(QString("fragmenty %1").arg(gop), true));
+        QVERIFY(otkryt);
+        Zapisyvatel &z = **otkryt;
+        zapisat_vse(z, video, kadrov);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(z.zavershit());
+        const QString put = QString::fromStdString(z.put());
+
+        const QList<BlokMp4> bloki = bloki_mp4(put);
+        QVERIFY(bloki.size() >= 5);
+        QCOMPARE(bloki.first().vid, QByteArray("ftyp"));
+        QCOMPARE(bloki[1].vid, QByteArray("moov"));
+        QCOMPARE(bloki.last().vid, QByteArray("mfra"));
+        QCOMPARE(bloki.last().nachalo + bloki.last().dlina, QFileInfo(put).size());
+        QList<qint64> moof;
+        for (qsizetype i = 2; i + 1 < bloki.size(); i += 2) {
+            QCOMPARE(bloki[i].vid, QByteArray("moof"));
+            QCOMPARE(bloki[i + 1].vid, QByteArray("mdat"));
+            moof.append(bloki[i].nachalo);
+        }
+        QCOMPARE(bloki.size(), 3 + 2 * moof.size());
+
+        QJsonObject probe = ffprobe(put);
+        QCOMPARE(probe.value("streams").toArray().size(), 2);
+        const double dlitelnost = probe.value("streams").toArray()[0].toObject().value("duration").toString().toDouble();
+        QVERIFY2(std::abs(dlitelnost - double(kadrov) / FPS) < 1e-3, qPrintable(QString::number(dlitelnost)));
+        const QJsonArray pv = pakety_potoka(probe, 0);
+        QCOMPARE(pv.size(), qsizetype(kadrov));
+        // Video packets by fragment, from their byte position.
+        QList<QList<QJsonObject>> po_fragmentam(moof.size());
+        for (const auto &p : pv) {
+            const qint64 pos = p.toObject().value("pos").toString().toLongLong();
+            qsizetype f = moof.size() - 1;
+            while (f > 0 && moof[f] > pos)
+                --f;
+            po_fragmentam[f].append(p.toObject());
+        }
+        for (const auto &fr : po_fragmentam) {
+            if (fr.isEmpty())
+                continue;
+            const double ot = fr.first().value("pts_time").toString().toDouble();
+            const double do_ = fr.last().value("pts_time").toString().toDouble() + 1.0 / FPS;
+            QVERIFY2(do_ - ot <= 1.0 + 1e-6, qPrintable(QString("%1 s to %2 s").arg(ot).arg(do_)));
+            if (gop <= FPS)
+                QVERIFY2(fr.first().value("flags").toString().startsWith('K'), qPrintable(QString::number(ot)));
+        }
+
+        // Seeking to 1.2 s lands on the last key frame before it.
+        Vyvod v = vypolnit("ffprobe", {"-v", "error", "-read_intervals", "1.2%+#1", "-select_streams", "v",
+                                       "-show_entries", "packet=pts_time,flags", "-of", "csv=p=0", put});
+        QCOMPARE(v.kod, 0);
+        const double klyuch = double(int(1.2 * FPS) / gop * gop) / FPS;
+        const QString pervyy = QString::fromUtf8(v.out).split('\n').first().trimmed();
+        QVERIFY2(pervyy.startsWith(QString("%1,K").arg(klyuch, 0, 'f', 6)), qPrintable(pervyy));
+    }
+
+    // A file cut anywhere, as by a crash or a power cut, opens, and its whole
+    // fragments decode without error: every packet of them is there.
+    void obryv_v_lyubom_meste()
+    {
+        auto otkryt = Zapisyvatel::otkryt(parametry("obryv", true));
+        QVERIFY(otkryt);
+        Zapisyvatel &z = **otkryt;
+        zapisat_vse(z, video_, int(video_.pakety.size()));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(z.zavershit());
+        const QString put = QString::fromStdString(z.put());
+        QFile f(put);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ves = f.readAll();
+        const QJsonArray pakety = ffprobe(put).value("packets").toArray();
+        QVERIFY(!pakety.isEmpty());
+
+        for (double dolya : {0.3, 0.55, 0.8, 0.97}) {
+            const qint64 srez = qint64(dolya * double(ves.size()));
+            const QString kusok = papka_.path() + QString("/srez %1.mp4").arg(dolya);
+            QFile k(kusok);
+            QVERIFY(k.open(QIODevice::WriteOnly));
+            QCOMPARE(k.write(ves.left(srez)), srez);
+            k.close();
+            QCOMPARE(ffprobe(kusok).value("streams").toArray().size(), 2);
+
+            // The packets that lie wholly in fragments that the cut left whole.
+            qint64 konec_celyh = 0;
+            for (const BlokMp4 &b : bloki_mp4(kusok))
+                if (b.vid == "mdat")
+                    konec_celyh = b.nachalo + b.dlina;
+            qsizetype ozhidaetsya = 0;
+            for (const auto &p : pakety) {
+                const QJsonObject o = p.toObject();
+                if (o.value("pos").toString().toLongLong() + o.value("size").toString().toLongLong() <= konec_celyh)
+                    ++ozhidaetsya;
+            }
+            QVERIFY(ozhidaetsya > 0);
+
+            obrezat_do_celyh_fragmentov(kusok.toStdString());
+            QCOMPARE(QFileInfo(kusok).size(), konec_celyh);
+            QCOMPARE(oshibki_dekodirovaniya(kusok), QString());
+            QCOMPARE(ffprobe(kusok).value("packets").toArray().size(), ozhidaetsya);
+        }
+    }
+
     // Two packets of one stream with the same phone time get t and t + 1.
     void odinakovoe_vremya()
     {
@@ -189,19 +324,24 @@ private slots:
         QCOMPARE(QDir(papka_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), do_);
     }
 
-    // A recorder dropped unfinished leaves a file without its trailer; a
-    // failed start removes its file.
+    // A recorder dropped unfinished leaves a file without its index: it plays
+    // to its last whole fragment, the one still in memory is lost. A failed
+    // start removes its file.
     void bez_trailera_i_udalenie()
     {
         QString put;
         {
             auto z = Zapisyvatel::otkryt(parametry("bez_trailera", false));
             QVERIFY(z);
-                QVERIFY(zapisat(**z, 0, video_.pakety[0]));
+            for (const ObrazecPaketa &p : video_.pakety)
+                QVERIFY(zapisat(**z, 0, p));
             put = QString::fromStdString((*z)->put());
         }
         QVERIFY(QFile::exists(put));
-        QVERIFY(!oshibki_dekodirovaniya(put).isEmpty());
+        QCOMPARE(bloki_mp4(put).last().vid, QByteArray("mdat"));
+        QCOMPARE(oshibki_dekodirovaniya(put), QString());
+        const qsizetype zapisano = pakety_potoka(ffprobe(put), 0).size();
+        QVERIFY2(zapisano >= GOP && zapisano < qsizetype(video_.pakety.size()), qPrintable(QString::number(zapisano)));
 
         auto z = Zapisyvatel::otkryt(parametry("udalit", false));
         QVERIFY(z);
@@ -213,7 +353,8 @@ private slots:
     }
 
     // A write that the file system refuses (file size limit) is reported
-    // as the write failure, and finishing the file then fails too.
+    // as the write failure, and finishing the file then fails too; the
+    // file keeps its whole fragments.
     void oshibka_zapisi()
     {
         auto z = Zapisyvatel::otkryt(parametry("predel", false));
@@ -222,7 +363,7 @@ private slots:
         rlimit staryy{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
         rlimit noviy = staryy;
-        noviy.rlim_cur = 4096;
+        noviy.rlim_cur = 65536;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
         std::string oshibka;
         // Several times the size of FFmpeg's write buffer, so that it is flushed.
@@ -240,6 +381,12 @@ private slots:
         QCOMPARE(QString::fromStdString(oshibka), QString("запись в файл не удалась"));
         QVERIFY(!konec);
         QCOMPARE(QString::fromStdString(konec.oshibka()), QString("файл записи не дописан"));
+        // What was written plays: the half-written fragment is cut away.
+        const QString put = QString::fromStdString((*z)->put());
+        QCOMPARE(bloki_mp4(put).last().vid, QByteArray("mdat"));
+        QCOMPARE(bloki_mp4(put).last().nachalo + bloki_mp4(put).last().dlina, QFileInfo(put).size());
+        QVERIFY(pakety_potoka(ffprobe(put), 0).size() >= GOP);
+        QCOMPARE(oshibki_dekodirovaniya(put), QString());
     }
 };
 

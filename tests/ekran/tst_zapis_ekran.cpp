@@ -13,12 +13,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
+#include <QFileInfo>
+
 #include <cmath>
 #include <csignal>
-#include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace vorelan;
@@ -28,25 +29,6 @@ namespace {
 
 constexpr int SHIRINA = 202;
 constexpr int VYSOTA = 120;
-
-// Waits until nothing listens on the tunnel's port any more, so that the
-// next stand-in server can take it.
-bool port_svoboden()
-{
-    for (int i = 0; i < 600; ++i) {
-        int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(27183);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int r = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::close(s);
-        if (r != 0)
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
 
 QStringList fayly(const QString &papka)
 {
@@ -78,11 +60,6 @@ bool dozhdatsya_kadrov(const Ekran &e, int n)
     }, 120000);
 }
 
-double vremya(const QJsonValue &paket)
-{
-    return paket.toObject().value("pts_time").toString().toDouble();
-}
-
 } // namespace
 
 class TstZapisEkran : public QObject {
@@ -91,6 +68,7 @@ class TstZapisEkran : public QObject {
     QTemporaryDir dom_;
     ServerPulse pulse_;
     QString papka_video_;
+    bool svoy_mount_;
 
     // A running broadcast from the stand-in with these extra options.
     bool zapustit(Ekran &e, PodstavnoyAdb &adb, QStringList opcii, bool bez_konca = true)
@@ -112,42 +90,13 @@ class TstZapisEkran : public QObject {
         return QTest::qWaitFor([&] { return !e.est_translyaciya(); }, 60000) && port_svoboden();
     }
 
-    // What every recorded file must satisfy. With sound, the sound track
-    // covers the picture: it starts and ends within 0.1 s of it.
     void proverit_fayl(const QString &put, bool so_zvukom)
     {
-        QJsonObject probe = ffprobe(put);
-        QJsonArray potoki = probe.value("streams").toArray();
-        QCOMPARE(potoki.size(), so_zvukom ? 2 : 1);
-        QJsonObject v = potoki[0].toObject();
-        QCOMPARE(v.value("codec_name").toString(), QString("h264"));
-        QCOMPARE(v.value("width").toInt(), SHIRINA);
-        QCOMPARE(v.value("height").toInt(), VYSOTA);
-        QJsonArray pv = pakety_potoka(probe, 0);
-        QVERIFY(pv.size() >= 2);
-        QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
-        QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
-        // The stand-in sends 30 frames a second: the file lasts as many
-        // thirtieths as it has pictures, within a frame.
-        double dlitelnost = v.value("duration").toString().toDouble();
-        QVERIFY2(std::abs(dlitelnost - pv.size() / 30.0) <= 1.0 / 30 + 1e-3,
-                 qPrintable(QString("%1 s for %2 frames").arg(dlitelnost).arg(pv.size())));
-        if (so_zvukom) {
-            const QJsonArray pz = pakety_potoka(probe, 1);
-            proverit_zvukovoy_potok(probe, 1);
-            if (QTest::currentTestFailed())
-                return;
-            const double konec_kartinki = vremya(pv.last()) + 1.0 / 30;
-            const double konec_zvuka = vremya(pz.last()) + 0.02;
-            QVERIFY2(std::abs(konec_zvuka - konec_kartinki) <= 0.1,
-                     qPrintable(QString("sound ends at %1 s, the picture at %2 s").arg(konec_zvuka).arg(konec_kartinki)));
-            QVERIFY2(vremya(pz.first()) <= 0.1, qPrintable(QString("sound starts at %1 s").arg(vremya(pz.first()))));
-            // 20 ms packets without holes.
-            QVERIFY2(pz.size() >= qsizetype((konec_zvuka - vremya(pz.first())) / 0.02) - 1,
-                     qPrintable(QString("%1 sound packets").arg(pz.size())));
-        }
-        QCOMPARE(oshibki_dekodirovaniya(put), QString());
+        proverit_zapis(put, SHIRINA, VYSOTA, so_zvukom);
     }
+
+public:
+    explicit TstZapisEkran(bool svoy_mount) : svoy_mount_(svoy_mount) {}
 
 private slots:
     void initTestCase()
@@ -296,6 +245,59 @@ private slots:
         QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
     }
 
+    // The videos folder is a small file system that fills up during the
+    // recording: the recording is cut short with its message, the picture
+    // goes on, and what was written plays to its end without an error.
+    void disk_zapolnen()
+    {
+        if (!svoy_mount_)
+            QSKIP("no mount namespace of its own: cannot mount the small file system");
+        const QString papka = dom_.path() + "/Videos";
+        QVERIFY(QDir().mkpath(papka));
+        QCOMPARE(::mount("vorelan-test", papka.toLocal8Bit().constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         "size=4m,mode=0755"),
+                 0);
+        struct Razmontirovat {
+            QString p;
+            ~Razmontirovat() { ::umount2(p.toLocal8Bit().constData(), MNT_DETACH); }
+        } razmontirovat{papka};
+
+        PodstavnoyAdb adb;
+        Ekran e;
+        QVERIFY(zapustit(e, adb, {}));
+        QTest::qWait(500); // the sound configuration, as in zapis_i_ostanovka
+        e.zapisat("polnyy");
+        QVERIFY(e.zapisyvaet());
+        const QString put = papka_video_ + "/polnyy.mp4";
+        // A few whole fragments first.
+        QVERIFY(QTest::qWaitFor([&] {
+            int mdat = 0;
+            for (const BlokMp4 &b : bloki_mp4(put))
+                mdat += b.vid == "mdat";
+            return mdat >= 3;
+        }, 30000));
+        // Then the rest of the space goes to another file.
+        {
+            QFile zapolnitel(papka + "/zapolnitel");
+            QVERIFY(zapolnitel.open(QIODevice::WriteOnly));
+            const QByteArray kusok(4096, 'z');
+            while (zapolnitel.write(kusok) == kusok.size() && zapolnitel.flush()) {
+            }
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !e.zapisyvaet(); }, 30000));
+        QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
+        QVERIFY(e.idyot());
+        const qint64 klyuch = e.kartinka()->cacheKey();
+        QTRY_VERIFY(e.kartinka()->cacheKey() != klyuch);
+        QVERIFY(ostanovit(e));
+        QCOMPARE(e.oshibka(), QString());
+
+        const QList<BlokMp4> bloki = bloki_mp4(put);
+        QCOMPARE(bloki.last().nachalo + bloki.last().dlina, QFileInfo(put).size());
+        QCOMPARE(bloki.last().vid, QByteArray("mdat"));
+        proverit_fayl(put, true);
+    }
+
     // The phone gives no sound: the notice, the picture, a video-only file.
     void bez_zvuka()
     {
@@ -383,5 +385,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstZapisEkran)
+// A mount namespace of its own, made before any thread exists, so that the
+// full-disk case can mount a small file system that nobody else sees.
+int main(int argc, char *argv[])
+{
+    const bool svoy = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QGuiApplication app(argc, argv);
+    TstZapisEkran t(svoy);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_zapis_ekran.moc"

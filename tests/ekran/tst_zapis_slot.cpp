@@ -160,6 +160,79 @@ private slots:
         QCOMPARE(oshibki_dekodirovaniya(QString::fromStdString(*put)), QString());
     }
 
+    // One key frame, then sound only (a still screen while music plays, or
+    // a server that sends large sound packets): the sound side holds the
+    // same 64 MiB bound as the picture's. Past it the whole pre-roll goes,
+    // and it stays empty until the next key frame.
+    void zvuk_v_predele()
+    {
+        SlotZapisi slot;
+        novyy_slot(slot, true);
+        QVERIFY(!slot.video(paket(video_.pakety[0])));
+        const std::uint64_t klyuch = video_.pakety[0].bayty.size();
+        constexpr std::size_t MiB = 1 << 20;
+        std::size_t pusto = 0;
+        for (int i = 0; i < 200; ++i) {
+            Paket p{std::vector<std::uint8_t>(MiB, 0x55), video_.pakety[0].pts + 20000 * (i + 1), false};
+            QVERIFY(!slot.zvuk(std::move(p)));
+            std::uint64_t derzhit = 0;
+            for (const Paket &z : slot.predzapis_zvuk())
+                derzhit += z.bayty.size();
+            for (const Paket &v : slot.predzapis_video())
+                derzhit += v.bayty.size();
+            QVERIFY2(derzhit <= PREDEL_PREDZAPISI, qPrintable(QString::number(derzhit)));
+            QCOMPARE(slot.predzapis_bayty(), derzhit);
+            pusto += derzhit == 0;
+        }
+        // Dropped at the packet that would pass the bound; from then on no
+        // sound is kept without a key frame.
+        QCOMPARE(pusto, std::size_t(200 - (PREDEL_PREDZAPISI - klyuch) / MiB));
+        QVERIFY(!slot.video(paket(video_.pakety[GOP])));
+        QCOMPARE(slot.predzapis_video().size(), std::size_t(1));
+        QCOMPARE(slot.predzapis_bayty(), std::uint64_t(video_.pakety[GOP].bayty.size()));
+    }
+
+    // A start only writes the file's header: the pre-roll goes in with the
+    // streaming threads' next packet (or with the finish), ahead of it.
+    void predzapis_pishut_potoki_data()
+    {
+        QTest::addColumn<bool>("sleduyushchiy_zvuk"); // the next packet is sound, not picture
+        QTest::addColumn<bool>("srazu_konec");        // finished before any next packet
+        QTest::newRow("next packet a picture") << false << false;
+        QTest::newRow("next packet sound") << true << false;
+        QTest::newRow("finished at once") << false << true;
+    }
+    void predzapis_pishut_potoki()
+    {
+        QFETCH(bool, sleduyushchiy_zvuk);
+        QFETCH(bool, srazu_konec);
+        SlotZapisi slot;
+        novyy_slot(slot, true);
+        const int nazhatie = 22, klyuch = GOP;
+        kormit(slot, 0, nazhatie);
+        const std::size_t v_predzapisi = slot.predzapis_video().size() + slot.predzapis_zvuk().size();
+        QVERIFY(slot.predzapis_zvuk().size() > 0);
+        auto put = slot.nachat(papka_.path().toStdString(),
+                               QString("potoki %1 %2").arg(sleduyushchiy_zvuk).arg(srazu_konec).toStdString());
+        QVERIFY(put);
+        QCOMPARE(slot.nezapisano(), v_predzapisi);
+        QCOMPARE(slot.nachalo(), std::optional<std::int64_t>(video_.pakety[klyuch].pts));
+        if (!srazu_konec) {
+            if (sleduyushchiy_zvuk)
+                QVERIFY(!slot.zvuk(paket(zvuk_.pakety[sled_zvuk_++])));
+            else
+                QVERIFY(!slot.video(paket(video_.pakety[nazhatie])));
+            QCOMPARE(slot.nezapisano(), std::size_t(0));
+        }
+        QVERIFY(slot.zavershit());
+        const QString fayl = QString::fromStdString(*put);
+        QJsonArray pv = pakety_potoka(ffprobe(fayl), 0);
+        const int ozhidaetsya = nazhatie - klyuch + (srazu_konec || sleduyushchiy_zvuk ? 0 : 1);
+        QCOMPARE(pv.size(), qsizetype(ozhidaetsya));
+        QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
+        QCOMPARE(oshibki_dekodirovaniya(fayl), QString());
+    }
+
     void otkazy()
     {
         QStringList do_ = fayly();

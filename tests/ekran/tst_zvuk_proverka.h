@@ -1,6 +1,7 @@
 #pragma once
 // What the real ffprobe and ffmpeg commands say about a recorded file.
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+#include <cmath>
 
 namespace vorelan::test {
 
@@ -71,6 +74,82 @@ inline QString oshibki_dekodirovaniya(const QString &put)
     if (v.kod != 0)
         return QString("ffmpeg exit %1: %2").arg(v.kod).arg(QString::fromUtf8(v.err));
     return QString::fromUtf8(v.err).trimmed();
+}
+
+inline double vremya(const QJsonValue &paket)
+{
+    return paket.toObject().value("pts_time").toString().toDouble();
+}
+
+// What every recording from the stand-in phone (30 pictures a second) must
+// satisfy. With sound, the sound track covers the picture: it starts and
+// ends within 0.1 s of it. Check QTest::currentTestFailed() after it.
+inline void proverit_zapis(const QString &put, int shirina, int vysota, bool so_zvukom)
+{
+    QJsonObject probe = ffprobe(put);
+    QJsonArray potoki = probe.value("streams").toArray();
+    QCOMPARE(potoki.size(), so_zvukom ? 2 : 1);
+    QJsonObject v = potoki[0].toObject();
+    QCOMPARE(v.value("codec_name").toString(), QString("h264"));
+    QCOMPARE(v.value("width").toInt(), shirina);
+    QCOMPARE(v.value("height").toInt(), vysota);
+    QJsonArray pv = pakety_potoka(probe, 0);
+    QVERIFY(pv.size() >= 2);
+    QCOMPARE(pv[0].toObject().value("pts").toInteger(), 0);
+    QVERIFY(pv[0].toObject().value("flags").toString().startsWith('K'));
+    // The stand-in sends 30 frames a second: the file lasts as many
+    // thirtieths as it has pictures, within a frame.
+    double dlitelnost = v.value("duration").toString().toDouble();
+    QVERIFY2(std::abs(dlitelnost - pv.size() / 30.0) <= 1.0 / 30 + 1e-3,
+             qPrintable(QString("%1 s for %2 frames").arg(dlitelnost).arg(pv.size())));
+    if (so_zvukom) {
+        const QJsonArray pz = pakety_potoka(probe, 1);
+        proverit_zvukovoy_potok(probe, 1);
+        if (QTest::currentTestFailed())
+            return;
+        const double konec_kartinki = vremya(pv.last()) + 1.0 / 30;
+        const double konec_zvuka = vremya(pz.last()) + 0.02;
+        QVERIFY2(std::abs(konec_zvuka - konec_kartinki) <= 0.1,
+                 qPrintable(QString("sound ends at %1 s, the picture at %2 s").arg(konec_zvuka).arg(konec_kartinki)));
+        QVERIFY2(vremya(pz.first()) <= 0.1, qPrintable(QString("sound starts at %1 s").arg(vremya(pz.first()))));
+        // 20 ms packets without holes.
+        QVERIFY2(pz.size() >= qsizetype((konec_zvuka - vremya(pz.first())) / 0.02) - 1,
+                 qPrintable(QString("%1 sound packets").arg(pz.size())));
+    }
+    QCOMPARE(oshibki_dekodirovaniya(put), QString());
+}
+
+// The file's top-level MP4 boxes in order: type, offset, size. A box that
+// runs past the end of the file ends the list (and is not in it).
+struct BlokMp4 {
+    QByteArray vid;
+    qint64 nachalo = 0;
+    qint64 dlina = 0;
+};
+inline QList<BlokMp4> bloki_mp4(const QString &put)
+{
+    QFile f(put);
+    QList<BlokMp4> bloki;
+    if (!f.open(QIODevice::ReadOnly))
+        return bloki;
+    const QByteArray d = f.readAll();
+    qint64 i = 0;
+    while (i + 8 <= d.size()) {
+        auto be = [&](qint64 o, int n) {
+            quint64 x = 0;
+            for (int k = 0; k < n; ++k)
+                x = (x << 8) | quint8(d[o + k]);
+            return x;
+        };
+        qint64 n = qint64(be(i, 4));
+        if (n == 1 && i + 16 <= d.size())
+            n = qint64(be(i + 8, 8));
+        if (n < 8 || i + n > d.size())
+            break;
+        bloki.append({d.mid(i + 4, 4), i, n});
+        i += n;
+    }
+    return bloki;
 }
 
 } // namespace vorelan::test
