@@ -31,9 +31,7 @@ Dekoder::~Dekoder()
 
 bool razmer_dopustim(std::int32_t shirina, std::int32_t vysota)
 {
-    if (shirina <= 0 || vysota <= 0)
-        return false;
-    return shirina <= std::numeric_limits<std::int32_t>::max() / 3 / vysota;
+    return shirina > 0 && vysota > 0 && shirina <= NAIBOLSHAYA_STORONA && vysota <= NAIBOLSHAYA_STORONA;
 }
 
 Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int32_t vysota)

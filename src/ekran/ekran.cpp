@@ -3,6 +3,7 @@
 #include "kartinka.h"
 #include "otchety.h"
 #include "papki.h"
+#include "peredacha_kadra.h"
 #include "potok_ekrana.h"
 #include "tekst.h"
 
@@ -57,11 +58,11 @@ std::shared_ptr<const Otchety> otchety_dlya(const std::shared_ptr<PotokObekta> &
             e.setVysota(vysota);
         });
     };
-    o->kadr = [potok](Kadr kadr) {
-        // std::function needs a copyable closure: the buffer rides in a shared holder.
-        auto k = std::make_shared<Kadr>(std::move(kadr));
-        PotokObekta::v_potok_gui_k<Ekran>(potok, [k](Ekran &e) { e.ustanovit_kadr(std::move(*k)); });
-    };
+    // One frame at most waits for the GUI thread; a newer one replaces it.
+    auto peredacha = PeredachaKadrov::sozdat(potok, [](QObject &e, Kadr &&kadr) {
+        static_cast<Ekran &>(e).ustanovit_kadr(std::move(kadr));
+    });
+    o->kadr = [peredacha](Kadr kadr) { peredacha->peredat(std::move(kadr)); };
     o->zvuk = [potok](std::string tekst) {
         PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst)](Ekran &e) {
             e.setSoobshchenie(t);

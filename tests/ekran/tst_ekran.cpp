@@ -4,6 +4,7 @@
 #include "ekran.h"
 #include "kartinka.h"
 #include "obshchee_translyacii.h"
+#include "peredacha_kadra.h"
 #include "vypolnit_adb.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 using namespace vorelan;
 using namespace vorelan::test;
@@ -218,6 +221,45 @@ private Q_SLOTS:
         }
         QVERIFY(blizko(holst.pixelColor(15, 10), Qt::blue));
         QCOMPARE(holst.pixelColor(30, 10), QColor(Qt::green));
+    }
+
+    // The GUI thread is held up while the video thread converts frames: one
+    // frame waits, each newer one replaces it, and when the GUI thread runs
+    // again it installs the newest once. The frames that waited are freed
+    // as they are replaced, not queued.
+    void kadry_zhdut_po_odnomu()
+    {
+        QObject poluchatel;
+        DerzhatelPotoka derzhatel(&poluchatel);
+        int ustanovok = 0;
+        int posledniy = 0;
+        auto peredacha = PeredachaKadrov::sozdat(derzhatel.potok(), [&](QObject &o, Kadr &&k) {
+            QCOMPARE(&o, &poluchatel);
+            ++ustanovok;
+            posledniy = k.shirina;
+        });
+        auto kadr = [](int nomer) {
+            Kadr k = kadr_4x2();
+            k.shirina = nomer; // the frame's number, for the check only
+            return k;
+        };
+        std::thread video([&] {
+            for (int i = 1; i <= 50; ++i)
+                peredacha->peredat(kadr(i));
+        });
+        video.join();
+        QCOMPARE(ustanovok, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(ustanovok, 1);
+        QCOMPARE(posledniy, 50);
+        QCOMPARE(peredacha->zameneno(), std::uint64_t(49));
+
+        // Nothing waits now: the next frame goes through on its own.
+        peredacha->peredat(kadr(51));
+        QCoreApplication::processEvents();
+        QCOMPARE(ustanovok, 2);
+        QCOMPARE(posledniy, 51);
+        QCOMPARE(peredacha->zameneno(), std::uint64_t(49));
     }
 
     void kartinka_bez_kopirovaniya()
