@@ -103,13 +103,14 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
 
     if (avio_open(&kontekst->pb, put.c_str(), AVIO_FLAG_WRITE) < 0)
         return neudacha("не удалось создать файл " + put);
-    // Fragmented: a moov without samples up front, then a moof and its mdat
-    // at every key frame and at least every second, each handed to the
-    // system as soon as it is complete. A file cut at any moment plays up to
+    // Fragmented: the moov goes out with the first fragment (so its edit
+    // lists put a stream that starts later, the sound, at its true time),
+    // then a moof and its mdat at every key frame and at least every second,
+    // each handed to the system as soon as it is complete. A file cut at any moment plays up to
     // its last whole fragment; a clean finish adds the fragment index (mfra)
     // that players seek by.
     AVDictionary *opcii = nullptr;
-    av_dict_set(&opcii, "movflags", "+empty_moov+default_base_moof+frag_keyframe", 0);
+    av_dict_set(&opcii, "movflags", "+delay_moov+default_base_moof+frag_keyframe", 0);
     av_dict_set(&opcii, "frag_duration", "1000000", 0);
     av_dict_set(&opcii, "flush_packets", "1", 0);
     const int zagolovok = avformat_write_header(kontekst.get(), &opcii);
@@ -162,6 +163,11 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
         std::memcpy(paket->data, bayty, razmer);
     paket->pts = t;
     paket->dts = t;
+    // A fragment stores each sample's length, not its time: a sound packet
+    // is one 960-sample Opus frame, while a guess from the packets around it
+    // can be wrong at a fragment's edge and shift the sound after it.
+    if (nomer_potoka == ZVUK)
+        paket->duration = av_rescale_q(960, AVRational{1, 48000}, potok->time_base);
     paket->stream_index = nomer_potoka;
     if (klyuchevoy)
         paket->flags |= AV_PKT_FLAG_KEY;
