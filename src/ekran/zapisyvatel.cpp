@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
