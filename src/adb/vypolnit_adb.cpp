@@ -29,11 +29,6 @@ struct SpawnAttr {
     ~SpawnAttr() { posix_spawnattr_destroy(&a); }
 };
 
-Oshibka ne_zapustilsya(int nomer)
-{
-    return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
-}
-
 // Reads both pipes together until both reach their end.
 void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok)
 {
@@ -82,6 +77,11 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
 
 } // namespace
 
+Oshibka ne_zapustilsya(int nomer)
+{
+    return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
+}
+
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
 {
     int truba_vyvoda[2], truba_oshibok[2];
@@ -108,10 +108,15 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
             return ne_zapustilsya(errno);
     }
 
-    std::string tekst_vyvoda = ispravit_utf8(syroy_vyvod);
+    return itog_adb(status, syroy_vyvod, syrye_oshibki);
+}
+
+Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki)
+{
+    std::string tekst_vyvoda = ispravit_utf8(vyvod);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return tekst_vyvoda;
-    std::string tekst_oshibok = obrezat(ispravit_utf8(syrye_oshibki));
+    std::string tekst_oshibok = obrezat(ispravit_utf8(oshibki));
     if (!tekst_oshibok.empty())
         return oshibka(std::move(tekst_oshibok));
     return oshibka(obrezat(tekst_vyvoda));

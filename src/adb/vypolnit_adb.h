@@ -16,6 +16,13 @@ namespace vorelan {
 // Call from worker threads only.
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty);
 
+// The outcome of a finished adb child from its wait status and raw outputs,
+// in the words vypolnit_adb gives.
+Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki);
+
+// "adb не запустился: " and the system text of the error number.
+Oshibka ne_zapustilsya(int nomer);
+
 // Starts `adb` (found through PATH) with the arguments, standard input from
 // the null device, standard output and error on the given descriptors (-1:
 // the null device) and SIGPIPE back to its default action. Returns 0 and the

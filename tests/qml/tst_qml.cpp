@@ -16,11 +16,16 @@
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QMimeData>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(pro_ostrovik_vorelan_plugin)
 
@@ -131,6 +136,38 @@ private:
         return false;
     }
     mutable int proverennyh_ = 0;
+// Drags local files over an item the way a desktop file manager does (an
+// external drag carrying file URLs) and drops them there.
+class PeretaskivanieDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    // Enters and moves over the item's centre; true when the item accepted.
+    Q_INVOKABLE bool tyanut(QQuickItem *kuda, const QStringList &puti)
+    {
+        dannye_ = std::make_unique<QMimeData>();
+        QList<QUrl> adresa;
+        for (const QString &p : puti)
+            adresa << QUrl::fromLocalFile(p);
+        dannye_->setUrls(adresa);
+        okno_ = kuda->window();
+        tochka_ = kuda->mapToScene(QPointF(kuda->width() / 2, kuda->height() / 2));
+        QDragEnterEvent vhod(tochka_.toPoint(), Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &vhod);
+        QDragMoveEvent dvizhenie(tochka_.toPoint(), Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &dvizhenie);
+        return dvizhenie.isAccepted();
+    }
+    Q_INVOKABLE bool brosit()
+    {
+        QDropEvent sbros(tochka_, Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &sbros);
+        return sbros.isAccepted();
+    }
+
+private:
+    std::unique_ptr<QMimeData> dannye_;
+    QPointer<QQuickWindow> okno_;
+    QPointF tochka_;
 };
 
 class Nastroyka : public QObject {
@@ -157,6 +194,7 @@ public Q_SLOTS:
         dvizhok->rootContext()->setContextProperty(QStringLiteral("fayly"), &fayly_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("drugoyDvizhok"), &drugoy_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("dostupnost"), &dostupnost_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("peretaskivanie"), &peretaskivanie_);
     }
 
 private:
@@ -165,6 +203,7 @@ private:
     FaylyDlyaQml fayly_;
     DrugoyDvizhok drugoy_;
     DostupnostDlyaQml dostupnost_;
+    PeretaskivanieDlyaQml peretaskivanie_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)

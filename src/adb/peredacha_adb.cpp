@@ -1,0 +1,135 @@
+#include "peredacha_adb.h"
+
+#include "vypolnit_adb.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vorelan {
+
+Otmena::Otmena() : sobytie_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void Otmena::otmenit()
+{
+    otmeneno_.store(true, std::memory_order_release);
+    if (sobytie_.otkryt()) {
+        const std::uint64_t odin = 1;
+        // A full counter is already readable, which is all that matters.
+        [[maybe_unused]] const ssize_t n = ::write(sobytie_.get(), &odin, sizeof odin);
+    }
+}
+
+IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, const Otmena &otmena,
+                                  std::chrono::milliseconds shag, const std::function<void(pid_t)> &nablyudat)
+{
+    using Chasy = std::chrono::steady_clock;
+    IshodPeredachi ishod;
+    int truba_vyvoda[2], truba_oshibok[2];
+    if (pipe2(truba_vyvoda, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ishod.itog = ne_zapustilsya(errno);
+        return ishod;
+    }
+    Fd vyvod(truba_vyvoda[0]), vyvod_rebenka(truba_vyvoda[1]);
+    if (pipe2(truba_oshibok, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ishod.itog = ne_zapustilsya(errno);
+        return ishod;
+    }
+    Fd oshibki(truba_oshibok[0]), oshibki_rebenka(truba_oshibok[1]);
+    // The child's ends are plain blocking descriptors.
+    fcntl(vyvod_rebenka.get(), F_SETFL, fcntl(vyvod_rebenka.get(), F_GETFL) & ~O_NONBLOCK);
+    fcntl(oshibki_rebenka.get(), F_SETFL, fcntl(oshibki_rebenka.get(), F_GETFL) & ~O_NONBLOCK);
+
+    pid_t rebenok = 0;
+    const int kod = zapustit_adb(argumenty, vyvod_rebenka.get(), oshibki_rebenka.get(), rebenok);
+    if (kod != 0) {
+        ishod.itog = ne_zapustilsya(kod);
+        return ishod;
+    }
+    vyvod_rebenka.zakryt();
+    oshibki_rebenka.zakryt();
+
+    std::string syroy_vyvod, syrye_oshibki;
+    bool ubit = false;
+    auto sleduyushchiy = Chasy::now() + shag;
+    char bufer[16384];
+    // adb's own output is a line or two; the loop mostly sleeps in poll()
+    // until the next look at the progress or the cancel request.
+    while (vyvod.otkryt() || oshibki.otkryt()) {
+        if (!ubit && otmena.otmeneno()) {
+            ::kill(rebenok, SIGTERM);
+            ubit = true;
+        }
+        pollfd p[3];
+        Fd *kanaly[3];
+        std::string *kuda[3];
+        int n = 0;
+        if (vyvod.otkryt()) {
+            p[n] = {vyvod.get(), POLLIN, 0};
+            kanaly[n] = &vyvod;
+            kuda[n++] = &syroy_vyvod;
+        }
+        if (oshibki.otkryt()) {
+            p[n] = {oshibki.get(), POLLIN, 0};
+            kanaly[n] = &oshibki;
+            kuda[n++] = &syrye_oshibki;
+        }
+        const int kanalov = n;
+        if (!ubit && otmena.fd() >= 0)
+            p[n++] = {otmena.fd(), POLLIN, 0};
+        const auto seychas = Chasy::now();
+        if (seychas >= sleduyushchiy) {
+            if (!ubit)
+                nablyudat(rebenok);
+            sleduyushchiy = seychas + shag;
+        }
+        const auto zhdat = std::chrono::ceil<std::chrono::milliseconds>(sleduyushchiy - Chasy::now()).count();
+        const int gotovo = poll(p, nfds_t(n), int(std::max<long long>(zhdat, 0)));
+        if (gotovo < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < kanalov; ++i) {
+            if (p[i].revents == 0)
+                continue;
+            for (;;) {
+                const ssize_t prochitano = ::read(kanaly[i]->get(), bufer, sizeof bufer);
+                if (prochitano > 0) {
+                    kuda[i]->append(bufer, size_t(prochitano));
+                    continue;
+                }
+                if (prochitano < 0 && errno == EINTR)
+                    continue;
+                if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    break;
+                kanaly[i]->zakryt();
+                break;
+            }
+        }
+    }
+
+    int status = 0;
+    while (waitpid(rebenok, &status, 0) < 0) {
+        if (errno != EINTR) {
+            ishod.itog = ne_zapustilsya(errno);
+            return ishod;
+        }
+    }
+    // Ended after our signal: cancelled, whatever it printed on the way out.
+    // A child that finished well just before the signal keeps its outcome.
+    if (ubit && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ishod.otmeneno = true;
+        return ishod;
+    }
+    ishod.itog = itog_adb(status, syroy_vyvod, syrye_oshibki);
+    return ishod;
+}
+
+} // namespace vorelan
