@@ -67,6 +67,11 @@ public:
     {
         return QFileInfo(put).isDir() ? QDir(put).removeRecursively() : QFile::remove(put);
     }
+    // Names in a folder, hidden ones included.
+    Q_INVOKABLE QStringList spisok(const QString &papka) const
+    {
+        return QDir(papka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     Q_INVOKABLE QString prochitat(const QString &put) const
     {
         QFile f(put);
