@@ -39,6 +39,12 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
 
 Faily::Faily(QObject *roditel) : QObject(roditel) {}
 
+Faily::~Faily()
+{
+    if (otmena_)
+        otmena_->otmenit();
+}
+
 template <class Rabota>
 void Faily::zapustit(Rabota rabota)
 {

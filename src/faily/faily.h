@@ -39,6 +39,8 @@ class Faily : public QObject {
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
 public:
     explicit Faily(QObject *roditel = nullptr);
+    // A transfer still running is cancelled: nobody is left to see it.
+    ~Faily() override;
 
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void otkryt(const QString &imya);
