@@ -58,7 +58,6 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, con
     std::string syroy_vyvod, syrye_oshibki;
     bool ubit = false;
     auto sleduyushchiy = Chasy::now() + shag;
-    char bufer[16384];
     // adb's own output is a line or two; the loop mostly sleeps in poll()
     // until the next look at the progress or the cancel request.
     while (vyvod.otkryt() || oshibki.otkryt()) {
@@ -66,23 +65,6 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, con
             ::kill(rebenok, SIGTERM);
             ubit = true;
         }
-        pollfd p[3];
-        Fd *kanaly[3];
-        std::string *kuda[3];
-        int n = 0;
-        if (vyvod.otkryt()) {
-            p[n] = {vyvod.get(), POLLIN, 0};
-            kanaly[n] = &vyvod;
-            kuda[n++] = &syroy_vyvod;
-        }
-        if (oshibki.otkryt()) {
-            p[n] = {oshibki.get(), POLLIN, 0};
-            kanaly[n] = &oshibki;
-            kuda[n++] = &syrye_oshibki;
-        }
-        const int kanalov = n;
-        if (!ubit && otmena.fd() >= 0)
-            p[n++] = {otmena.fd(), POLLIN, 0};
         const auto seychas = Chasy::now();
         if (seychas >= sleduyushchiy) {
             if (!ubit)
@@ -90,29 +72,9 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, con
             sleduyushchiy = seychas + shag;
         }
         const auto zhdat = std::chrono::ceil<std::chrono::milliseconds>(sleduyushchiy - Chasy::now()).count();
-        const int gotovo = poll(p, nfds_t(n), int(std::max<long long>(zhdat, 0)));
-        if (gotovo < 0) {
-            if (errno == EINTR)
-                continue;
+        if (dozhdatsya_vyvoda(vyvod, oshibki, syroy_vyvod, syrye_oshibki, ubit ? -1 : otmena.fd(),
+                              int(std::max<long long>(zhdat, 0))) < 0)
             break;
-        }
-        for (int i = 0; i < kanalov; ++i) {
-            if (p[i].revents == 0)
-                continue;
-            for (;;) {
-                const ssize_t prochitano = ::read(kanaly[i]->get(), bufer, sizeof bufer);
-                if (prochitano > 0) {
-                    kuda[i]->append(bufer, size_t(prochitano));
-                    continue;
-                }
-                if (prochitano < 0 && errno == EINTR)
-                    continue;
-                if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                    break;
-                kanaly[i]->zakryt();
-                break;
-            }
-        }
     }
 
     int status = 0;

@@ -29,53 +29,65 @@ struct SpawnAttr {
     ~SpawnAttr() { posix_spawnattr_destroy(&a); }
 };
 
+void prochitat_gotovoe(Fd &kanal, std::string &kuda, char *bufer, size_t razmer)
+{
+    for (;;) {
+        const ssize_t prochitano = read(kanal.get(), bufer, razmer);
+        if (prochitano > 0) {
+            kuda.append(bufer, static_cast<size_t>(prochitano));
+            continue;
+        }
+        if (prochitano < 0 && errno == EINTR)
+            continue;
+        if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        kanal.zakryt(); // end of file or a read error
+        break;
+    }
+}
+
 // Reads both pipes together until both reach their end.
 void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok)
 {
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
-    char bufer[65536];
     while (vyvod.otkryt() || oshibki.otkryt()) {
-        pollfd p[2];
-        int n = 0;
-        Fd *kanaly[2];
-        std::string *kuda[2];
-        if (vyvod.otkryt()) {
-            p[n] = {vyvod.get(), POLLIN, 0};
-            kanaly[n] = &vyvod;
-            kuda[n++] = &tekst_vyvoda;
-        }
-        if (oshibki.otkryt()) {
-            p[n] = {oshibki.get(), POLLIN, 0};
-            kanaly[n] = &oshibki;
-            kuda[n++] = &tekst_oshibok;
-        }
-        if (poll(p, n, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        if (dozhdatsya_vyvoda(vyvod, oshibki, tekst_vyvoda, tekst_oshibok, -1, -1) < 0)
             return;
-        }
-        for (int i = 0; i < n; ++i) {
-            if (p[i].revents == 0)
-                continue;
-            for (;;) {
-                const ssize_t prochitano = read(kanaly[i]->get(), bufer, sizeof bufer);
-                if (prochitano > 0) {
-                    kuda[i]->append(bufer, static_cast<size_t>(prochitano));
-                    continue;
-                }
-                if (prochitano < 0 && errno == EINTR)
-                    continue;
-                if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                    break;
-                kanaly[i]->zakryt(); // end of file or a read error
-                break;
-            }
-        }
     }
 }
 
 } // namespace
+
+int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok, int eshche,
+                      int zhdat_ms)
+{
+    pollfd p[3];
+    int n = 0;
+    Fd *kanaly[2];
+    std::string *kuda[2];
+    if (vyvod.otkryt()) {
+        p[n] = {vyvod.get(), POLLIN, 0};
+        kanaly[n] = &vyvod;
+        kuda[n++] = &tekst_vyvoda;
+    }
+    if (oshibki.otkryt()) {
+        p[n] = {oshibki.get(), POLLIN, 0};
+        kanaly[n] = &oshibki;
+        kuda[n++] = &tekst_oshibok;
+    }
+    const int kanalov = n;
+    if (eshche >= 0)
+        p[n++] = {eshche, POLLIN, 0};
+    if (poll(p, nfds_t(n), zhdat_ms) < 0)
+        return errno == EINTR ? 0 : -1;
+    char bufer[65536];
+    for (int i = 0; i < kanalov; ++i) {
+        if (p[i].revents != 0)
+            prochitat_gotovoe(*kanaly[i], *kuda[i], bufer, sizeof bufer);
+    }
+    return eshche >= 0 && p[kanalov].revents != 0 ? 1 : 0;
+}
 
 Oshibka ne_zapustilsya(int nomer)
 {

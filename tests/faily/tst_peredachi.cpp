@@ -192,26 +192,34 @@ private Q_SLOTS:
         QVERIFY(o.oshibki.empty());
     }
 
-    // The download's progress rises to 100 %, the file arrives whole.
-    // The upload's comes from how far adb has read the local file.
-    void progress_data()
+    // Both directions, to the end or cancelled. To the end the progress
+    // rises to 100 % (the upload's from how far adb has read the local
+    // file) and the file arrives whole; cancelled, nothing is left on either
+    // side, the page says "Отменено" and the list is read again.
+    void peredacha_data()
     {
         QTest::addColumn<bool>("skachat");
-        QTest::newRow("download") << true;
-        QTest::newRow("upload") << false;
+        QTest::addColumn<bool>("otmenit");
+        QTest::newRow("download") << true << false;
+        QTest::newRow("upload") << false << false;
+        QTest::newRow("download cancelled") << true << true;
+        QTest::newRow("upload cancelled") << false << true;
     }
-    void progress()
+    void peredacha()
     {
         QFETCH(bool, skachat);
+        QFETCH(bool, otmenit);
+        // 2 MiB in 32 pieces a tenth of a second apart: some 3 s. 64 MiB
+        // take minutes: that one never ends by itself.
+        const std::uint64_t razmer = otmenit ? 64 * MiB : 2 * MiB;
         QTemporaryDir dom;
         const QString zagruzki = dom.path() + "/Downloads";
-        const std::string mestnyy = fayl(dom, "big.bin", 2 * MiB);
+        const std::string mestnyy = fayl(dom, "big.bin", razmer);
         PodstavnoyAdb adb;
         adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard'"}},
-                     {"vyvod", stroka_ls("-rw-rw----", 2 * MiB, "big.bin")}});
-        // 32 pieces a tenth of a second apart: some 3 s.
+                     {"vyvod", stroka_ls("-rw-rw----", razmer, "big.bin")}});
         adb.pravilo({{"argumenty", {skachat ? "pull" : "push", "**"}},
-                     {"peredacha", {{"razmer", 2 * MiB}, {"kusok", 65536}, {"pauza", 0.1}}}});
+                     {"peredacha", {{"razmer", razmer}, {"kusok", 65536}, {"pauza", 0.1}}}});
         adb.pravilo({{"argumenty", {"**"}}});
         Faily f;
         f.obnovit();
@@ -222,87 +230,52 @@ private Q_SLOTS:
         else
             f.otpravit(q(mestnyy));
         QVERIFY(f.peredacha());
+        const std::string chast = zagruzki.toStdString() + "/.big.bin.chast";
+        if (otmenit) {
+            QTRY_VERIFY_WITH_TIMEOUT(f.progress() > 0, 60000);
+            if (skachat)
+                QVERIFY(QFileInfo(q(chast)).size() > 0);
+            f.otmenit();
+        }
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(zapis.peredacha_byla);
         QVERIFY(!f.peredacha());
+        QCOMPARE(f.progress(), 0);
+        QCOMPARE(f.hod(), QString());
         QVERIFY2(zapis.rastet(), qPrintable(QString::number(zapis.progress.size())));
+        QVERIFY(zapis.hod.front().startsWith("big.bin — 0 Б из "));
+        const std::vector<std::string> komanda =
+            skachat ? std::vector<std::string>{"pull", "-a", "/sdcard/big.bin", chast}
+                    : std::vector<std::string>{"push", mestnyy, "/sdcard/big.bin"};
+        const std::vector<std::string> listing{"shell", "ls -lA '/sdcard'"};
+        if (otmenit) {
+            QCOMPARE(f.soobshchenie(), QString("Отменено"));
+            QCOMPARE(soderzhimoe(zagruzki), QStringList());
+            if (skachat)
+                QCOMPARE(adb.zhurnal(), (Zhurnal{listing, komanda, listing}));
+            else
+                QCOMPARE(adb.zhurnal(), (Zhurnal{listing, komanda, {"shell", "rm -f '/sdcard/big.bin'"}, listing}));
+            // A cancel with nothing running does nothing.
+            f.otmenit();
+            QVERIFY(!f.zanyat());
+            return;
+        }
         // Values between the ends, the last before the reset 100 %, then 0.
         QVERIFY(std::any_of(zapis.progress.begin(), zapis.progress.end(), [](int p) { return p > 0 && p < 1000; }));
         QCOMPARE(zapis.progress.size() >= 2 ? zapis.progress[zapis.progress.size() - 2] : -2, 1000);
-        QCOMPARE(f.progress(), 0);
-        QCOMPARE(f.hod(), QString());
         QVERIFY(zapis.hod.front().startsWith("big.bin — 0 Б из 2.0 МБ (0 %)"));
         QVERIFY(zapis.hod.back().startsWith("big.bin — 2.0 МБ из 2.0 МБ (100 %)"));
         // Speed and time left once under way.
         QVERIFY(std::any_of(zapis.hod.begin(), zapis.hod.end(), [](const QString &t) { return t.contains("/с, осталось "); }));
+        QCOMPARE(adb.zhurnal()[1], komanda);
         if (skachat) {
             QCOMPARE(soderzhimoe(zagruzki), QStringList{"big.bin"});
             QCOMPARE(QFileInfo(zagruzki + "/big.bin").size(), qint64(2 * MiB));
             QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": big.bin");
-            QCOMPARE(adb.zhurnal()[1], (std::vector<std::string>{"pull", "-a", "/sdcard/big.bin",
-                                                                 zagruzki.toStdString() + "/.big.bin.chast"}));
         } else {
             QCOMPARE(f.soobshchenie(), QString("Отправлено: big.bin"));
-            QCOMPARE(adb.zhurnal()[1], (std::vector<std::string>{"push", mestnyy, "/sdcard/big.bin"}));
         }
-    }
-
-    // Cancel in both directions: nothing left on either side, "Отменено",
-    // the list read again.
-    void otmena_data()
-    {
-        QTest::addColumn<bool>("skachat");
-        QTest::newRow("download") << true;
-        QTest::newRow("upload") << false;
-    }
-    void otmena()
-    {
-        QFETCH(bool, skachat);
-        QTemporaryDir dom;
-        const QString zagruzki = dom.path() + "/Downloads";
-        QVERIFY(QDir().mkpath(zagruzki));
-        const std::string mestnyy = fayl(dom, "big.bin", 64 * MiB);
-        PodstavnoyAdb adb;
-        const nlohmann::json listing{{"argumenty", {"shell", "ls -lA '/sdcard'"}},
-                                     {"vyvod", stroka_ls("-rw-rw----", 64 * MiB, "big.bin")}};
-        adb.pravilo(listing);
-        // A thousand pieces a tenth of a second apart: it never ends by itself.
-        adb.pravilo({{"argumenty", {skachat ? "pull" : "push", "**"}},
-                     {"peredacha", {{"razmer", 64 * MiB}, {"kusok", 65536}, {"pauza", 0.1}}}});
-        adb.pravilo({{"argumenty", {"**"}}});
-        Faily f;
-        f.obnovit();
-        dozhdatsya(f);
-        adb.sbrosit();
-        adb.pravilo(listing);
-        adb.pravilo({{"argumenty", {skachat ? "pull" : "push", "**"}},
-                     {"peredacha", {{"razmer", 64 * MiB}, {"kusok", 65536}, {"pauza", 0.1}}}});
-        adb.pravilo({{"argumenty", {"**"}}});
-        if (skachat)
-            f.skachat("big.bin", zagruzki);
-        else
-            f.otpravit(q(mestnyy));
-        QTRY_VERIFY_WITH_TIMEOUT(f.progress() > 0, 60000);
-        if (skachat)
-            QVERIFY(QFileInfo(zagruzki + "/.big.bin.chast").size() > 0);
-        f.otmenit();
-        dozhdatsya(f);
-        QCOMPARE(f.oshibka(), QString());
-        QCOMPARE(f.soobshchenie(), QString("Отменено"));
-        QVERIFY(!f.peredacha());
-        QCOMPARE(soderzhimoe(zagruzki), QStringList());
-        const Zhurnal z = adb.zhurnal();
-        if (skachat)
-            QCOMPARE(z, (Zhurnal{{"pull", "-a", "/sdcard/big.bin", zagruzki.toStdString() + "/.big.bin.chast"},
-                                 {"shell", "ls -lA '/sdcard'"}}));
-        else
-            QCOMPARE(z, (Zhurnal{{"push", mestnyy, "/sdcard/big.bin"},
-                                 {"shell", "rm -f '/sdcard/big.bin'"},
-                                 {"shell", "ls -lA '/sdcard'"}}));
-        // A cancel with nothing running does nothing.
-        f.otmenit();
-        QVERIFY(!f.zanyat());
     }
 
     // Three files, the second refused: the others go, the failure is shown
