@@ -360,6 +360,26 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(zagruzki + "/photo.jpg").size(), oshibka.isEmpty() ? qint64(napisano) : 3);
     }
 
+    // Without adb both ways fail with the runner's words and leave nothing.
+    void bez_adb()
+    {
+        QTemporaryDir dom, pusto;
+        const std::string mestnyy = fayl(dom, "a.txt", 10);
+        const QByteArray stary = qgetenv("PATH");
+        qputenv("PATH", pusto.path().toLocal8Bit());
+        Faily f;
+        f.skachat("a.txt", dom.path() + "/Downloads");
+        dozhdatsya(f);
+        const QString skachivanie = f.oshibka();
+        f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
+        dozhdatsya(f);
+        qputenv("PATH", stary);
+        QCOMPARE(skachivanie, QString("adb не запустился: No such file or directory (2)"));
+        QCOMPARE(f.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QCOMPARE(soderzhimoe(dom.path() + "/Downloads"), QStringList());
+        QVERIFY(!f.peredacha());
+    }
+
     // Real files both ways: the download has the phone file's date, the
     // sent file the desktop file's, and no partial file stays anywhere.
     void daty()
