@@ -121,7 +121,7 @@ int main()
     }
     std::printf("256 MiB each way through %s/adb, %d rounds, order alternating\n", papka_adb.c_str(), RAUNDOV);
 
-    Otmena otmena;
+    Ostanovka ostanovka;
     long otchetov = 0;
     // What the Faily worker does with each report, minus the hand-off.
     const Soobshchit soobshchit = [&](const Hod &h) {
@@ -137,7 +137,7 @@ int main()
             auto s = Chasy::now();
             double cpu = cpu_protsessa();
             if (nash) {
-                ok = skachat_fayl(na_telefone, kopiya_vniz, RAZMER, otmena, soobshchit).konec == ItogPeredachi::gotovo;
+                ok = skachat_fayl(na_telefone, kopiya_vniz, RAZMER, ostanovka, soobshchit).konec == ItogPeredachi::gotovo;
                 const double t = sekundy(s);
                 vniz.nashi.push_back(t);
                 vniz.cpu.push_back((cpu_protsessa() - cpu) * 100 / t);
@@ -151,7 +151,7 @@ int main()
             s = Chasy::now();
             cpu = cpu_protsessa();
             if (nash) {
-                ok = ok && otpravit_fayl({na_stole, kopiya_vverh, RAZMER, "video.bin"}, otmena, soobshchit).konec ==
+                ok = ok && otpravit_fayl({na_stole, kopiya_vverh, RAZMER, "video.bin"}, ostanovka, soobshchit).konec ==
                                ItogPeredachi::gotovo;
                 const double t = sekundy(s);
                 vverh.nashi.push_back(t);

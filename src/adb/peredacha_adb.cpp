@@ -5,28 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorelan {
 
-Otmena::Otmena() : sobytie_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-
-void Otmena::otmenit()
-{
-    otmeneno_.store(true, std::memory_order_release);
-    if (sobytie_.otkryt()) {
-        const std::uint64_t odin = 1;
-        // A full counter is already readable, which is all that matters.
-        [[maybe_unused]] const ssize_t n = ::write(sobytie_.get(), &odin, sizeof odin);
-    }
-}
-
-IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, const Otmena &otmena,
+IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ostanovka &ostanovka,
                                   std::chrono::milliseconds shag, const std::function<void(pid_t)> &nablyudat)
 {
     using Chasy = std::chrono::steady_clock;
@@ -55,13 +42,23 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, con
     vyvod_rebenka.zakryt();
     oshibki_rebenka.zakryt();
 
+    // A socket the stop shuts down wakes the wait below at once.
+    // Its other end stays open, so until then it is never readable.
+    int para[2];
+    Fd budilnik, drugoy_konec;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) == 0) {
+        budilnik = Fd(para[0]);
+        drugoy_konec = Fd(para[1]);
+        if (!ostanovka.zaregistrirovat(budilnik.get()))
+            budilnik.zakryt(); // stopped already: the flag says so
+    }
     std::string syroy_vyvod, syrye_oshibki;
     bool ubit = false;
     auto sleduyushchiy = Chasy::now() + shag;
     // adb's own output is a line or two; the loop mostly sleeps in poll()
     // until the next look at the progress or the cancel request.
     while (vyvod.otkryt() || oshibki.otkryt()) {
-        if (!ubit && otmena.otmeneno()) {
+        if (!ubit && ostanovka.ostanovleno()) {
             ::kill(rebenok, SIGTERM);
             ubit = true;
         }
@@ -72,10 +69,13 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, con
             sleduyushchiy = seychas + shag;
         }
         const auto zhdat = std::chrono::ceil<std::chrono::milliseconds>(sleduyushchiy - Chasy::now()).count();
-        if (dozhdatsya_vyvoda(vyvod, oshibki, syroy_vyvod, syrye_oshibki, ubit ? -1 : otmena.fd(),
+        if (dozhdatsya_vyvoda(vyvod, oshibki, syroy_vyvod, syrye_oshibki, ubit ? -1 : budilnik.get(),
                               int(std::max<long long>(zhdat, 0))) < 0)
             break;
     }
+
+    if (budilnik.otkryt())
+        ostanovka.snyat(budilnik.get());
 
     int status = 0;
     while (waitpid(rebenok, &status, 0) < 0) {

@@ -42,7 +42,7 @@ Faily::Faily(QObject *roditel) : QObject(roditel) {}
 Faily::~Faily()
 {
     if (otmena_)
-        otmena_->otmenit();
+        otmena_->ostanovit();
 }
 
 template <class Rabota>
@@ -65,7 +65,7 @@ void Faily::zapustit_peredachu(Rabota rabota)
 {
     if (zanyat())
         return;
-    auto otmena = std::make_shared<Otmena>();
+    auto otmena = std::make_shared<Ostanovka>();
     zapustit([rabota = std::move(rabota), otmena, potok = potok()]() mutable {
         // Texts are made here; the GUI thread only assigns them.
         const Soobshchit soobshchit = [&potok](const Hod &h) {
@@ -131,8 +131,8 @@ void Faily::skachat(const QString &imya, const QString &kuda)
     if (const auto r = razmery_.find(i); r != razmery_.end())
         bayty = r->second;
     zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = kuda.toStdString(), tekushchaya, i,
-                        bayty](const Otmena &otmena, const Soobshchit &soobshchit) {
-        return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, otmena, soobshchit);
+                        bayty](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+        return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, ostanovka, soobshchit);
     });
 }
 
@@ -155,15 +155,15 @@ void Faily::otpravit_fayly(const QList<QUrl> &adresa)
 void Faily::otpravit_puti(std::vector<std::string> puti)
 {
     zapustit_peredachu([puti = std::move(puti), tekushchaya = put().toStdString()](
-                           const Otmena &otmena, const Soobshchit &soobshchit) {
-        return vorelan::otpravit(puti, tekushchaya, otmena, soobshchit);
+                           Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+        return vorelan::otpravit(puti, tekushchaya, ostanovka, soobshchit);
     });
 }
 
 void Faily::otmenit()
 {
     if (otmena_)
-        otmena_->otmenit();
+        otmena_->ostanovit();
 }
 
 void Faily::sozdat_papku(const QString &imya)

@@ -2,7 +2,7 @@
 // Backend object of the Files page: the current phone folder, its entries
 // and the operations on them.
 
-#include "peredacha_adb.h"
+#include "ostanovka.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
 
@@ -60,8 +60,8 @@ public:
 private:
     template <class Rabota>
     void zapustit(Rabota rabota);
-    // A download or send: `rabota(otmena, soobshchit)` reports its progress
-    // through `soobshchit` and stops when `otmena` is cancelled.
+    // A download or send: `rabota(ostanovka, soobshchit)` reports its
+    // progress through `soobshchit` and ends early when `ostanovka` stops.
     template <class Rabota>
     void zapustit_peredachu(Rabota rabota);
     void otpravit_puti(std::vector<std::string> puti);
@@ -71,7 +71,7 @@ private:
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;
-    std::shared_ptr<Otmena> otmena_;
+    std::shared_ptr<Ostanovka> otmena_;
     DerzhatelPotoka derzhatel_{this};
 };
 

@@ -40,7 +40,7 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 }
 
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya, std::optional<std::uint64_t> bayty, const Otmena &otmena,
+                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
                    const Soobshchit &soobshchit)
 {
     // adb pull to a path that does not exist writes the file under that
@@ -52,7 +52,7 @@ ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const
         kod = std::make_error_code(std::errc::not_a_directory);
     if (kod)
         return oshibka("не удалось создать папку " + kuda + ": " + sistemnaya_oshibka(kod.value()));
-    const auto itog = skachat_fayl(polnyy_put, kuda + "/" + imya, bayty, otmena, soobshchit);
+    const auto itog = skachat_fayl(polnyy_put, kuda + "/" + imya, bayty, ostanovka, soobshchit);
     if (itog.konec == ItogPeredachi::oshibka)
         return oshibka(itog.tekst);
     return prochitat_papku(tekushchaya, itog.konec == ItogPeredachi::otmeneno
@@ -60,7 +60,7 @@ ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const
                                             : "Скачано в " + kuda + ": " + imya);
 }
 
-ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, const Otmena &otmena,
+ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
                     const Soobshchit &soobshchit)
 {
     const Ochered ochered = sostavit_ochered(puti, tekushchaya);
@@ -80,11 +80,11 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
     bool otmeneno = false;
     for (int i = 0; i < vsego && !otmeneno; ++i) {
         const Otpravka &o = ochered.fayly[size_t(i)];
-        if (otmena.otmeneno()) {
+        if (ostanovka.ostanovleno()) {
             otmeneno = true;
             break;
         }
-        const auto itog = otpravit_fayl(o, otmena, soobshchit, i + 1, vsego);
+        const auto itog = otpravit_fayl(o, ostanovka, soobshchit, i + 1, vsego);
         if (itog.konec == ItogPeredachi::otmeneno) {
             otmeneno = true;
         } else if (itog.konec == ItogPeredachi::oshibka) {

@@ -21,13 +21,13 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 // Downloads into the folder `kuda` (made when missing) with progress;
 // `bayty` is the listing's size of a regular file, checked at the end.
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya, std::optional<std::uint64_t> bayty, const Otmena &otmena,
+                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
                    const Soobshchit &soobshchit);
 // Sends local files and folders into `tekushchaya` one after another, each
 // followed by the media scan. One file alone fails with adb's own words and
 // no listing; in a longer queue a failure is noted and the queue goes on.
 // A cancel ends the current file (its partial copy removed) and the queue.
-ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, const Otmena &otmena,
+ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
                     const Soobshchit &soobshchit);
 
 // The message of a cancelled transfer.

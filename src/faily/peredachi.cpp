@@ -210,7 +210,7 @@ std::string imya_chasti(const std::string &imya)
 }
 
 ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel,
-                           std::optional<std::uint64_t> bayty, const Otmena &otmena, const Soobshchit &soobshchit,
+                           std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                            int nomer, int iz)
 {
     const fs::path put_celi(cel);
@@ -219,7 +219,7 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel
     soobshchit(hod);
     Skorost skorost;
     const auto nachalo = std::chrono::steady_clock::now();
-    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, chast}, otmena, SHAG_HODA, [&](pid_t) {
+    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, chast}, ostanovka, SHAG_HODA, [&](pid_t) {
         hod.sdelano = razmer_fayla(chast).value_or(0);
         skorost.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo).count(),
                         hod.sdelano);
@@ -252,7 +252,7 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel
     return {};
 }
 
-ItogPeredachi otpravit_fayl(const Otpravka &otpravka, const Otmena &otmena, const Soobshchit &soobshchit, int nomer,
+ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit, int nomer,
                             int iz)
 {
     Hod hod{otpravka.imya, 0, otpravka.bayty, 0, nomer, iz};
@@ -261,7 +261,7 @@ ItogPeredachi otpravit_fayl(const Otpravka &otpravka, const Otmena &otmena, cons
     Skorost skorost;
     const auto nachalo = std::chrono::steady_clock::now();
     const auto ishod =
-        vypolnit_peredachu({"push", otpravka.otkuda, otpravka.kuda}, otmena, SHAG_HODA, [&](pid_t rebenok) {
+        vypolnit_peredachu({"push", otpravka.otkuda, otpravka.kuda}, ostanovka, SHAG_HODA, [&](pid_t rebenok) {
             // Before adb opens the file and after it closes it nothing is
             // found: the figure then stays where it was.
             if (const auto p = chtenie.prochitano(rebenok))

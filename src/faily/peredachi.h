@@ -109,12 +109,12 @@ std::string imya_chasti(const std::string &imya);
 // same folder and takes its name only when complete and, when `bayty` is
 // known, of that size; otherwise, and when cancelled, nothing is left.
 ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel,
-                           std::optional<std::uint64_t> bayty, const Otmena &otmena, const Soobshchit &soobshchit,
+                           std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                            int nomer = 1, int iz = 1);
 
 // Sends one file (adb keeps its modification time). When cancelled, the
 // partial file on the phone is removed.
-ItogPeredachi otpravit_fayl(const Otpravka &otpravka, const Otmena &otmena, const Soobshchit &soobshchit,
+ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                             int nomer = 1, int iz = 1);
 
 } // namespace vorelan
