@@ -141,6 +141,8 @@ private:
         return false;
     }
     mutable int proverennyh_ = 0;
+};
+
 // Drags local files over an item the way a desktop file manager does (an
 // external drag carrying file URLs) and drops them there.
 class PeretaskivanieDlyaQml : public QObject {
