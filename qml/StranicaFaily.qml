@@ -101,11 +101,64 @@ ColumnLayout {
         }
     }
 
+    // The running download or send: its progress and a way to stop it.
+    RowLayout {
+        objectName: "peredacha"
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 12
+        spacing: 8
+        visible: faily.peredacha
+
+        ProgressBar {
+            objectName: "progress"
+            Layout.preferredWidth: 200
+            from: 0
+            to: 1000
+            value: Math.max(faily.progress, 0)
+            indeterminate: faily.progress < 0
+        }
+        Label {
+            objectName: "hod"
+            Layout.fillWidth: true
+            text: faily.hod
+            elide: Text.ElideMiddle
+        }
+        Button {
+            objectName: "otmena"
+            text: "Отмена"
+            onClicked: faily.otmenit()
+        }
+    }
+
     Frame {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.margins: 20
         padding: 1
+
+        // Files and folders dropped from the desktop go into the shown folder.
+        DropArea {
+            id: priyom
+            objectName: "priyom"
+            anchors.fill: parent
+            z: 1
+            onEntered: drag => drag.accepted = drag.hasUrls && !faily.zanyat
+            onDropped: drop => {
+                faily.otpravit_fayly(drop.urls)
+                drop.accept(Qt.CopyAction)
+            }
+        }
+        Rectangle {
+            objectName: "podsvetka"
+            anchors.fill: parent
+            z: 2
+            visible: priyom.containsDrag
+            color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g, stranica.palitra.highlight.b, 0.15)
+            border.color: stranica.palitra.highlight
+            border.width: 2
+        }
 
         ListView {
             id: spisok
@@ -175,7 +228,8 @@ ColumnLayout {
         id: vyborFayla
         objectName: "vyborFayla"
         title: "Отправить на телефон"
-        onAccepted: faily.otpravit(stranica.mestnyyPut(selectedFile))
+        fileMode: FileDialog.OpenFiles
+        onAccepted: faily.otpravit_fayly(selectedFiles)
     }
 
     Dialog {

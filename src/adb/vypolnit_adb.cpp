@@ -32,9 +32,21 @@ struct SpawnAttr {
     ~SpawnAttr() { posix_spawnattr_destroy(&a); }
 };
 
-Oshibka ne_zapustilsya(int nomer)
+void prochitat_gotovoe(Fd &kanal, std::string &kuda, char *bufer, size_t razmer)
 {
-    return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
+    for (;;) {
+        const ssize_t prochitano = read(kanal.get(), bufer, razmer);
+        if (prochitano > 0) {
+            kuda.append(bufer, static_cast<size_t>(prochitano));
+            continue;
+        }
+        if (prochitano < 0 && errno == EINTR)
+            continue;
+        if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        kanal.zakryt(); // end of file or a read error
+        break;
+    }
 }
 
 std::mutex zamok_serii;
@@ -56,47 +68,12 @@ bool vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
 {
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
-    char bufer[65536];
     while (vyvod.otkryt() || oshibki.otkryt()) {
-        pollfd p[2];
-        int n = 0;
-        Fd *kanaly[2];
-        std::string *kuda[2];
-        if (vyvod.otkryt()) {
-            p[n] = {vyvod.get(), POLLIN, 0};
-            kanaly[n] = &vyvod;
-            kuda[n++] = &tekst_vyvoda;
-        }
-        if (oshibki.otkryt()) {
-            p[n] = {oshibki.get(), POLLIN, 0};
-            kanaly[n] = &oshibki;
-            kuda[n++] = &tekst_oshibok;
-        }
-        const int gotovo = poll(p, n, ostalos_do(konec));
-        if (gotovo < 0) {
-            if (errno == EINTR)
-                continue;
-            return true;
-        }
-        if (gotovo == 0 && konec && std::chrono::steady_clock::now() >= *konec)
+        const int zhdat = ostalos_do(konec);
+        if (konec && zhdat == 0)
             return false;
-        for (int i = 0; i < n; ++i) {
-            if (p[i].revents == 0)
-                continue;
-            for (;;) {
-                const ssize_t prochitano = read(kanaly[i]->get(), bufer, sizeof bufer);
-                if (prochitano > 0) {
-                    kuda[i]->append(bufer, static_cast<size_t>(prochitano));
-                    continue;
-                }
-                if (prochitano < 0 && errno == EINTR)
-                    continue;
-                if (prochitano < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                    break;
-                kanaly[i]->zakryt(); // end of file or a read error
-                break;
-            }
-        }
+        if (dozhdatsya_vyvoda(vyvod, oshibki, tekst_vyvoda, tekst_oshibok, -1, zhdat) < 0)
+            return true;
     }
     return true;
 }
@@ -121,6 +98,41 @@ std::vector<char *> okruzhenie(std::string &hranilishche)
 }
 
 } // namespace
+
+int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok, int eshche,
+                      int zhdat_ms)
+{
+    pollfd p[3];
+    int n = 0;
+    Fd *kanaly[2];
+    std::string *kuda[2];
+    if (vyvod.otkryt()) {
+        p[n] = {vyvod.get(), POLLIN, 0};
+        kanaly[n] = &vyvod;
+        kuda[n++] = &tekst_vyvoda;
+    }
+    if (oshibki.otkryt()) {
+        p[n] = {oshibki.get(), POLLIN, 0};
+        kanaly[n] = &oshibki;
+        kuda[n++] = &tekst_oshibok;
+    }
+    const int kanalov = n;
+    if (eshche >= 0)
+        p[n++] = {eshche, POLLIN, 0};
+    if (poll(p, nfds_t(n), zhdat_ms) < 0)
+        return errno == EINTR ? 0 : -1;
+    char bufer[65536];
+    for (int i = 0; i < kanalov; ++i) {
+        if (p[i].revents != 0)
+            prochitat_gotovoe(*kanaly[i], *kuda[i], bufer, sizeof bufer);
+    }
+    return eshche >= 0 && p[kanalov].revents != 0 ? 1 : 0;
+}
+
+Oshibka ne_zapustilsya(int nomer)
+{
+    return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
+}
 
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok)
 {
@@ -155,10 +167,15 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
     if (!vovremya)
         return oshibka(tekst_sroka(*srok));
 
-    std::string tekst_vyvoda = ispravit_utf8(syroy_vyvod);
+    return itog_adb(status, syroy_vyvod, syrye_oshibki);
+}
+
+Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki)
+{
+    std::string tekst_vyvoda = ispravit_utf8(vyvod);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return tekst_vyvoda;
-    std::string tekst_oshibok = obrezat(ispravit_utf8(syrye_oshibki));
+    std::string tekst_oshibok = obrezat(ispravit_utf8(oshibki));
     if (!tekst_oshibok.empty())
         return oshibka(std::move(tekst_oshibok));
     return oshibka(obrezat(tekst_vyvoda));

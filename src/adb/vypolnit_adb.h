@@ -1,6 +1,7 @@
 #pragma once
 // Runs the `adb` tool as a child process and collects its result.
 
+#include "fd.h"
 #include "rezultat.h"
 
 #include <chrono>
@@ -27,6 +28,20 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
 
 // The failure text of a command killed after `srok`.
 std::string tekst_sroka(std::chrono::milliseconds srok);
+
+// The outcome of a finished adb child from its wait status and raw outputs,
+// in the words vypolnit_adb gives.
+Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki);
+
+// One wait on a child's two non-blocking output pipes (the open ones) and
+// the descriptor `eshche` (when not -1) for at most `zhdat_ms` (-1: no
+// limit); appends what the pipes hold and closes each at its end. Returns
+// 1 when `eshche` became readable, 0 otherwise, -1 when poll failed.
+int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok, int eshche,
+                      int zhdat_ms);
+
+// "adb не запустился: " and the system text of the error number.
+Oshibka ne_zapustilsya(int nomer);
 
 // Starts `adb` (found through PATH) with the arguments, standard input from
 // the null device, standard output and error on the given descriptors (-1:

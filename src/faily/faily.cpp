@@ -1,6 +1,7 @@
 #include "faily.h"
 
 #include "operacii.h"
+#include "peredachi.h"
 #include "operaciya.h"
 #include "spisok.h"
 
@@ -14,6 +15,8 @@ struct Primenyaemoe {
     QStringList zapisi;
     QString soobshchenie;
     std::set<std::string> netochnye;
+    std::map<std::string, std::uint64_t> razmery;
+    QString oshibki;
 };
 
 Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
@@ -27,12 +30,20 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
         p.zapisi.append(QString::fromStdString(z));
     p.soobshchenie = QString::fromStdString(itog->soobshchenie);
     p.netochnye.insert(itog->netochnye.begin(), itog->netochnye.end());
+    p.razmery.insert(itog->razmery.begin(), itog->razmery.end());
+    p.oshibki = QString::fromStdString(itog->oshibki);
     return p;
 }
 
 } // namespace
 
 Faily::Faily(QObject *roditel) : QObject(roditel) {}
+
+Faily::~Faily()
+{
+    if (otmena_)
+        otmena_->ostanovit();
+}
 
 template <class Rabota>
 void Faily::zapustit(Rabota rabota)
@@ -43,8 +54,41 @@ void Faily::zapustit(Rabota rabota)
             f.setPut(p.put);
             f.setZapisi(p.zapisi);
             f.setSoobshchenie(p.soobshchenie);
+            f.setOshibka(p.oshibki);
             f.netochnye_ = std::move(p.netochnye);
+            f.razmery_ = std::move(p.razmery);
         });
+}
+
+template <class Rabota>
+void Faily::zapustit_peredachu(Rabota rabota)
+{
+    if (zanyat())
+        return;
+    auto otmena = std::make_shared<Ostanovka>();
+    zapustit([rabota = std::move(rabota), otmena, potok = potok()]() mutable {
+        // Texts are made here; the GUI thread only assigns them.
+        const Soobshchit soobshchit = [&potok](const Hod &h) {
+            PotokObekta::v_potok_gui_k<Faily>(
+                potok, [p = promille(h), t = QString::fromStdString(tekst_hoda(h))](Faily &f) {
+                    f.setProgress(p);
+                    f.setHod(t);
+                });
+        };
+        auto itog = rabota(*otmena, soobshchit);
+        // Queued before the result, so the result finds the transfer over.
+        PotokObekta::v_potok_gui_k<Faily>(potok, [](Faily &f) {
+            f.otmena_.reset();
+            f.setPeredacha(false);
+            f.setProgress(0);
+            f.setHod(QString());
+        });
+        return itog;
+    });
+    if (!zanyat())
+        return; // no thread could be started
+    otmena_ = std::move(otmena);
+    setPeredacha(true);
 }
 
 bool Faily::imya_tochnoe(const std::string &imya)
@@ -83,16 +127,43 @@ void Faily::skachat(const QString &imya, const QString &kuda)
     const std::string i = imya.toStdString();
     if (zanyat() || !imya_tochnoe(i))
         return;
-    zapustit([polnyy = soedinit(tekushchaya, i), k = kuda.toStdString(), tekushchaya, i] {
-        return vorelan::skachat(polnyy, k, tekushchaya, i);
+    std::optional<std::uint64_t> bayty;
+    if (const auto r = razmery_.find(i); r != razmery_.end())
+        bayty = r->second;
+    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = kuda.toStdString(), tekushchaya, i,
+                        bayty](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+        return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, ostanovka, soobshchit);
     });
 }
 
 void Faily::otpravit(const QString &otkuda)
 {
-    zapustit([o = otkuda.toStdString(), tekushchaya = put().toStdString()] {
-        return vorelan::otpravit(o, tekushchaya);
+    otpravit_puti({otkuda.toStdString()});
+}
+
+void Faily::otpravit_fayly(const QList<QUrl> &adresa)
+{
+    std::vector<std::string> puti;
+    for (const QUrl &a : adresa) {
+        if (a.isLocalFile() && !a.toLocalFile().isEmpty())
+            puti.push_back(a.toLocalFile().toStdString());
+    }
+    if (!puti.empty())
+        otpravit_puti(std::move(puti));
+}
+
+void Faily::otpravit_puti(std::vector<std::string> puti)
+{
+    zapustit_peredachu([puti = std::move(puti), tekushchaya = put().toStdString()](
+                           Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+        return vorelan::otpravit(puti, tekushchaya, ostanovka, soobshchit);
     });
+}
+
+void Faily::otmenit()
+{
+    if (otmena_)
+        otmena_->ostanovit();
 }
 
 void Faily::sozdat_papku(const QString &imya)

@@ -2,23 +2,34 @@
 // Backend object of the Files page: the current phone folder, its entries
 // and the operations on them.
 
+#include "ostanovka.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+// While a download or send runs: `peredacha` is true, `progress` its done
+// share in tenths of a percent (-1: total unknown) and `hod` its text line.
 #define FAILY_SVOYSTVA(X)                                   \
     X(QString, put, Put, QStringLiteral("/sdcard"))         \
     X(bool, zanyat, Zanyat, false)                          \
     X(QString, oshibka, Oshibka, {})                        \
     X(QString, soobshchenie, Soobshchenie, {})              \
-    X(QStringList, zapisi, Zapisi, {})
+    X(QStringList, zapisi, Zapisi, {})                      \
+    X(bool, peredacha, Peredacha, false)                    \
+    X(int, progress, Progress, 0)                           \
+    X(QString, hod, Hod, {})
 
 namespace vorelan {
 
@@ -28,6 +39,8 @@ class Faily : public QObject {
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
 public:
     explicit Faily(QObject *roditel = nullptr);
+    // A transfer still running is cancelled: nobody is left to see it.
+    ~Faily() override;
 
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void otkryt(const QString &imya);
@@ -36,17 +49,29 @@ public:
     Q_INVOKABLE void otpravit(const QString &otkuda);
     Q_INVOKABLE void sozdat_papku(const QString &imya);
     Q_INVOKABLE void udalit(const QString &imya, bool papka);
+    // Local files and folders (file URLs; others are left out) sent into
+    // the shown folder one after another.
+    Q_INVOKABLE void otpravit_fayly(const QList<QUrl> &adresa);
+    // Ends the running download or send; nothing when none runs.
+    Q_INVOKABLE void otmenit();
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
 private:
     template <class Rabota>
     void zapustit(Rabota rabota);
+    // A download or send: `rabota(ostanovka, soobshchit)` reports its
+    // progress through `soobshchit` and ends early when `ostanovka` stops.
+    template <class Rabota>
+    void zapustit_peredachu(Rabota rabota);
+    void otpravit_puti(std::vector<std::string> puti);
     // False, with the refusal shown, when the listing could not carry the
     // name exactly and an operation on it might reach another path.
     bool imya_tochnoe(const std::string &imya);
 
     std::set<std::string> netochnye_;
+    std::map<std::string, std::uint64_t> razmery_;
+    std::shared_ptr<Ostanovka> otmena_;
     DerzhatelPotoka derzhatel_{this};
 };
 

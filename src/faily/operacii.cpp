@@ -40,7 +40,8 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 }
 
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya)
+                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
+                   const Soobshchit &soobshchit)
 {
     // adb pull to a path that does not exist writes the file under that
     // path's own name: the first download would become a file called
@@ -51,22 +52,65 @@ ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const
         kod = std::make_error_code(std::errc::not_a_directory);
     if (kod)
         return oshibka("не удалось создать папку " + kuda + ": " + sistemnaya_oshibka(kod.value()));
-    // A big file takes as long as it takes.
-    return vypolnit_i_perechitat({"pull", polnyy_put, kuda}, tekushchaya, "Скачано в " + kuda + ": " + imya,
-                                 BEZ_SROKA);
+    const auto itog = skachat_fayl(polnyy_put, kuda + "/" + imya, bayty, ostanovka, soobshchit);
+    if (itog.konec == ItogPeredachi::oshibka)
+        return oshibka(itog.tekst);
+    return prochitat_papku(tekushchaya, itog.konec == ItogPeredachi::otmeneno
+                                            ? std::string(OTMENENO)
+                                            : "Скачано в " + kuda + ": " + imya);
 }
 
-ItogFaylov otpravit(const std::string &otkuda, const std::string &tekushchaya)
+ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
+                    const Soobshchit &soobshchit)
 {
-    const std::string imya = imya_fayla(otkuda);
-    const std::string udalennyy = soedinit(tekushchaya, imya);
-    auto itog = vypolnit_adb({"push", otkuda, udalennyy}, BEZ_SROKA);
-    if (!itog)
-        return oshibka(itog.oshibka());
-    // Lets the phone's media index see the new file; its outcome does not matter.
-    vypolnit_adb({"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://" +
-                               v_kavychkah(udalennyy)});
-    return prochitat_papku(tekushchaya, "Отправлено: " + imya);
+    const Ochered ochered = sostavit_ochered(puti, tekushchaya);
+    // One file on its own behaves as a plain send: adb's words, no listing.
+    const bool odin = ochered.fayly.size() == 1 && ochered.papki.empty() && ochered.oshibki.empty();
+    std::vector<std::string> oshibki = ochered.oshibki;
+    // adb makes the folders a file goes into, but not empty ones.
+    for (size_t i = 0; i < ochered.papki.size();) {
+        std::string komanda = "mkdir -p";
+        for (; i < ochered.papki.size() && komanda.size() < 32768; ++i)
+            komanda += " " + v_kavychkah(ochered.papki[i]);
+        if (auto itog = vypolnit_adb({"shell", komanda}); !itog)
+            oshibki.push_back(itog.oshibka());
+    }
+    const int vsego = int(ochered.fayly.size());
+    int otpravleno = 0;
+    bool otmeneno = false;
+    for (int i = 0; i < vsego && !otmeneno; ++i) {
+        const Otpravka &o = ochered.fayly[size_t(i)];
+        if (ostanovka.ostanovleno()) {
+            otmeneno = true;
+            break;
+        }
+        const auto itog = otpravit_fayl(o, ostanovka, soobshchit, i + 1, vsego);
+        if (itog.konec == ItogPeredachi::otmeneno) {
+            otmeneno = true;
+        } else if (itog.konec == ItogPeredachi::oshibka) {
+            if (odin)
+                return oshibka(itog.tekst);
+            oshibki.push_back(o.imya + ": " + itog.tekst);
+        } else {
+            ++otpravleno;
+            // Lets the phone's media index see the new file; its outcome does not matter.
+            vypolnit_adb({"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://" +
+                                       v_kavychkah(o.kuda)});
+        }
+    }
+    std::string soobshchenie;
+    if (otmeneno)
+        soobshchenie = OTMENENO;
+    else if (odin)
+        soobshchenie = "Отправлено: " + ochered.fayly.front().imya;
+    else
+        soobshchenie = "Отправлено: " + std::to_string(otpravleno) + " из " + std::to_string(vsego);
+    auto spisok = prochitat_papku(tekushchaya, soobshchenie);
+    if (!spisok)
+        return spisok;
+    for (const auto &o : oshibki)
+        spisok->oshibki += (spisok->oshibki.empty() ? "" : "\n") + o;
+    return spisok;
 }
 
 } // namespace vorelan

@@ -3,9 +3,14 @@
 // worker: run the adb command, and on success list the current folder again
 // with the operation's message. Blocking.
 
+#include "peredachi.h"
 #include "spisok.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorelan {
 
@@ -13,9 +18,20 @@ namespace vorelan {
 ItogFaylov sozdat_papku(const std::string &polnyy_put, const std::string &tekushchaya);
 ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya, const std::string &imya,
                   bool papka);
+// Downloads into the folder `kuda` (made when missing) with progress;
+// `bayty` is the listing's size of a regular file, checked at the end.
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya);
-ItogFaylov otpravit(const std::string &otkuda, const std::string &tekushchaya);
+                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
+                   const Soobshchit &soobshchit);
+// Sends local files and folders into `tekushchaya` one after another, each
+// followed by the media scan. One file alone fails with adb's own words and
+// no listing; in a longer queue a failure is noted and the queue goes on.
+// A cancel ends the current file (its partial copy removed) and the queue.
+ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
+                    const Soobshchit &soobshchit);
+
+// The message of a cancelled transfer.
+inline constexpr std::string_view OTMENENO = "Отменено";
 
 // The part of a local path after its last "/".
 std::string imya_fayla(const std::string &put);

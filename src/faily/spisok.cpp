@@ -41,16 +41,16 @@ bool otrezat_pole(std::string_view s, size_t &i, std::string_view &pole)
     return true;
 }
 
-std::uint64_t chislo_bayt(std::string_view pole)
+std::optional<std::uint64_t> chislo_bayt(std::string_view pole)
 {
     if (!pole.empty() && pole.front() == '+')
         pole.remove_prefix(1);
     if (pole.empty())
-        return 0;
+        return std::nullopt;
     std::uint64_t znachenie = 0;
     const auto [konec, kod] = std::from_chars(pole.data(), pole.data() + pole.size(), znachenie);
     if (kod != std::errc() || konec != pole.data() + pole.size())
-        return 0;
+        return std::nullopt;
     return znachenie;
 }
 
@@ -114,7 +114,9 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
 
     ElementPapki e;
     e.papka = prava.front() == 'd';
-    e.bayty = chislo_bayt(razmer);
+    const auto bayty = chislo_bayt(razmer);
+    e.bayty = bayty.value_or(0);
+    e.razmer_tochnyy = bayty.has_value() && prava.front() == '-';
     e.data.reserve(data.size() + 1 + vremya.size());
     e.data.append(data).append(" ").append(vremya);
 
@@ -330,6 +332,8 @@ ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchen
         spisok.zapisi.push_back(v_stroku(e));
         if (!e.tochnoe)
             spisok.netochnye.push_back(e.imya);
+        else if (e.razmer_tochnyy)
+            spisok.razmery.emplace_back(e.imya, e.bayty);
     }
     std::sort(spisok.netochnye.begin(), spisok.netochnye.end());
     spisok.netochnye.erase(std::unique(spisok.netochnye.begin(), spisok.netochnye.end()), spisok.netochnye.end());

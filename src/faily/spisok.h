@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorelan {
@@ -23,6 +24,9 @@ struct ElementPapki {
     // an ambiguous link arrow, a repeated name): an operation on it could
     // reach another path, so operations refuse it.
     bool tochnoe = true;
+    // A regular file whose size field was a valid number: `bayty` is its
+    // exact size (a link's is its target's length, a device's none).
+    bool razmer_tochnyy = false;
 
     bool operator==(const ElementPapki &) const = default;
 };
@@ -33,6 +37,11 @@ struct SpisokPapki {
     std::vector<std::string> zapisi;      // entry texts in display order
     std::string soobshchenie;
     std::vector<std::string> netochnye;   // names operations must refuse, sorted, unique
+    // Exact sizes of the regular files, by name (a download checks against them).
+    std::vector<std::pair<std::string, std::uint64_t>> razmery;
+    // What went wrong in an operation that still ended in this listing (a
+    // file of a queue that could not be sent), one text per line.
+    std::string oshibki;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
 

@@ -194,15 +194,18 @@ private Q_SLOTS:
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             imena << QString::fromLatin1(mo.method(i).name());
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
-                                     "zapisiChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie",
-                                     "setZapisi", "obnovit", "otkryt", "naverkh", "skachat", "otpravit",
-                                     "sozdat_papku", "udalit"}));
+                                     "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
+                                     "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
+                                     "setPeredacha", "setProgress", "setHod", "obnovit", "otkryt", "naverkh",
+                                     "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
+                                     "otmenit"}));
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));
         Faily f;
         QCOMPARE(f.put(), QString("/sdcard"));
         QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi().isEmpty());
+        QVERIFY(!f.peredacha() && f.progress() == 0 && f.hod().isEmpty());
     }
 
     // Two calls in a row start one worker; the second is dropped.
@@ -494,7 +497,7 @@ private Q_SLOTS:
             << R"([["shell","rm -f '/$(id); `x` \"q\"'"],["shell","ls -lA '/'"]])" << "/" << "Удалено: $(id); `x` \"q\"";
         // KUDA stands for a Downloads folder in a temporary home.
         QTest::newRow("pull unquoted") << int(SKACHAT) << "/sdcard/DCIM" << "photo 'x'.jpg" << "KUDA"
-            << R"([["pull","/sdcard/DCIM/photo 'x'.jpg","KUDA"],["shell","ls -lA '/sdcard/DCIM'"]])"
+            << R"([["pull","-a","/sdcard/DCIM/photo 'x'.jpg","KUDA/.photo 'x'.jpg.chast"],["shell","ls -lA '/sdcard/DCIM'"]])"
             << "/sdcard/DCIM" << "Скачано в KUDA: photo 'x'.jpg";
         QTest::newRow("push, scan failing, listing") << int(OTPRAVIT) << "/" << "/home/u/My File's;$x.jpg" << ""
             << R"([["push","/home/u/My File's;$x.jpg","/My File's;$x.jpg"],)"
@@ -522,6 +525,7 @@ private Q_SLOTS:
                                              "file://'/My File'\\''s;$x.jpg'"}},
                      {"oshibki", "Error: activity manager has died\n"}, {"kod", 255}});
         adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
+        adb.pravilo({{"argumenty", {"pull", "**"}}, {"peredacha", {{"razmer", 3}}}, {"vyvod", "ignored output\n"}});
         adb.pravilo({"**"}, {"ignored output\n", "", 0});
         Faily f;
         f.setPut(put);
@@ -694,15 +698,19 @@ private Q_SLOTS:
                                     stroka_ls("-rw-r--r--", "1", "ok") + "\n";
         const nlohmann::json pravilo{{"argumenty", {"**"}},
                                      {"vyvod_hex", QByteArray::fromStdString(listing).toHex().toStdString()}};
+        const nlohmann::json skachivanie{{"argumenty", {"pull", "**"}}, {"peredacha", {{"razmer", 1}}}};
+        QTemporaryDir zagruzki;
+        adb.pravilo(skachivanie);
         adb.pravilo(pravilo);
         Faily f;
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(f.zapisi().size(), 3);
         adb.sbrosit();
+        adb.pravilo(skachivanie);
         adb.pravilo(pravilo);
         f.setSoobshchenie("before");
-        sdelat(f, deystvie, imya, "/tmp");
+        sdelat(f, deystvie, imya, zagruzki.path());
         QVERIFY(!f.zanyat());
         QCOMPARE(f.oshibka(), QString("Имя «%1» нельзя точно прочитать из списка телефона (перевод строки, "
                                       "управляющий знак, неверный UTF-8, « -> » в имени ссылки или повтор имени): "
@@ -711,7 +719,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(adb.zhurnal().empty());
         // An exact name of the same listing still works.
-        sdelat(f, deystvie, "ok", "/tmp");
+        sdelat(f, deystvie, "ok", zagruzki.path());
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(int(adb.zhurnal().size()), deystvie == OTKRYT ? 1 : 2);

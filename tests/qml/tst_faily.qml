@@ -35,6 +35,8 @@ TestCase {
         pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
         pravilo(["shell", "ls -lA '/'"], stroka("drwxr-xr-x", "sdcard"))
         pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "a.jpg"))
+        // Downloads write the listing's 1536 bytes.
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["pull", "**"], peredacha: { razmer: 1536 } }))
         pravilo(["**"], "")
         const s = createTemporaryObject(sStranicey, scena)
         verify(s)
@@ -84,7 +86,7 @@ TestCase {
         mouseClick(skachat)
         tryCompare(f, "zanyat", false, 10000)
         const zagruzki = domashnyayaPapka + "/Downloads"
-        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["pull", "/sdcard/photo.jpg", zagruzki]))
+        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]))
         compare(f.soobshchenie, "Скачано в " + zagruzki + ": photo.jpg")
         // The same listing again: the selection still names the same entry.
         compare(findChild(s, "spisok").currentIndex, 1)
@@ -196,6 +198,69 @@ TestCase {
         compare(zhurnal[1], JSON.stringify(["push", put, "/sdcard/tst_faily.qml"]))
         compare(zhurnal[2], JSON.stringify(["shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'/sdcard/tst_faily.qml'"]))
         compare(f.soobshchenie, "Отправлено: tst_faily.qml")
+    }
+
+    // A slow download shows its bar, text and "Отмена"; cancelling leaves
+    // nothing in Downloads. A drop is refused while it runs.
+    function test_peredacha_i_otmena() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const stroka = findChild(s, "peredacha")
+        verify(!stroka.visible)
+        podstavnoyAdb.sbrosit()
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["pull", "**"],
+                                               peredacha: { razmer: 64 << 20, kusok: 65536, pauza: 0.1 } }))
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        vybrat(s, 1)
+        mouseClick(knopka(s, "skachat"))
+        verify(stroka.visible)
+        verify(!knopka(s, "obnovit").enabled)
+        tryVerify(() => findChild(s, "progress").value > 0, 30000)
+        verify(!findChild(s, "progress").indeterminate)
+        verify(findChild(s, "hod").text.startsWith("photo.jpg — "))
+        verify(!peretaskivanie.tyanut(findChild(s, "priyom"), [domashnyayaPapka]))
+        verify(!findChild(s, "podsvetka").visible)
+        const otmena = knopka(s, "otmena")
+        compare(otmena.text, "Отмена")
+        mouseClick(otmena)
+        tryCompare(f, "zanyat", false, 30000)
+        compare(f.soobshchenie, "Отменено")
+        verify(!stroka.visible)
+        const zagruzki = domashnyayaPapka + "/Downloads"
+        compare(fayly.spisok(zagruzki), [])
+        compare(podstavnoyAdb.zhurnal(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]),
+                                          JSON.stringify(["shell", "ls -lA '/sdcard'"])])
+    }
+
+    // Two files and a folder dropped from the file manager go into the
+    // shown folder, the folder with what it holds; the page lights up
+    // while they are dragged over it.
+    function test_peretaskivanie() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const papka = domashnyayaPapka + "/brosok"
+        verify(fayly.zapisat(papka + "/a.txt", "aaa"))
+        verify(fayly.zapisat(papka + "/b b.txt", "bb"))
+        verify(fayly.zapisat(papka + "/Фото/c.jpg", "c"))
+        verify(fayly.zapisat(papka + "/Фото/2024/d.jpg", "d"))
+        const podsvetka = findChild(s, "podsvetka")
+        verify(!podsvetka.visible)
+        verify(peretaskivanie.tyanut(findChild(s, "priyom"), [papka + "/a.txt", papka + "/b b.txt", papka + "/Фото"]))
+        verify(podsvetka.visible)
+        verify(peretaskivanie.brosit())
+        verify(!podsvetka.visible)
+        tryCompare(f, "zanyat", false, 30000)
+        compare(f.oshibka, "")
+        compare(f.soobshchenie, "Отправлено: 4 из 4")
+        const skan = put => JSON.stringify(["shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'" + put + "'"])
+        compare(podstavnoyAdb.zhurnal(), [
+            '["shell","ls -lA \'/sdcard\'"]',
+            JSON.stringify(["shell", "mkdir -p '/sdcard/Фото' '/sdcard/Фото/2024'"]),
+            JSON.stringify(["push", papka + "/a.txt", "/sdcard/a.txt"]), skan("/sdcard/a.txt"),
+            JSON.stringify(["push", papka + "/b b.txt", "/sdcard/b b.txt"]), skan("/sdcard/b b.txt"),
+            JSON.stringify(["push", papka + "/Фото/2024/d.jpg", "/sdcard/Фото/2024/d.jpg"]), skan("/sdcard/Фото/2024/d.jpg"),
+            JSON.stringify(["push", papka + "/Фото/c.jpg", "/sdcard/Фото/c.jpg"]), skan("/sdcard/Фото/c.jpg"),
+            '["shell","ls -lA \'/sdcard\'"]'])
     }
 
     function test_mestnyy_put() {

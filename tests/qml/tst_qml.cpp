@@ -16,11 +16,16 @@
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QMimeData>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(pro_ostrovik_vorelan_plugin)
 
@@ -79,6 +84,11 @@ public:
     Q_INVOKABLE bool udalit(const QString &put)
     {
         return QFileInfo(put).isDir() ? QDir(put).removeRecursively() : QFile::remove(put);
+    }
+    // Names in a folder, hidden ones included.
+    Q_INVOKABLE QStringList spisok(const QString &papka) const
+    {
+        return QDir(papka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     Q_INVOKABLE QString prochitat(const QString &put) const
     {
@@ -151,6 +161,40 @@ private:
     mutable int proverennyh_ = 0;
 };
 
+// Drags local files over an item the way a desktop file manager does (an
+// external drag carrying file URLs) and drops them there.
+class PeretaskivanieDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    // Enters and moves over the item's centre; true when the item accepted.
+    Q_INVOKABLE bool tyanut(QQuickItem *kuda, const QStringList &puti)
+    {
+        dannye_ = std::make_unique<QMimeData>();
+        QList<QUrl> adresa;
+        for (const QString &p : puti)
+            adresa << QUrl::fromLocalFile(p);
+        dannye_->setUrls(adresa);
+        okno_ = kuda->window();
+        tochka_ = kuda->mapToScene(QPointF(kuda->width() / 2, kuda->height() / 2));
+        QDragEnterEvent vhod(tochka_.toPoint(), Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &vhod);
+        QDragMoveEvent dvizhenie(tochka_.toPoint(), Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &dvizhenie);
+        return dvizhenie.isAccepted();
+    }
+    Q_INVOKABLE bool brosit()
+    {
+        QDropEvent sbros(tochka_, Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno_, &sbros);
+        return sbros.isAccepted();
+    }
+
+private:
+    std::unique_ptr<QMimeData> dannye_;
+    QPointer<QQuickWindow> okno_;
+    QPointF tochka_;
+};
+
 class Nastroyka : public QObject {
     Q_OBJECT
 public:
@@ -175,6 +219,7 @@ public Q_SLOTS:
         dvizhok->rootContext()->setContextProperty(QStringLiteral("fayly"), &fayly_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("drugoyDvizhok"), &drugoy_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("dostupnost"), &dostupnost_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("peretaskivanie"), &peretaskivanie_);
     }
 
 private:
@@ -183,6 +228,7 @@ private:
     FaylyDlyaQml fayly_;
     DrugoyDvizhok drugoy_;
     DostupnostDlyaQml dostupnost_;
+    PeretaskivanieDlyaQml peretaskivanie_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)

@@ -1,0 +1,120 @@
+#pragma once
+// Moving files between the desktop and the phone with progress: the
+// progress figures and their text, the local signs of how far adb has got,
+// the queue of files to send, and one download or upload with cancel.
+
+#include "peredacha_adb.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace vorelan {
+
+// How far one transfer has got.
+struct Hod {
+    std::string imya;                    // the file being moved, as the user knows it
+    std::uint64_t sdelano = 0;           // bytes
+    std::optional<std::uint64_t> vsego;  // bytes; unknown for a link's target
+    double skorost = 0;                  // bytes per second; 0 while not yet known
+    int nomer = 1;                       // place in the queue, from 1
+    int iz = 1;                          // length of the queue
+
+    bool operator==(const Hod &) const = default;
+};
+
+// "2 из 5 · photo.jpg — 12.3 МБ из 45.0 МБ (27 %), 8.1 МБ/с, осталось 0:04".
+// The count only for a queue of more than one; speed and time left once the
+// speed is known; time left only with a known total.
+std::string tekst_hoda(const Hod &hod);
+
+// Done share in tenths of a percent, 0 to 1000 (an empty file is done at
+// once); -1 when the total is unknown.
+int promille(const Hod &hod);
+
+// Seconds, rounded up, as "0:04", "12:30" or "1:02:03".
+std::string vremya_tekstom(double sekund);
+
+// Speed over the last seconds, from samples of the bytes done.
+class Skorost {
+public:
+    void dobavit(double sekundy, std::uint64_t bayty);
+    double bayt_v_sekundu() const; // 0 until the samples span a fifth of a second
+
+private:
+    std::deque<std::pair<double, std::uint64_t>> tochki_;
+};
+
+// Size of a local file, or nothing when it cannot be read (not there yet).
+std::optional<std::uint64_t> razmer_fayla(const std::string &put);
+
+// How far a process has read a local file: the offset of the descriptor it
+// holds open on that file, from /proc. The descriptor found is remembered.
+class ChtenieProcessa {
+public:
+    explicit ChtenieProcessa(const std::string &put); // any path to the file
+    std::optional<std::uint64_t> prochitano(pid_t pid);
+
+private:
+    std::optional<std::uint64_t> poziciya(pid_t pid, int fd) const;
+    bool ukazyvaet(pid_t pid, int fd) const;
+    std::string put_;
+    int fd_ = -1;
+};
+
+// One file to send: local path, phone path, size when it could be read, and
+// the name shown (the path below a dropped folder's parent).
+struct Otpravka {
+    std::string otkuda;
+    std::string kuda;
+    std::optional<std::uint64_t> bayty;
+    std::string imya;
+
+    bool operator==(const Otpravka &) const = default;
+};
+
+struct Ochered {
+    std::vector<std::string> papki;  // phone folders to make, parents first
+    std::vector<Otpravka> fayly;     // in sending order
+    std::vector<std::string> oshibki; // what could not be read, one text each
+};
+
+// The queue for local files and folders sent into the phone folder
+// `tekushchaya`: a folder brings all it holds (subfolders, empty ones too,
+// as phone folders; regular files, links to files followed; links to
+// folders and special files left out). A path that is not a folder is one
+// file, even when it cannot be read: adb then tells why.
+Ochered sostavit_ochered(const std::vector<std::string> &puti, const std::string &tekushchaya);
+
+using Soobshchit = std::function<void(const Hod &)>;
+
+// Every how often a transfer reports its progress.
+inline constexpr std::chrono::milliseconds SHAG_HODA{250};
+
+struct ItogPeredachi {
+    enum Konec { gotovo, oshibka, otmeneno } konec = gotovo;
+    std::string tekst; // the error text
+};
+
+// The hidden name a download has until it is complete.
+std::string imya_chasti(const std::string &imya);
+
+// Downloads the phone file `polnyy_put` to the local file `cel` with its
+// phone modification time. It is written under a hidden partial name in the
+// same folder and takes its name only when complete and, when `bayty` is
+// known, of that size; otherwise, and when cancelled, nothing is left.
+ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel,
+                           std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
+                           int nomer = 1, int iz = 1);
+
+// Sends one file (adb keeps its modification time). When cancelled, the
+// partial file on the phone is removed.
+ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit,
+                            int nomer = 1, int iz = 1);
+
+} // namespace vorelan
