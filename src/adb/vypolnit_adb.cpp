@@ -34,8 +34,9 @@ Oshibka ne_zapustilsya(int nomer)
     return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
 }
 
-// Reads both pipes together until both reach their end.
-void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok)
+// Reads both pipes together until both reach their end. False when the two
+// together passed the bound: reading stops there and the rest is not taken.
+bool vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok)
 {
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
@@ -58,7 +59,7 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
         if (poll(p, n, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            return true;
         }
         for (int i = 0; i < n; ++i) {
             if (p[i].revents == 0)
@@ -67,6 +68,8 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
                 const ssize_t prochitano = read(kanaly[i]->get(), bufer, sizeof bufer);
                 if (prochitano > 0) {
                     kuda[i]->append(bufer, static_cast<size_t>(prochitano));
+                    if (tekst_vyvoda.size() + tekst_oshibok.size() > NAIBOLSHIY_VYVOD_ADB)
+                        return false;
                     continue;
                 }
                 if (prochitano < 0 && errno == EINTR)
@@ -78,6 +81,7 @@ void vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &te
             }
         }
     }
+    return true;
 }
 
 } // namespace
@@ -100,7 +104,15 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty)
     oshibki_rebenka.zakryt();
 
     std::string syroy_vyvod, syrye_oshibki;
-    vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki);
+    if (!vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki)) {
+        // Nothing a command of ours prints comes near the bound: end it
+        // rather than hold its output.
+        ::kill(rebenok, SIGKILL);
+        while (waitpid(rebenok, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return oshibka("adb выдал больше " + std::to_string(NAIBOLSHIY_VYVOD_ADB >> 20) +
+                       " МБ, команда прервана");
+    }
 
     int status = 0;
     while (waitpid(rebenok, &status, 0) < 0) {

@@ -3,15 +3,21 @@
 
 #include "rezultat.h"
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace vorelan {
 
+// Most output (standard output and error together) a command may print;
+// a folder listing of a million entries is about 80 MB.
+inline constexpr size_t NAIBOLSHIY_VYVOD_ADB = size_t(256) << 20;
+
 // Runs `adb` (found through PATH) with the arguments as separate process
 // arguments, blocks until it ends. Success carries standard output exactly
-// as printed; failure carries the trimmed standard error, or the trimmed
+// as printed; output beyond NAIBOLSHIY_VYVOD_ADB ends the command (killed
+// and collected) with an error; failure carries the trimmed standard error, or the trimmed
 // standard output when standard error is empty, or the start failure text.
 // Call from worker threads only.
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty);
