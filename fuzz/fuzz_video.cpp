@@ -25,16 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, zvuk) != 0)
         std::abort();
     ::close(zvuk[1]); // no sound: the sound thread ends at once
-    std::thread pisatel([fd = video[1], d, n] {
-        std::size_t otpravleno = 0;
-        while (otpravleno < n) {
-            const ssize_t r = ::send(fd, d + otpravleno, n - otpravleno, MSG_NOSIGNAL);
-            if (r <= 0)
-                break;
-            otpravleno += static_cast<std::size_t>(r);
-        }
-        ::shutdown(fd, SHUT_WR);
-    });
+    std::thread pisatel = otpravit_i_zakryt(video[1], d, n);
 
     auto translyaciya = std::make_shared<Translyaciya>();
     auto otchety = std::make_shared<Otchety>();
@@ -58,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     }
     pisatel.join();
     ::close(video[0]);
-    ::close(video[1]);
     {
         auto slot = translyaciya->zapis();
         PROVERIT(!slot.broshen());

@@ -29,16 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     int para[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) != 0)
         std::abort();
-    std::thread pisatel([fd = para[1], d, n] {
-        std::size_t otpravleno = 0;
-        while (otpravleno < n) {
-            const ssize_t r = ::send(fd, d + otpravleno, n - otpravleno, MSG_NOSIGNAL);
-            if (r <= 0)
-                break;
-            otpravleno += static_cast<std::size_t>(r);
-        }
-        ::close(fd);
-    });
+    std::thread pisatel = otpravit_i_zakryt(para[1], d, n);
     auto translyaciya = std::make_shared<Translyaciya>();
     auto otchety = std::make_shared<Otchety>();
     otchety->zvuk = [](std::string t) { PROVERIT(!t.empty()); };

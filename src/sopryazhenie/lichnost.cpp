@@ -28,6 +28,17 @@ namespace vorelan {
 
 namespace {
 
+// The folder's status, or the system's text when it is missing or not a folder.
+Rezultat<struct stat> papka_est(const std::string &put)
+{
+    struct stat st{};
+    if (::stat(put.c_str(), &st) != 0)
+        return oshibka(sistemnaya_oshibka(errno));
+    if (!S_ISDIR(st.st_mode))
+        return oshibka(sistemnaya_oshibka(ENOTDIR));
+    return st;
+}
+
 std::string s_putyom(const std::string &papka, std::string_view imya)
 {
     return papka + "/" + std::string(imya);
@@ -62,11 +73,10 @@ Gotovo prigotovit_papku_nastroek()
     for (const std::string &put : {config, papka}) {
         if (::mkdir(put.c_str(), 0700) != 0 && errno != EEXIST)
             return oshibka(sistemnaya_oshibka(errno));
-        struct stat st{};
-        if (::stat(put.c_str(), &st) != 0)
-            return oshibka(sistemnaya_oshibka(errno));
-        if (!S_ISDIR(st.st_mode))
-            return oshibka(sistemnaya_oshibka(ENOTDIR));
+        auto est = papka_est(put);
+        if (!est)
+            return oshibka(est.oshibka());
+        const struct stat &st = *est;
         // Someone else's folder, or one others may write into, could hand
         // us their registry or take our key. The parent may be writable by
         // the group, as with a umask of 002 and a group of one's own.

@@ -27,8 +27,9 @@ struct NastroykiServera {
     std::chrono::steady_clock::duration srok_rukopozhatiya = std::chrono::seconds(10);
     std::chrono::steady_clock::duration srok_opoznaniya = std::chrono::seconds(10);
     // Connections served at once, each on a thread of its own; beyond it new
-    // ones wait in the listen backlog.
-    size_t naibolshe_soedineniy = 16;
+    // ones wait in the listen backlog. With 64, a full backlog (128) of
+    // clients that never finish is gone within two deadlines.
+    size_t naibolshe_soedineniy = 64;
 };
 
 void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovka);

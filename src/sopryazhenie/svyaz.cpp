@@ -46,17 +46,35 @@ void Svyaz::otklonit()
     setSostoyanie(QStringLiteral("Ждём телефон"));
 }
 
+namespace {
+QStringList imena(const std::vector<Sopryazhennyy> &zapisi)
+{
+    QStringList s;
+    for (const auto &z : zapisi)
+        s << QString::fromStdString(z.imya);
+    return s;
+}
+} // namespace
+
 void Svyaz::pokazat(std::vector<Sopryazhennyy> zapisi)
 {
-    QStringList imena;
-    for (const auto &z : zapisi)
-        imena << QString::fromStdString(z.imya);
+    const QStringList s = imena(zapisi);
     pokazannye_ = std::move(zapisi);
-    setSopryazhennye(imena);
+    setSopryazhennye(s);
 }
 
 void Svyaz::zabyt(int nomer)
 {
+    if (imena(pokazannye_) != sopryazhennye()) {
+        // The list was set from outside (its setter is public): its rows are
+        // the file's only if the names agree.
+        auto v_fayle = zapisi_reestra(prochitat_reestr());
+        if (imena(v_fayle) != sopryazhennye()) {
+            pokazat(std::move(v_fayle));
+            return;
+        }
+        pokazannye_ = std::move(v_fayle);
+    }
     const size_t poziciya = nomer < 0 ? 0 : static_cast<size_t>(nomer);
     if (poziciya >= pokazannye_.size())
         return;

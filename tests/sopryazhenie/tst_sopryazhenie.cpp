@@ -39,6 +39,7 @@
 using namespace vorelan;
 using namespace std::chrono_literals;
 using vorelan::test::PodstavnoyTelefon;
+using vorelan::test::tcp_k_serveru;
 
 namespace {
 
@@ -60,20 +61,6 @@ std::string ozhidaemyy_kod(const std::string &a, const std::string &b)
     const std::string tekst = std::min(a, b) + ":" + std::max(a, b);
     return QCryptographicHash::hash(QByteArray::fromStdString(tekst), QCryptographicHash::Sha256)
         .toHex().left(8).toUpper().toStdString();
-}
-
-// A plain TCP connection to the pairing port, or -1.
-int tcp_k_serveru()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(PORT_SOPRYAZHENIYA);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
 }
 
 // True when the peer has closed the connection (or reset it).
