@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -39,24 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     otchety->kadr = [razmer](Kadr k) {
         PROVERIT(k.bufer && k.shirina == razmer->first && k.vysota == razmer->second);
     };
-    std::thread zvukovoy;
-    const auto itog = chitat_video(video[0], Fd(zvuk[0]), zvukovoy, translyaciya, otchety);
+    // The reader joins the sound thread before it returns.
+    const auto itog = vesti_translyaciyu(Soedinenie{Fd(video[0]), Fd(zvuk[0])}, translyaciya, otchety);
     PROVERIT(itog && !itog->empty());
-    ::shutdown(video[0], SHUT_RDWR);
-    if (zvukovoy.joinable()) {
-        translyaciya->prervat();
-        zvukovoy.join();
-    }
     pisatel.join();
-    ::close(video[0]);
     {
         auto slot = translyaciya->zapis();
         PROVERIT(!slot.broshen());
         std::uint64_t bayt = 0;
-        for (const auto &p : slot->predzapis_video)
+        for (const auto &p : slot->predzapis_video())
             bayt += p.bayty.size();
-        PROVERIT(bayt == slot->predzapis_bayty || !slot->predzapis_zvuk.empty());
-        PROVERIT(slot->predzapis_video.empty() || slot->predzapis_video.front().klyuchevoy);
+        PROVERIT(bayt == slot->predzapis_bayty() || !slot->predzapis_zvuk().empty());
+        PROVERIT(slot->predzapis_video().empty() || slot->predzapis_video().front().klyuchevoy);
     }
     return 0;
 }

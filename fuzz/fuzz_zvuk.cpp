@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     {
         auto slot = translyaciya->zapis();
         PROVERIT(!slot.broshen());
-        for (const auto &p : slot->predzapis_zvuk)
+        for (const auto &p : slot->predzapis_zvuk())
             PROVERIT(!p.bayty.empty() && p.bayty.size() <= NAIBOLSHIY_PAKET && p.pts >= 0);
     }
 

@@ -955,7 +955,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QVERIFY(novyy.podklyuchitsya());
         QVERIFY(novyy.stroka());
         QVERIFY(novyy.otpravit(novyy.opoznanie("novyy", "Новый")));
-        SRAVNIT_IZV(server.sleduyushchee(), vopros("Новый", kod_sverki(l->otpechatok, novyy.otpechatok())));
+        SRAVNIT_IZV(server.sleduyushchee(), vopros("Новый", ozhidaemyy_kod(l->otpechatok, novyy.otpechatok())));
 
         QVERIFY(svoy.podklyuchitsya());
         QVERIFY(svoy.stroka());
