@@ -17,6 +17,7 @@ packages=(
   toybox iproute2 util-linux procps python3
   qt6-translations-l10n librsvg2-bin
   desktop-file-utils appstream dpkg-dev file
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Every test runs inside a
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# 30 seconds (its own clang build). Every test and fuzz target runs inside a
 # private network namespace of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +19,6 @@ for papka in build build-asan; do
   echo "== tests: $papka"
   bash scripts/v_seti.sh ctest --test-dir "$papka" --output-on-failure -j "$(nproc)" || status=1
 done
+echo "== fuzz"
+bash scripts/fuzz.sh 30 || status=1
 exit $status

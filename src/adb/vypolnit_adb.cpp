@@ -61,21 +61,25 @@ int ostalos_do(const std::optional<std::chrono::steady_clock::time_point> &konec
     return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1 << 30));
 }
 
-// Reads both pipes together until both reach their end. False when the
-// deadline passed first.
-bool vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok,
-              const std::optional<std::chrono::steady_clock::time_point> &konec)
+enum class Chtenie { vse, srok, slishkom_mnogo };
+
+// Reads both pipes together until both reach their end, the deadline
+// passes, or the two together pass the output bound.
+Chtenie vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok,
+                 const std::optional<std::chrono::steady_clock::time_point> &konec)
 {
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
     while (vyvod.otkryt() || oshibki.otkryt()) {
         const int zhdat = ostalos_do(konec);
         if (konec && zhdat == 0)
-            return false;
+            return Chtenie::srok;
         if (dozhdatsya_vyvoda(vyvod, oshibki, tekst_vyvoda, tekst_oshibok, -1, zhdat) < 0)
-            return true;
+            return Chtenie::vse;
+        if (tekst_vyvoda.size() + tekst_oshibok.size() > NAIBOLSHIY_VYVOD_ADB)
+            return Chtenie::slishkom_mnogo;
     }
-    return true;
+    return Chtenie::vse;
 }
 
 // The environment of a child: ours without ANDROID_SERIAL, then the
@@ -155,8 +159,8 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
     if (srok)
         konec = std::chrono::steady_clock::now() + *srok;
     std::string syroy_vyvod, syrye_oshibki;
-    const bool vovremya = vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki, konec);
-    if (!vovremya)
+    const Chtenie chtenie = vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki, konec);
+    if (chtenie != Chtenie::vse)
         kill(rebenok, SIGKILL);
 
     int status = 0;
@@ -164,8 +168,12 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
         if (errno != EINTR)
             return ne_zapustilsya(errno);
     }
-    if (!vovremya)
+    if (chtenie == Chtenie::srok)
         return oshibka(tekst_sroka(*srok));
+    // Nothing a command of ours prints comes near the bound: it was ended
+    // rather than have its output held.
+    if (chtenie == Chtenie::slishkom_mnogo)
+        return oshibka("adb выдал больше " + std::to_string(NAIBOLSHIY_VYVOD_ADB >> 20) + " МБ, команда прервана");
 
     return itog_adb(status, syroy_vyvod, syrye_oshibki);
 }

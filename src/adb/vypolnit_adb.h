@@ -5,6 +5,7 @@
 #include "rezultat.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -17,9 +18,14 @@ using Srok = std::optional<std::chrono::milliseconds>;
 inline constexpr std::chrono::milliseconds SROK_KOMANDY{20000};
 inline constexpr Srok BEZ_SROKA = std::nullopt;
 
+// Most output (standard output and error together) a command may print;
+// a folder listing of a million entries is about 80 MB.
+inline constexpr size_t NAIBOLSHIY_VYVOD_ADB = size_t(256) << 20;
+
 // Runs `adb` (found through PATH) with the arguments as separate process
 // arguments, blocks until it ends. Success carries standard output exactly
-// as printed; failure carries the trimmed standard error, or the trimmed
+// as printed; output beyond NAIBOLSHIY_VYVOD_ADB ends the command (killed
+// and collected) with an error; failure carries the trimmed standard error, or the trimmed
 // standard output when standard error is empty, or the start failure text.
 // A command still running after `srok` is killed and collected, and fails
 // with the time-out text. Transfers, which may rightly take long, pass

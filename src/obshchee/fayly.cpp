@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vorelan {
 
@@ -15,9 +17,16 @@ bool verno_utf8(std::string_view s) { return ispravit_utf8(s) == s; }
 
 std::string domashnyaya_papka()
 {
-    const char *dom = std::getenv("HOME");
-    if (dom && verno_utf8(dom))
+    if (const char *dom = std::getenv("HOME"); dom && *dom && verno_utf8(dom))
         return dom;
+    // Without a usable HOME the account's own home from the password
+    // database: a folder every account shares, such as /tmp, would let
+    // another account prepare our files for us.
+    std::vector<char> bufer(16384);
+    passwd zapis{}, *nayden = nullptr;
+    if (::getpwuid_r(::geteuid(), &zapis, bufer.data(), bufer.size(), &nayden) == 0 && nayden &&
+        nayden->pw_dir && *nayden->pw_dir && verno_utf8(nayden->pw_dir))
+        return nayden->pw_dir;
     return "/tmp";
 }
 

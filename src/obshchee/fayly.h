@@ -11,7 +11,9 @@ namespace vorelan {
 
 bool verno_utf8(std::string_view s);
 
-// The user's home folder: HOME when it is set and valid UTF-8, else "/tmp".
+// The user's home folder: HOME when it is set, not empty and valid UTF-8,
+// else the home of the password database, else "/tmp" (whose folders the
+// pairing refuses unless they are the user's own and private).
 std::string domashnyaya_papka();
 
 // Creates the folder with its missing parents (mode 0777 before the umask).

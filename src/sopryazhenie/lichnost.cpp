@@ -28,6 +28,17 @@ namespace vorelan {
 
 namespace {
 
+// The folder's status, or the system's text when it is missing or not a folder.
+Rezultat<struct stat> papka_est(const std::string &put)
+{
+    struct stat st{};
+    if (::stat(put.c_str(), &st) != 0)
+        return oshibka(sistemnaya_oshibka(errno));
+    if (!S_ISDIR(st.st_mode))
+        return oshibka(sistemnaya_oshibka(ENOTDIR));
+    return st;
+}
+
 std::string s_putyom(const std::string &papka, std::string_view imya)
 {
     return papka + "/" + std::string(imya);
@@ -51,6 +62,29 @@ std::string papka_nastroek()
     if (!osnova.empty() && osnova.back() != '/')
         osnova += '/';
     return osnova + ".config/vorelan";
+}
+
+Gotovo prigotovit_papku_nastroek()
+{
+    const std::string papka = papka_nastroek();
+    const std::string config = papka.substr(0, papka.rfind('/'));
+    if (auto g = sozdat_papki(config.substr(0, config.rfind('/'))); !g)
+        return g;
+    for (const std::string &put : {config, papka}) {
+        if (::mkdir(put.c_str(), 0700) != 0 && errno != EEXIST)
+            return oshibka(sistemnaya_oshibka(errno));
+        auto est = papka_est(put);
+        if (!est)
+            return oshibka(est.oshibka());
+        const struct stat &st = *est;
+        // Someone else's folder, or one others may write into, could hand
+        // us their registry or take our key. The parent may be writable by
+        // the group, as with a umask of 002 and a group of one's own.
+        const mode_t chuzhaya_zapis = put == papka ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+        if (st.st_uid != ::geteuid() || (st.st_mode & chuzhaya_zapis) != 0)
+            return oshibka("папка " + put + " чужая или открыта другим на запись: сопряжение выключено");
+    }
+    return gotovo();
 }
 
 Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu)
@@ -304,7 +338,7 @@ std::string sluchaynoe_ustroystvo()
 Rezultat<LichnostKompyutera> zagruzit_lichnost()
 {
     const std::string papka = papka_nastroek();
-    if (auto g = sozdat_papki(papka); !g)
+    if (auto g = prigotovit_papku_nastroek(); !g)
         return oshibka(g.oshibka());
 
     LichnostKompyutera l;

@@ -24,8 +24,13 @@ struct LichnostKompyutera {
     std::string klyuch;     // DER as decoded from klyuch.pem
 };
 
-// HOME + "/.config/vorelan"; "/tmp" stands in for a missing or non-UTF-8 HOME.
+// The home folder (domashnyaya_papka) + "/.config/vorelan".
 std::string papka_nastroek();
+
+// Creates the configuration folder (new folders with mode 0700) and checks
+// that it and its parent are ours and that no other account can write into
+// them (the parent's group excepted).
+Gotovo prigotovit_papku_nastroek();
 
 // Writes to a temporary file in the same folder and renames it over the old
 // one, so a crash or a full disk never leaves a half-written file. With

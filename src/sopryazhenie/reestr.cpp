@@ -2,6 +2,13 @@
 
 #include "lichnost.h"
 
+#include "fd.h"
+#include "tekst.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <nlohmann/json.hpp>
 
 namespace vorelan {
@@ -84,7 +91,7 @@ Reestr prochitat_reestr()
 
 Gotovo zapisat_reestr(const Reestr &reestr)
 {
-    if (auto g = sozdat_papki(papka_nastroek()); !g)
+    if (auto g = prigotovit_papku_nastroek(); !g)
         return g;
     return zapisat_fayl(put_reestra(), tekst_reestra(reestr));
 }
@@ -97,16 +104,50 @@ std::vector<std::string> imena_reestra(const Reestr &reestr)
     return imena;
 }
 
-Rezultat<std::optional<std::vector<std::string>>> udalit_po_nomeru(int nomer)
+std::vector<Sopryazhennyy> zapisi_reestra(const Reestr &reestr)
 {
-    Reestr r = prochitat_reestr();
-    const size_t poziciya = nomer < 0 ? 0 : static_cast<size_t>(nomer);
-    if (poziciya >= r.size())
-        return std::optional<std::vector<std::string>>{};
-    r.erase(std::next(r.begin(), static_cast<std::ptrdiff_t>(poziciya)));
-    if (auto g = zapisat_reestr(r); !g)
+    std::vector<Sopryazhennyy> zapisi;
+    for (const auto &[kluch, s] : reestr)
+        zapisi.push_back(s);
+    return zapisi;
+}
+
+Rezultat<Reestr> izmenit_reestr(const std::function<bool(Reestr &)> &izmenenie)
+{
+    if (auto g = prigotovit_papku_nastroek(); !g)
         return oshibka(g.oshibka());
-    return std::optional<std::vector<std::string>>{imena_reestra(r)};
+    // flock excludes other open descriptions of the file too, so it orders
+    // the threads of this process as well as other processes.
+    Fd zamok(::open((papka_nastroek() + "/sopryazhennye.lock").c_str(),
+                    O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!zamok.otkryt())
+        return oshibka(sistemnaya_oshibka(errno));
+    while (::flock(zamok.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return oshibka(sistemnaya_oshibka(errno));
+    }
+    Reestr r = prochitat_reestr();
+    if (izmenenie(r))
+        if (auto g = zapisat_reestr(r); !g)
+            return oshibka(g.oshibka());
+    return r; // the lock goes with the descriptor
+}
+
+Rezultat<std::optional<Reestr>> udalit_telefon(const Sopryazhennyy &telefon)
+{
+    bool udalen = false;
+    auto r = izmenit_reestr([&](Reestr &r) {
+        const auto i = r.find(telefon.ustroystvo);
+        udalen = i != r.end() && i->second.otpechatok == telefon.otpechatok;
+        if (udalen)
+            r.erase(i);
+        return udalen;
+    });
+    if (!r)
+        return oshibka(r.oshibka());
+    if (!udalen)
+        return std::optional<Reestr>{};
+    return std::optional<Reestr>{std::move(*r)};
 }
 
 } // namespace vorelan

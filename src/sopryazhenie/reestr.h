@@ -3,6 +3,7 @@
 
 #include "rezultat.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,8 +33,18 @@ std::string tekst_reestra(const Reestr &reestr);
 Reestr prochitat_reestr();
 Gotovo zapisat_reestr(const Reestr &reestr);
 std::vector<std::string> imena_reestra(const Reestr &reestr);
+std::vector<Sopryazhennyy> zapisi_reestra(const Reestr &reestr);
 
-// Nothing to do (nullopt), the new list of names, or an error text.
-Rezultat<std::optional<std::vector<std::string>>> udalit_po_nomeru(int nomer);
+// Reads the file anew, applies the change and writes the result when the
+// change says so (returns true), all under a lock file in the configuration
+// folder: two writers (a session storing a phone, the user forgetting one,
+// another instance) never lose each other's change. Gives the registry as
+// it is afterwards.
+Rezultat<Reestr> izmenit_reestr(const std::function<bool(Reestr &)> &izmenenie);
+
+// Removes the phone with this device id if it still has this fingerprint:
+// the row the user saw, even when the list changed meanwhile. Nothing to do
+// (nullopt), the registry afterwards, or an error text.
+Rezultat<std::optional<Reestr>> udalit_telefon(const Sopryazhennyy &telefon);
 
 } // namespace vorelan

@@ -23,6 +23,11 @@ std::string tekst_opoznaniya(const Opoznanie &o)
            ",\"versiya\":" + std::to_string(o.versiya) + ",\"vid\":" + v_json_stroku(o.vid) + "}";
 }
 
+Izveshchenie spisok_reestra(const Reestr &r)
+{
+    return Izveshchenie{Izveshchenie::Vid::Spisok, {}, {}, imena_reestra(r), zapisi_reestra(r)};
+}
+
 std::string kod_sverki(std::string_view otpechatok1, std::string_view otpechatok2)
 {
     const auto [x, y] = std::minmax(otpechatok1, otpechatok2);
@@ -158,11 +163,20 @@ Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, Okruzh
                 return oshibka(g.oshibka());
             break;
         case Shag::Vid::Sprosit: {
+            if (o.vzyat_vopros && !o.vzyat_vopros()) {
+                s.okoncheno = true;
+                auto r = vypolnit_shagi({Shag{Shag::Vid::Otpravit, std::string(RESHENIE_NET), {}},
+                                         Shag{Shag::Vid::Zavershit, std::string(ZANYAT_DRUGIM), {}}},
+                                        s, o);
+                if (!r || *r == Dalshe::stop)
+                    return r;
+                break;
+            }
             // A decision left from an earlier question (a click racing the
             // time-out) must not answer this one.
             o.resheniya.ochistit();
             const std::string imya = s.opoznanie_telefona ? s.opoznanie_telefona->imya : std::string();
-            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Vopros, imya, sh.tekst, {}});
+            o.izvestit(Izveshchenie{Izveshchenie::Vid::Vopros, imya, sh.tekst, {}, {}});
             const auto reshenie = o.resheniya.poluchit_do(o.ozhidanie_resheniya);
             std::vector<Shag> dalee;
             if (reshenie && *reshenie) {
@@ -178,16 +192,18 @@ Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, Okruzh
             break;
         }
         case Shag::Vid::Zapomnit: {
-            Reestr r = prochitat_reestr();
-            r[sh.telefon.ustroystvo] = sh.telefon;
-            if (auto g = zapisat_reestr(r); !g)
-                return oshibka(g.oshibka());
-            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Sopryazheno, sh.telefon.imya, {}, {}});
-            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Spisok, {}, {}, imena_reestra(r)});
+            auto r = izmenit_reestr([&](Reestr &r) {
+                r[sh.telefon.ustroystvo] = sh.telefon;
+                return true;
+            });
+            if (!r)
+                return oshibka(r.oshibka());
+            o.izvestit(Izveshchenie{Izveshchenie::Vid::Sopryazheno, sh.telefon.imya, {}, {}, {}});
+            o.izvestit(spisok_reestra(*r));
             break;
         }
         case Shag::Vid::Zavershit:
-            o.izveshcheniya.otpravit(Izveshchenie{Izveshchenie::Vid::Oshibka, sh.tekst, {}, {}});
+            o.izvestit(Izveshchenie{Izveshchenie::Vid::Oshibka, sh.tekst, {}, {}, {}});
             return Dalshe::stop;
         }
     }
@@ -244,7 +260,10 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
             return "строка от телефона длиннее " + std::to_string(NAIBOLSHAYA_STROKA) + " байт";
         if (ispravit_utf8(stroka) != stroka)
             return std::string("stream did not contain valid UTF-8");
+        const bool pervaya = !s.opoznanie_telefona && !s.okoncheno;
         auto r = vypolnit_shagi(obrabotat_stroku(s, obrezat(stroka)), s, o);
+        if (pervaya && o.opoznanie_prochitano)
+            o.opoznanie_prochitano();
         if (!r)
             return r.oshibka();
         if (*r == Dalshe::stop)

@@ -40,8 +40,12 @@ struct Izveshchenie {
     std::string tekst; // status, phone name or error text
     std::string kod;   // Vopros only
     std::vector<std::string> imena; // Spisok only
+    std::vector<Sopryazhennyy> zapisi; // Spisok only: the rows behind the names
     bool operator==(const Izveshchenie &) const = default;
 };
+
+// The Spisok notice of a registry.
+Izveshchenie spisok_reestra(const Reestr &r);
 
 struct Shag {
     enum class Vid { Otpravit, Sprosit, Zapomnit, Zavershit };
@@ -72,10 +76,20 @@ std::vector<Shag> zapomnit_esli_oba(Seans &s);
 // What the steps act on besides the session.
 struct OkruzhenieSeansa {
     std::function<Gotovo(std::string_view stroka)> otpravit; // writes the line and LF
-    Kanal<Izveshchenie> &izveshcheniya;
+    std::function<void(Izveshchenie)> izvestit;
     Kanal<bool> &resheniya;
     std::chrono::steady_clock::duration ozhidanie_resheniya;
+    // The desktop user answers one question at a time: false when another
+    // session holds the question, and this one is then refused at once.
+    // The question is the session's until it ends. Empty: always free.
+    std::function<bool()> vzyat_vopros = {};
+    // Called once the phone's first line has been dealt with.
+    std::function<void()> opoznanie_prochitano = {};
 };
+
+// Text of a refusal because another phone's code is being compared.
+inline constexpr std::string_view ZANYAT_DRUGIM =
+    "компьютер занят: сверяется код другого телефона";
 
 enum class Dalshe { prodolzhit, stop };
 Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, OkruzhenieSeansa &o);

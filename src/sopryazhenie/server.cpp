@@ -15,6 +15,11 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <list>
+#include <poll.h>
+
 namespace vorelan {
 
 void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovka)
@@ -115,16 +120,65 @@ std::string oshibka_tls(SSL *ssl, int vozvrat, int nomer)
     }
 }
 
-std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyutera &l,
-                                     Kanal<Izveshchenie> &izveshcheniya, Kanal<bool> &resheniya,
-                                     const NastroykiServera &nastroyki)
+using Chasy = std::chrono::steady_clock;
+
+// Waits until the socket is ready for what the TLS library asked for, or the
+// time has come (false). A stop shuts the socket down, which wakes the wait.
+bool dozhdatsya(int fd, int chto, Chasy::time_point srok)
 {
+    pollfd p{fd, static_cast<short>(chto == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN), 0};
+    for (;;) {
+        const auto ostalos = srok - Chasy::now();
+        if (ostalos <= Chasy::duration::zero())
+            return false;
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(ostalos).count();
+        const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, 60000)));
+        if (r > 0 || (r < 0 && errno != EINTR))
+            return true; // ready, or an error the next TLS call reports
+    }
+}
+
+bool nado_zhdat(int kod) { return kod == SSL_ERROR_WANT_READ || kod == SSL_ERROR_WANT_WRITE; }
+
+// What the connections being served share with the server thread.
+struct Dvor {
+    std::mutex m;
+    std::condition_variable cv;
+    int vopros_u = 0; // number of the connection that holds the user's question
+};
+
+struct Soedinenie {
+    int nomer = 0;
+    bool okoncheno = false;
+    std::thread potok;
+};
+
+std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyutera &l,
+                                     OkruzhenieSeansa &okruzhenie, const NastroykiServera &nastroyki,
+                                     const Ostanovka &ostanovka)
+{
+    // Non-blocking, so that every wait below has a deadline of its own: a
+    // client trickling bytes cannot stretch the handshake or the
+    // identification past theirs.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ERR_clear_error();
     Ssl ssl(SSL_new(ctx));
     if (!ssl || !SSL_set_fd(ssl.get(), fd))
         return oshibka_openssl("TLS connection not created");
-    // A failed handshake leaves no trusted client certificate.
-    const bool svyazano = SSL_accept(ssl.get()) == 1;
+    // A failed or unfinished handshake leaves no trusted client certificate.
+    bool svyazano = false;
+    const auto srok_rukopozhatiya = Chasy::now() + nastroyki.srok_rukopozhatiya;
+    for (;;) {
+        ERR_clear_error();
+        const int r = SSL_accept(ssl.get());
+        if (r == 1) {
+            svyazano = true;
+            break;
+        }
+        if (!nado_zhdat(SSL_get_error(ssl.get(), r)) || ostanovka.ostanovleno() ||
+            !dozhdatsya(fd, SSL_get_error(ssl.get(), r), srok_rukopozhatiya))
+            break;
+    }
     ERR_clear_error();
     X509 *klient = svyazano ? SSL_get0_peer_certificate(ssl.get()) : nullptr;
     if (!klient)
@@ -138,33 +192,105 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     OPENSSL_free(der);
 
     SSL *s = ssl.get();
-    OkruzhenieSeansa okruzhenie{
-        [s](std::string_view stroka) -> Gotovo {
-            std::string dannye(stroka);
-            dannye += '\n';
+    const auto taymaut = nastroyki.taymaut_priyoma;
+    okruzhenie.otpravit = [s, fd, taymaut](std::string_view stroka) -> Gotovo {
+        std::string dannye(stroka);
+        dannye += '\n';
+        const auto srok = Chasy::now() + taymaut;
+        for (;;) {
             ERR_clear_error();
             errno = 0;
             size_t zapisano = 0;
             const int r = SSL_write_ex(s, dannye.data(), dannye.size(), &zapisano);
-            if (r != 1)
-                return oshibka(oshibka_tls(s, r, errno));
-            return gotovo();
-        },
-        izveshcheniya, resheniya, nastroyki.ozhidanie_resheniya};
-    const Chtenie chitat = [s](char *bufer, size_t n) -> Rezultat<size_t> {
-        ERR_clear_error();
-        errno = 0;
-        size_t prochitano = 0;
-        const int r = SSL_read_ex(s, bufer, n, &prochitano);
-        if (r == 1)
-            return prochitano;
-        const int nomer = errno;
-        if (SSL_get_error(s, r) == SSL_ERROR_ZERO_RETURN)
-            return size_t{0};
-        return oshibka(oshibka_tls(s, r, nomer));
+            if (r == 1)
+                return gotovo();
+            const int nomer = errno;
+            const int kod = SSL_get_error(s, r);
+            if (!nado_zhdat(kod))
+                return oshibka(oshibka_tls(s, r, nomer));
+            if (!dozhdatsya(fd, kod, srok))
+                return oshibka(sistemnaya_oshibka(EAGAIN));
+        }
+    };
+    // Until the first line has been dealt with, reads share one deadline;
+    // afterwards each read waits up to the receive time-out.
+    auto opoznan = std::make_shared<bool>(false);
+    const auto srok_opoznaniya = Chasy::now() + nastroyki.srok_opoznaniya;
+    okruzhenie.opoznanie_prochitano = [opoznan] { *opoznan = true; };
+    const Chtenie chitat = [s, fd, taymaut, opoznan, srok_opoznaniya](char *bufer, size_t n) -> Rezultat<size_t> {
+        const auto srok = *opoznan ? Chasy::now() + taymaut : srok_opoznaniya;
+        for (;;) {
+            ERR_clear_error();
+            errno = 0;
+            size_t prochitano = 0;
+            const int r = SSL_read_ex(s, bufer, n, &prochitano);
+            if (r == 1)
+                return prochitano;
+            const int nomer = errno;
+            const int kod = SSL_get_error(s, r);
+            if (kod == SSL_ERROR_ZERO_RETURN)
+                return size_t{0};
+            if (!nado_zhdat(kod))
+                return oshibka(oshibka_tls(s, r, nomer));
+            if (!dozhdatsya(fd, kod, srok))
+                return oshibka(*opoznan ? sistemnaya_oshibka(EAGAIN)
+                                        : std::string("телефон не прислал опознание вовремя"));
+        }
     };
     return provesti_seans(chitat, okruzhenie, l, otpechatok);
     // The connection is dropped without a close_notify alert.
+}
+
+// One connection from accept to close, on a thread of its own.
+void obsluzhit_soedinenie(Fd soedinenie, SSL_CTX *ctx, const LichnostKompyutera &l,
+                          const std::shared_ptr<Kanal<Izveshchenie>> &izveshcheniya, Kanal<bool> &resheniya,
+                          const NastroykiServera &nastroyki, Ostanovka &ostanovka, Dvor &dvor,
+                          Soedinenie &ya)
+{
+    const int nomer = ya.nomer;
+    // While one phone's code waits for the user, the others' notices would
+    // hide it: only the list of paired phones gets through.
+    const auto izvestit = [&dvor, &izveshcheniya, nomer](Izveshchenie i) {
+        std::lock_guard z(dvor.m);
+        if (dvor.vopros_u != 0 && dvor.vopros_u != nomer && i.vid != Izveshchenie::Vid::Spisok)
+            return;
+        izveshcheniya->otpravit(std::move(i));
+    };
+    OkruzhenieSeansa okruzhenie{{}, izvestit, resheniya, nastroyki.ozhidanie_resheniya,
+                                [&dvor, nomer] {
+                                    std::lock_guard z(dvor.m);
+                                    if (dvor.vopros_u != 0 && dvor.vopros_u != nomer)
+                                        return false;
+                                    dvor.vopros_u = nomer;
+                                    return true;
+                                }};
+    auto oshibka_seansa = obsluzhit(ctx, soedinenie.get(), l, okruzhenie, nastroyki, ostanovka);
+    ostanovka.snyat(soedinenie.get());
+    soedinenie.zakryt();
+    bool spravshival;
+    {
+        // The question is free before the end is told, so that whoever sees
+        // the end can pair the next phone.
+        std::lock_guard z(dvor.m);
+        spravshival = dvor.vopros_u == nomer;
+        if (spravshival)
+            dvor.vopros_u = 0;
+    }
+    if (oshibka_seansa) {
+        const auto skazat = [&](Izveshchenie i) {
+            if (spravshival)
+                izveshcheniya->otpravit(std::move(i));
+            else
+                izvestit(std::move(i));
+        };
+        skazat(Izveshchenie{Izveshchenie::Vid::Oshibka, std::move(*oshibka_seansa), {}, {}, {}});
+        skazat(Izveshchenie{Izveshchenie::Vid::Sostoyanie, "Ждём телефон", {}, {}, {}});
+    }
+    {
+        std::lock_guard z(dvor.m);
+        ya.okoncheno = true;
+    }
+    dvor.cv.notify_all();
 }
 
 } // namespace
@@ -178,7 +304,7 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
         ~Zakryt() { k.zakryt(); }
     } zakryt{*izveshcheniya};
     const auto izvestit = [&](Izveshchenie::Vid vid, std::string tekst) {
-        izveshcheniya->otpravit(Izveshchenie{vid, std::move(tekst), {}, {}});
+        izveshcheniya->otpravit(Izveshchenie{vid, std::move(tekst), {}, {}, {}});
     };
 
     auto ctx = nastroit_tls(l);
@@ -195,33 +321,69 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
     if (!ostanovka->zaregistrirovat(slushatel.get()))
         return;
     izvestit(Izveshchenie::Vid::Sostoyanie, "Ждём телефон");
-    izveshcheniya->otpravit(
-        Izveshchenie{Izveshchenie::Vid::Spisok, {}, {}, imena_reestra(prochitat_reestr())});
+    izveshcheniya->otpravit(spisok_reestra(prochitat_reestr()));
 
+    Dvor dvor;
+    std::list<Soedinenie> soedineniya;
+    const auto ubrat_okonchennye = [&] {
+        for (auto i = soedineniya.begin(); i != soedineniya.end();) {
+            bool gotovo;
+            {
+                std::lock_guard z(dvor.m);
+                gotovo = i->okoncheno;
+            }
+            if (!gotovo) {
+                ++i;
+                continue;
+            }
+            i->potok.join();
+            i = soedineniya.erase(i);
+        }
+    };
+    const auto svobodno = [&] {
+        size_t zhivyh = 0;
+        for (const auto &s : soedineniya)
+            zhivyh += s.okoncheno ? 0 : 1;
+        return zhivyh < std::max<size_t>(nastroyki.naibolshe_soedineniy, 1);
+    };
+    auto pauza = std::chrono::milliseconds(10);
+    int nomer = 0;
     while (!ostanovka->ostanovleno()) {
+        ubrat_okonchennye();
+        {
+            // Connections are served side by side up to the bound; each one
+            // that has not identified itself ends at its deadlines, so the
+            // backlog keeps moving whatever clients sit in it.
+            std::unique_lock z(dvor.m);
+            if (!dvor.cv.wait_for(z, std::chrono::milliseconds(200), svobodno))
+                continue;
+        }
         sockaddr_storage adres{};
         socklen_t dlina = sizeof adres;
         Fd soedinenie(::accept4(slushatel.get(), reinterpret_cast<sockaddr *>(&adres), &dlina,
                                 SOCK_CLOEXEC));
-        if (!soedinenie.otkryt())
+        if (!soedinenie.otkryt()) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            // Out of descriptors or memory: the same accept would fail again
+            // at once, so wait, longer each time, instead of spinning.
+            ostanovka->zhdat(pauza);
+            pauza = std::min<std::chrono::milliseconds>(pauza * 2, std::chrono::seconds(1));
             continue;
+        }
+        pauza = std::chrono::milliseconds(10);
         if (adres.ss_family != AF_INET && adres.ss_family != AF_INET6)
             continue;
         if (!ostanovka->zaregistrirovat(soedinenie.get()))
             break;
-        const auto taymaut = std::chrono::duration_cast<std::chrono::microseconds>(nastroyki.taymaut_priyoma);
-        timeval tv{};
-        tv.tv_sec = static_cast<time_t>(taymaut.count() / 1000000);
-        tv.tv_usec = static_cast<suseconds_t>(taymaut.count() % 1000000);
-        (void)::setsockopt(soedinenie.get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-
-        auto oshibka_seansa = obsluzhit(ctx->get(), soedinenie.get(), l, *izveshcheniya, *resheniya, nastroyki);
-        ostanovka->snyat(soedinenie.get());
-        if (oshibka_seansa) {
-            izvestit(Izveshchenie::Vid::Oshibka, *oshibka_seansa);
-            izvestit(Izveshchenie::Vid::Sostoyanie, "Ждём телефон");
-        }
+        auto &s = soedineniya.emplace_back();
+        s.nomer = ++nomer;
+        s.potok = std::thread(obsluzhit_soedinenie, std::move(soedinenie), ctx->get(), std::cref(l),
+                              std::cref(izveshcheniya), std::ref(*resheniya), std::cref(nastroyki),
+                              std::ref(*ostanovka), std::ref(dvor), std::ref(s));
     }
+    for (auto &s : soedineniya)
+        s.potok.join();
     ostanovka->snyat(slushatel.get());
 }
 

@@ -20,7 +20,16 @@ namespace vorelan {
 
 struct NastroykiServera {
     std::chrono::steady_clock::duration ozhidanie_resheniya = std::chrono::seconds(120);
+    // Longest wait for one receive or send once the phone has identified itself.
     std::chrono::steady_clock::duration taymaut_priyoma = std::chrono::seconds(300);
+    // The whole TLS handshake, and then the phone's identification line: a
+    // client that has not proved who it is cannot keep the server for longer.
+    std::chrono::steady_clock::duration srok_rukopozhatiya = std::chrono::seconds(10);
+    std::chrono::steady_clock::duration srok_opoznaniya = std::chrono::seconds(10);
+    // Connections served at once, each on a thread of its own; beyond it new
+    // ones wait in the listen backlog. With 64, a full backlog (128) of
+    // clients that never finish is gone within two deadlines.
+    size_t naibolshe_soedineniy = 64;
 };
 
 void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovka);

@@ -6,16 +6,6 @@
 
 namespace vorelan {
 
-namespace {
-QStringList v_qt(const std::vector<std::string> &imena)
-{
-    QStringList s;
-    for (const auto &i : imena)
-        s << QString::fromStdString(i);
-    return s;
-}
-} // namespace
-
 Svyaz::Svyaz(QObject *roditel) : QObject(roditel) {}
 
 // Stops and joins the pairing threads while the object still exists.
@@ -33,7 +23,7 @@ void Svyaz::zapustit()
     setIshchem(true);
     setOshibka({});
     setSostoyanie(QStringLiteral("Ищем телефон"));
-    setSopryazhennye(v_qt(imena_reestra(prochitat_reestr())));
+    pokazat(zapisi_reestra(prochitat_reestr()));
     sluzhba_ = std::make_unique<Sluzhba>(*lichnost, NastroykiServera{},
                                          [potok = derzhatel_.potok()](Izveshchenie i) {
                                              PotokObekta::v_potok_gui_k<Svyaz>(
@@ -56,15 +46,46 @@ void Svyaz::otklonit()
     setSostoyanie(QStringLiteral("Ждём телефон"));
 }
 
+namespace {
+QStringList imena(const std::vector<Sopryazhennyy> &zapisi)
+{
+    QStringList s;
+    for (const auto &z : zapisi)
+        s << QString::fromStdString(z.imya);
+    return s;
+}
+} // namespace
+
+void Svyaz::pokazat(std::vector<Sopryazhennyy> zapisi)
+{
+    const QStringList s = imena(zapisi);
+    pokazannye_ = std::move(zapisi);
+    setSopryazhennye(s);
+}
+
 void Svyaz::zabyt(int nomer)
 {
-    auto r = udalit_po_nomeru(nomer);
+    if (imena(pokazannye_) != sopryazhennye()) {
+        // The list was set from outside (its setter is public): its rows are
+        // the file's only if the names agree.
+        auto v_fayle = zapisi_reestra(prochitat_reestr());
+        if (imena(v_fayle) != sopryazhennye()) {
+            pokazat(std::move(v_fayle));
+            return;
+        }
+        pokazannye_ = std::move(v_fayle);
+    }
+    const size_t poziciya = nomer < 0 ? 0 : static_cast<size_t>(nomer);
+    if (poziciya >= pokazannye_.size())
+        return;
+    auto r = udalit_telefon(pokazannye_[poziciya]);
     if (!r) {
         setOshibka(QString::fromStdString(r.oshibka()));
         return;
     }
-    if (*r)
-        setSopryazhennye(v_qt(**r));
+    // Removed, or already gone or replaced by another certificate: either
+    // way the list shows the file as it is now.
+    pokazat(*r ? zapisi_reestra(**r) : zapisi_reestra(prochitat_reestr()));
 }
 
 void Svyaz::primenit(const Izveshchenie &i)
@@ -91,7 +112,7 @@ void Svyaz::primenit(const Izveshchenie &i)
         setOshibka(tekst);
         break;
     case Izveshchenie::Vid::Spisok:
-        setSopryazhennye(v_qt(i.imena));
+        pokazat(i.zapisi);
         break;
     }
 }

@@ -3,6 +3,7 @@
 // notifications and passes the user's decisions back.
 
 #include "potok_obekta.h"
+#include "reestr.h"
 #include "svoystva.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 namespace vorelan {
 
@@ -41,7 +43,12 @@ public:
     void primenit(const Izveshchenie &i);
 
 private:
+    void pokazat(std::vector<Sopryazhennyy> zapisi);
+
     DerzhatelPotoka derzhatel_{this};
+    // The rows behind `sopryazhennye`, so that `zabyt` removes the phone the
+    // page showed at that position.
+    std::vector<Sopryazhennyy> pokazannye_;
     std::unique_ptr<Sluzhba> sluzhba_;
 };
 

@@ -4,6 +4,7 @@
 #include "vypolnit_adb.h"
 
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 
 #include <cerrno>
@@ -90,6 +91,31 @@ private Q_SLOTS:
         const std::string &tekst = uspekh ? *itog : itog.oshibka();
         QCOMPARE(tekst.size(), size_t(8388608));
         QCOMPARE(tekst.substr(0, 20), std::string("0123456789abcdef0123"));
+    }
+
+    // A command that never stops printing is ended at the bound, killed and
+    // collected, on either pipe.
+    void vyvod_bez_kontsa_data()
+    {
+        QTest::addColumn<QStringList>("komanda");
+        QTest::newRow("stdout") << QStringList{"cat", "/dev/zero"};
+        QTest::newRow("stderr") << QStringList{"sh", "-c", "cat /dev/zero >&2"};
+        QTest::newRow("both") << QStringList{"sh", "-c", "cat /dev/zero & cat /dev/zero >&2"};
+    }
+    void vyvod_bez_kontsa()
+    {
+        QFETCH(QStringList, komanda);
+        PodstavnoyAdb adb;
+        nlohmann::json p;
+        p["argumenty"] = {"shell", "**"};
+        for (const auto &k : komanda)
+            p["zapustit"].push_back(k.toStdString());
+        adb.pravilo(p);
+        const auto itog = vypolnit_adb({"shell", "ls -lA /"});
+        QVERIFY(!itog.uspekh());
+        QCOMPARE(QString::fromStdString(itog.oshibka()), QString("adb выдал больше 256 МБ, команда прервана"));
+        QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1); // no child left, not even a zombie
+        QCOMPARE(errno, ECHILD);
     }
 
     void net_adb()

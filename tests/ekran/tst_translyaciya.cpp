@@ -20,6 +20,7 @@ extern "C" {
 #include <QtTest>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -476,8 +477,10 @@ private Q_SLOTS:
                                        << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
         QTest::newRow("ne utf-8") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=/ok\n\xff\n")
                                   << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        QTest::newRow("bez home i fayla") << "-" << false << QByteArray("-") << "/tmp/Pictures/vorelan"
-                                          << "/tmp/Pictures/vorelan";
+        // Without HOME the home of the password database, never a shared /tmp.
+        const passwd *zapis = ::getpwuid(::geteuid());
+        const QString iz_bazy = QString(zapis ? zapis->pw_dir : "?") + "/Pictures/vorelan";
+        QTest::newRow("bez home i fayla") << "-" << false << QByteArray("-") << iz_bazy << iz_bazy;
     }
     void papka_polzovatelya()
     {

@@ -69,6 +69,19 @@ void PodstavnoyTelefon::sbrosit()
 std::string PodstavnoyTelefon::sertifikat_pem() const { return v_pem("CERTIFICATE", sertifikat_der_); }
 std::string PodstavnoyTelefon::klyuch_pem() const { return v_pem("PRIVATE KEY", klyuch_der_); }
 
+int tcp_k_serveru()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(PORT_SOPRYAZHENIYA);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 bool PodstavnoyTelefon::podklyuchitsya()
 {
     sbrosit();

@@ -13,6 +13,9 @@ struct ssl_st;
 
 namespace vorelan::test {
 
+// A plain TCP connection to 127.0.0.1:27185 (no TLS), or -1.
+int tcp_k_serveru();
+
 class PodstavnoyTelefon {
 public:
     PodstavnoyTelefon();

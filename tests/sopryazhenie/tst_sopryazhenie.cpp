@@ -13,6 +13,7 @@
 #include <openssl/x509v3.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,19 +22,24 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <csignal>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
 using namespace vorelan;
 using namespace std::chrono_literals;
 using vorelan::test::PodstavnoyTelefon;
+using vorelan::test::tcp_k_serveru;
 
 namespace {
 
@@ -57,6 +63,22 @@ std::string ozhidaemyy_kod(const std::string &a, const std::string &b)
         .toHex().left(8).toUpper().toStdString();
 }
 
+// True when the peer has closed the connection (or reset it).
+bool zakryto(int fd, std::chrono::milliseconds srok = 30s)
+{
+    pollfd p{fd, POLLIN, 0};
+    char c[4096];
+    const auto konec = std::chrono::steady_clock::now() + srok;
+    do {
+        if (::poll(&p, 1, srok.count() == 0 ? 0 : 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, c, sizeof c, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            return true;
+    } while (std::chrono::steady_clock::now() < konec);
+    return false;
+}
+
 // The server thread with its channels; stopped and joined on destruction.
 struct Server {
     std::shared_ptr<Kanal<Izveshchenie>> izveshcheniya = std::make_shared<Kanal<Izveshchenie>>();
@@ -75,17 +97,17 @@ struct Server {
     Izveshchenie sleduyushchee(std::chrono::milliseconds srok = 10s)
     {
         auto i = izveshcheniya->poluchit_do(srok);
-        return i ? *i : Izveshchenie{Izveshchenie::Vid::Sostoyanie, "<ничего>", {}, {}};
+        return i ? *i : Izveshchenie{Izveshchenie::Vid::Sostoyanie, "<ничего>", {}, {}, {}};
     }
     // True when nothing arrives within the time.
     bool tiho(std::chrono::milliseconds srok = 300ms) { return !izveshcheniya->poluchit_do(srok); }
 };
 
-Izveshchenie sostoyanie(std::string t) { return {Izveshchenie::Vid::Sostoyanie, std::move(t), {}, {}}; }
-Izveshchenie oshibka_(std::string t) { return {Izveshchenie::Vid::Oshibka, std::move(t), {}, {}}; }
-Izveshchenie vopros(std::string imya, std::string kod) { return {Izveshchenie::Vid::Vopros, std::move(imya), std::move(kod), {}}; }
-Izveshchenie sopryazheno(std::string imya) { return {Izveshchenie::Vid::Sopryazheno, std::move(imya), {}, {}}; }
-Izveshchenie spisok(std::vector<std::string> imena) { return {Izveshchenie::Vid::Spisok, {}, {}, std::move(imena)}; }
+Izveshchenie sostoyanie(std::string t) { return {Izveshchenie::Vid::Sostoyanie, std::move(t), {}, {}, {}}; }
+Izveshchenie oshibka_(std::string t) { return {Izveshchenie::Vid::Oshibka, std::move(t), {}, {}, {}}; }
+Izveshchenie vopros(std::string imya, std::string kod) { return {Izveshchenie::Vid::Vopros, std::move(imya), std::move(kod), {}, {}}; }
+Izveshchenie sopryazheno(std::string imya) { return {Izveshchenie::Vid::Sopryazheno, std::move(imya), {}, {}, {}}; }
+Izveshchenie spisok(std::vector<std::string> imena) { return {Izveshchenie::Vid::Spisok, {}, {}, std::move(imena), {}}; }
 
 const char *opisat(const Izveshchenie &i)
 {
@@ -96,9 +118,13 @@ const char *opisat(const Izveshchenie &i)
     return s.c_str();
 }
 
+// The rows behind a list are compared only when the expected notice has them.
 #define SRAVNIT_IZV(deystvitelnoe, ozhidaemoe)                                                       \
     do {                                                                                             \
-        const Izveshchenie d_ = (deystvitelnoe), o_ = (ozhidaemoe);                                  \
+        Izveshchenie d_ = (deystvitelnoe);                                                           \
+        const Izveshchenie o_ = (ozhidaemoe);                                                        \
+        if (o_.zapisi.empty())                                                                       \
+            d_.zapisi.clear();                                                                       \
         if (!(d_ == o_)) {                                                                           \
             std::string t_ = std::string("got: ") + opisat(d_) + "\nexpected: " + opisat(o_);        \
             QFAIL(t_.c_str());                                                                       \
@@ -194,6 +220,11 @@ private Q_SLOTS:
         QVERIFY(!l->imya.empty());
 
         struct stat st{};
+        // New folders are private whatever the umask.
+        QCOMPARE(::stat(papka_.c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t{0700});
+        QCOMPARE(::stat((dom_.path().toStdString() + "/.config").c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t{0700});
         QCOMPARE(::stat((papka_ + "/klyuch.pem").c_str(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t{0600});
         QCOMPARE(::stat((papka_ + "/sertifikat.pem").c_str(), &st), 0);
@@ -277,14 +308,65 @@ private Q_SLOTS:
         QCOMPARE(zagruzit_lichnost().oshibka(), std::string("сертификат не разобран"));
     }
 
+    // Without a usable HOME the home comes from the password database, never
+    // from a folder every account shares.
     void papka_bez_home()
     {
+        const passwd *zapis = ::getpwuid(::geteuid());
+        QVERIFY(zapis && zapis->pw_dir && *zapis->pw_dir);
+        std::string iz_bazy = zapis->pw_dir;
+        if (iz_bazy.back() != '/')
+            iz_bazy += '/';
+        iz_bazy += ".config/vorelan";
         qunsetenv("HOME");
-        QCOMPARE(papka_nastroek(), std::string("/tmp/.config/vorelan"));
+        QCOMPARE(papka_nastroek(), iz_bazy);
+        qputenv("HOME", "");
+        QCOMPARE(papka_nastroek(), iz_bazy);
         qputenv("HOME", "/home/\xff");
-        QCOMPARE(papka_nastroek(), std::string("/tmp/.config/vorelan"));
+        QCOMPARE(papka_nastroek(), iz_bazy);
         qputenv("HOME", "/home/x/");
         QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
+    }
+
+    // A configuration folder that another account owns or may write into is
+    // refused before anything is read from it or written into it.
+    void chuzhaya_papka_data()
+    {
+        QTest::addColumn<QString>("chto"); // which folder
+        QTest::addColumn<int>("rezhim");
+        QTest::addColumn<int>("vladelec"); // -1: ours
+        QTest::newRow("vorelan 0777") << "vorelan" << 0777 << -1;
+        QTest::newRow("vorelan 0720") << "vorelan" << 0720 << -1;
+        QTest::newRow("vorelan chuzhaya") << "vorelan" << 0700 << 65534;
+        QTest::newRow(".config 0777") << ".config" << 0777 << -1;
+        QTest::newRow(".config chuzhaya") << ".config" << 0755 << 65534;
+    }
+    void chuzhaya_papka()
+    {
+        QFETCH(QString, chto);
+        QFETCH(int, rezhim);
+        QFETCH(int, vladelec);
+        if (vladelec >= 0 && ::geteuid() != 0)
+            QSKIP("giving a folder away needs root");
+        const std::string config = dom_.path().toStdString() + "/.config";
+        QCOMPARE(::mkdir(config.c_str(), 0700), 0);
+        QCOMPARE(::mkdir(papka_.c_str(), 0700), 0);
+        // Another account's registry, prepared for us.
+        zapisat(papka_ + "/sopryazhennye.json", R"([{"ustroystvo":"u","otpechatok":"f"}])");
+        const std::string put = chto == "vorelan" ? papka_ : config;
+        QCOMPARE(::chmod(put.c_str(), static_cast<mode_t>(rezhim)), 0);
+        if (vladelec >= 0)
+            QCOMPARE(::chown(put.c_str(), static_cast<uid_t>(vladelec), static_cast<gid_t>(vladelec)), 0);
+        const std::string tekst = "папка " + put + " чужая или открыта другим на запись: сопряжение выключено";
+        QCOMPARE(zagruzit_lichnost().oshibka(), tekst);
+        QCOMPARE(QDir(QString::fromStdString(papka_)).entryList(QDir::Files).size(), 1); // nothing written
+        QCOMPARE(zapisat_reestr({}).oshibka(), tekst);
+        QCOMPARE(izmenit_reestr([](Reestr &) { return true; }).oshibka(), tekst);
+        Svyaz s;
+        s.zapustit();
+        QVERIFY(!s.ishchem());
+        QCOMPARE(s.oshibka(), QString::fromStdString(tekst));
+        QCOMPARE(prochitat(papka_ + "/sopryazhennye.json"), std::string(R"([{"ustroystvo":"u","otpechatok":"f"}])"));
     }
 
     void papka_ne_sozdaetsya()
@@ -339,18 +421,83 @@ private Q_SLOTS:
         QCOMPARE(imena_reestra(r).front(), std::string());
     }
 
-    void udalenie_po_nomeru()
+    // "Отключить" removes the phone of the row the page showed, even when the
+    // file changed after the list was shown.
+    void zabyt_pokazannyy_data()
     {
+        QTest::addColumn<int>("nomer");
+        QTest::addColumn<int>("izmenenie"); // 0 none, 1 a phone added before it, 2 its certificate changed
+        QTest::addColumn<QStringList>("ostalis");
+        QTest::newRow("pervyy") << 0 << 0 << QStringList{"B"};
+        QTest::newRow("otricatelnyy") << -1 << 0 << QStringList{"B"};
+        QTest::newRow("za koncom") << 2 << 0 << QStringList{"A", "B"};
+        QTest::newRow("dobavlen ranshe") << 0 << 1 << QStringList{"Новый", "B"};
+        QTest::newRow("vtoroy, dobavlen ranshe") << 1 << 1 << QStringList{"Новый", "A"};
+        QTest::newRow("drugoy sertifikat") << 0 << 2 << QStringList{"A", "B"};
+    }
+    void zabyt_pokazannyy()
+    {
+        QFETCH(int, nomer);
+        QFETCH(int, izmenenie);
+        QFETCH(QStringList, ostalis);
         Reestr r;
         r["a"] = {"a", "A", "f"};
         r["b"] = {"b", "B", "f"};
         QVERIFY(zapisat_reestr(r));
-        auto net = udalit_po_nomeru(2);
-        QVERIFY(net && !*net);
-        auto odin = udalit_po_nomeru(-1);
-        QVERIFY(odin && *odin);
-        QCOMPARE(**odin, std::vector<std::string>{"B"});
-        QCOMPARE(prochitat_reestr().size(), size_t{1});
+        Svyaz s;
+        s.primenit(spisok_reestra(prochitat_reestr()));
+        QCOMPARE(s.sopryazhennye(), (QStringList{"A", "B"}));
+        if (izmenenie == 1)
+            r["0"] = {"0", "Новый", "g"}; // sorts first, shifting every row
+        if (izmenenie == 2)
+            r["a"].otpechatok = "g";
+        QVERIFY(zapisat_reestr(r));
+        s.zabyt(nomer);
+        QCOMPARE(s.sopryazhennye(), ostalis);
+        QStringList v_fayle;
+        for (const auto &i : imena_reestra(prochitat_reestr()))
+            v_fayle << QString::fromStdString(i);
+        QCOMPARE(v_fayle, ostalis);
+        QCOMPARE(s.oshibka(), QString());
+    }
+
+    // Two writers at once lose nothing: each change is made on the file as
+    // the other left it.
+    void zapisi_odnovremenno()
+    {
+        constexpr int N = 40;
+        std::atomic<int> neudach{0};
+        const auto pisat = [&neudach](char bukva) {
+            for (int i = 0; i < N; ++i) {
+                const std::string id = bukva + std::to_string(i);
+                if (!izmenit_reestr([&](Reestr &r) {
+                        r[id] = {id, id, "f"};
+                        return true;
+                    }))
+                    ++neudach;
+            }
+        };
+        QVERIFY(zapisat_reestr({}));
+        // A writer in another process (another instance) takes the same lock.
+        QProcess p;
+        p.start("bash", {"-c", QString(R"(for i in $(seq 0 %1); do flock "$0/sopryazhennye.lock" python3 -c '
+import json, sys
+put = sys.argv[1] + "/sopryazhennye.json"
+r = json.load(open(put))
+r.append({"imya": sys.argv[2], "otpechatok": "f", "ustroystvo": sys.argv[2]})
+open(put + ".t", "w").write(json.dumps(r))
+import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
+                         QString::fromStdString(papka_)});
+        QVERIFY(p.waitForStarted());
+        std::thread a(pisat, 'a'), b(pisat, 'b');
+        a.join();
+        b.join();
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(neudach.load(), 0);
+        const Reestr r = prochitat_reestr();
+        QCOMPARE(r.size(), size_t{3 * N});
+        QVERIFY(r.count("a0") && r.count("b" + std::to_string(N - 1)) && r.count("c7"));
     }
 
     // A write that fails half way (here: the file size limit) leaves the old
@@ -631,18 +778,11 @@ private Q_SLOTS:
         auto l = zagruzit_lichnost();
         QVERIFY(l);
         NastroykiServera n;
-        n.taymaut_priyoma = 500ms;
+        n.srok_rukopozhatiya = 500ms;
         Server server(*l, n);
         server.sleduyushchee();
         server.sleduyushchee();
-        const auto tcp = [] {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(PORT_SOPRYAZHENIYA);
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            return ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 ? fd : -1;
-        };
+        const auto tcp = tcp_k_serveru;
         const int musor = tcp();
         QVERIFY(musor >= 0);
         QVERIFY(::write(musor, "GET / HTTP/1.0\r\n\r\n", 18) == 18);
@@ -656,20 +796,252 @@ private Q_SLOTS:
         ::close(molchit);
     }
 
-    void taymaut_posle_soglasiya()
+    // Before its identification a phone has one deadline for the whole line;
+    // after it, each receive waits up to the receive time-out.
+    void taymauty_data()
     {
+        QTest::addColumn<bool>("znakomyy");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("bez opoznaniya") << false << "телефон не прислал опознание вовремя";
+        QTest::newRow("posle soglasiya") << true << "Resource temporarily unavailable (11)";
+    }
+    void taymauty()
+    {
+        QFETCH(bool, znakomyy);
+        QFETCH(QString, tekst);
         auto l = zagruzit_lichnost();
         QVERIFY(l);
+        PodstavnoyTelefon t;
+        if (znakomyy)
+            QVERIFY(zapisat_reestr({{"u", {"u", "T", t.otpechatok()}}}));
         NastroykiServera n;
-        n.taymaut_priyoma = 500ms;
+        n.srok_opoznaniya = znakomyy ? 20s : 500ms;
+        n.taymaut_priyoma = znakomyy ? 500ms : 20s;
         Server server(*l, n);
         server.sleduyushchee();
         server.sleduyushchee();
-        PodstavnoyTelefon t;
         QVERIFY(t.podklyuchitsya());
         QVERIFY(t.stroka());
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("Resource temporarily unavailable (11)"));
+        if (znakomyy) {
+            QVERIFY(t.otpravit(t.opoznanie("u", "T")));
+            QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        }
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
         SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        QVERIFY(t.zakryto_sobesednikom());
+    }
+
+    // Clients that never finish the handshake or the identification, whether
+    // silent, trickling a byte at a time or many at once, are dropped at
+    // their deadlines, and a paired phone that comes after them is served.
+    void plokhie_klienty_data()
+    {
+        QTest::addColumn<QString>("kak");
+        QTest::addColumn<int>("skolko");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("molchit") << "molchit" << 1 << "телефон не предъявил сертификат";
+        QTest::newRow("rukopozhatie po baytu") << "po baytu" << 1 << "телефон не предъявил сертификат";
+        QTest::newRow("opoznanie po baytu") << "opoznanie po baytu" << 1 << "телефон не прислал опознание вовремя";
+        QTest::newRow("potok molchashchikh") << "molchit" << 40 << "телефон не предъявил сертификат";
+        QTest::newRow("potok po baytu") << "po baytu" << 12 << "телефон не предъявил сертификат";
+    }
+    void plokhie_klienty()
+    {
+        QFETCH(QString, kak);
+        QFETCH(int, skolko);
+        QFETCH(QString, tekst);
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        PodstavnoyTelefon svoy;
+        QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
+        NastroykiServera n;
+        n.srok_rukopozhatiya = 1s;
+        n.srok_opoznaniya = 1s;
+        n.naibolshe_soedineniy = 4;
+        Server server(*l, n);
+        server.sleduyushchee();
+        server.sleduyushchee();
+
+        std::vector<int> soketi;
+        std::vector<std::thread> potoki;
+        std::vector<std::unique_ptr<PodstavnoyTelefon>> chuzhie;
+        std::atomic<int> zakryty{0};
+        for (int i = 0; i < skolko; ++i) {
+            if (kak == "opoznanie po baytu") {
+                // Through the handshake with a certificate of its own, then
+                // the identification line in one-byte records.
+                auto &t = *chuzhie.emplace_back(std::make_unique<PodstavnoyTelefon>());
+                QVERIFY(t.podklyuchitsya());
+                QVERIFY(t.stroka());
+                potoki.emplace_back([&t, &zakryty] {
+                    const std::string stroka = t.opoznanie("chuzhoy", "Чужой");
+                    for (size_t k = 0; k < 2000; ++k) {
+                        // A failed send is the desktop's close as well.
+                        if (!t.otpravit(std::string(1, stroka[k % (stroka.size() - 1)])) ||
+                            (k % 10 == 9 && t.zakryto_sobesednikom(1ms))) {
+                            ++zakryty;
+                            return;
+                        }
+                        std::this_thread::sleep_for(20ms);
+                    }
+                });
+                continue;
+            }
+            const int fd = tcp_k_serveru();
+            QVERIFY(fd >= 0);
+            soketi.push_back(fd);
+            if (kak == "po baytu") {
+                // A TLS record header announcing 16 KiB, then its body one
+                // byte at a time: never a whole ClientHello.
+                potoki.emplace_back([fd, &zakryty] {
+                    const unsigned char zagolovok[] = {0x16, 0x03, 0x01, 0x40, 0x00, 0x01};
+                    for (size_t k = 0; k < 5000; ++k) {
+                        const unsigned char b = k < sizeof zagolovok ? zagolovok[k] : 0;
+                        if (::send(fd, &b, 1, MSG_NOSIGNAL) != 1 || zakryto(fd, 0ms)) {
+                            ++zakryty;
+                            return;
+                        }
+                        std::this_thread::sleep_for(20ms);
+                    }
+                });
+            }
+        }
+        // The phone of this desktop, behind all of them in the backlog.
+        QVERIFY(svoy.podklyuchitsya());
+        QVERIFY(svoy.stroka(30s));
+        QVERIFY(svoy.otpravit(svoy.opoznanie("svoy", "Свой")));
+        QCOMPARE(svoy.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(svoy.otpravit("{\"reshenie\":\"da\"}\n"));
+        svoy.zakryt_chisto();
+
+        for (auto &p : potoki)
+            p.join();
+        for (int fd : soketi) {
+            if (kak == "molchit")
+                QVERIFY(zakryto(fd));
+            ::close(fd);
+        }
+        if (kak != "molchit")
+            QCOMPARE(zakryty.load(), skolko);
+        // Every bad client is reported; the phone's pairing among them.
+        int oshibok = 0;
+        bool sopryazhen = false;
+        while (auto i = server.izveshcheniya->poluchit_do(2s)) {
+            if (i->vid == Izveshchenie::Vid::Oshibka) {
+                QCOMPARE(i->tekst, tekst.toStdString());
+                ++oshibok;
+            }
+            sopryazhen = sopryazhen || (i->vid == Izveshchenie::Vid::Sopryazheno && i->tekst == "Свой");
+            if (oshibok == skolko && sopryazhen)
+                break;
+        }
+        QCOMPARE(oshibok, skolko);
+        QVERIFY(sopryazhen);
+    }
+
+    // While the user compares one phone's code, a paired phone is served
+    // without disturbing the question, a second new phone is refused at once,
+    // and the question's answer still goes to the first phone.
+    void vopros_ne_derzhit_drugikh()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        PodstavnoyTelefon novyy, svoy, eshchyo;
+        QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
+        Server server(*l);
+        server.sleduyushchee();
+        server.sleduyushchee();
+
+        QVERIFY(novyy.podklyuchitsya());
+        QVERIFY(novyy.stroka());
+        QVERIFY(novyy.otpravit(novyy.opoznanie("novyy", "Новый")));
+        SRAVNIT_IZV(server.sleduyushchee(), vopros("Новый", ozhidaemyy_kod(l->otpechatok, novyy.otpechatok())));
+
+        QVERIFY(svoy.podklyuchitsya());
+        QVERIFY(svoy.stroka());
+        QVERIFY(svoy.otpravit(svoy.opoznanie("svoy", "Свой 2")));
+        QCOMPARE(svoy.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(svoy.otpravit("{\"reshenie\":\"da\"}\n"));
+        // Only the list changes on the page: the code stays shown.
+        const Izveshchenie s = server.sleduyushchee();
+        QCOMPARE(s.vid, Izveshchenie::Vid::Spisok);
+        QCOMPARE(s.imena, std::vector<std::string>{"Свой 2"});
+        QCOMPARE(s.zapisi, (std::vector<Sopryazhennyy>{{"svoy", "Свой 2", svoy.otpechatok()}}));
+        svoy.oborvat(); // its unclean end is not shown either
+
+        QVERIFY(eshchyo.podklyuchitsya());
+        QVERIFY(eshchyo.stroka());
+        QVERIFY(eshchyo.otpravit(eshchyo.opoznanie("eshchyo", "Ещё")));
+        QCOMPARE(eshchyo.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
+        QVERIFY(eshchyo.zakryto_sobesednikom());
+        QVERIFY(server.tiho());
+
+        server.resheniya->otpravit(true);
+        QCOMPARE(novyy.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(novyy.otpravit("{\"reshenie\":\"da\"}\n"));
+        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Новый"));
+        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Новый", "Свой 2"}));
+        novyy.oborvat();
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("unexpected eof while reading"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        // Free again: the next new phone gets its question.
+        QVERIFY(eshchyo.podklyuchitsya());
+        QVERIFY(eshchyo.stroka());
+        QVERIFY(eshchyo.otpravit(eshchyo.opoznanie("eshchyo", "Ещё")));
+        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+    }
+
+    // Out of descriptors, accept fails at once every time: the server waits
+    // between tries instead of spinning, and serves the phone once it can.
+    void accept_bez_deskriptorov()
+    {
+        auto l = zagruzit_lichnost();
+        QVERIFY(l);
+        PodstavnoyTelefon svoy;
+        QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
+        Server server(*l);
+        server.sleduyushchee();
+        server.sleduyushchee();
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        rlimit staryy{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &staryy), 0);
+        // No descriptor above the ones open now can be made.
+        int naibolshiy = fd;
+        for (int i = 0; i < 4096; ++i)
+            if (::fcntl(i, F_GETFD) != -1)
+                naibolshiy = std::max(naibolshiy, i);
+        rlimit tesno = staryy;
+        tesno.rlim_cur = static_cast<rlim_t>(naibolshiy + 1);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tesno), 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(PORT_SOPRYAZHENIYA);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+
+        // A spinning accept loop takes a whole core; count this process's
+        // processor time against the time that passes.
+        const auto cpu = [] {
+            rusage r{};
+            ::getrusage(RUSAGE_SELF, &r);
+            return std::chrono::seconds(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                   std::chrono::microseconds(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+        };
+        const auto cpu0 = cpu();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(1500ms);
+        const auto potracheno = cpu() - cpu0;
+        const auto proshlo = std::chrono::steady_clock::now() - t0;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &staryy), 0);
+        QVERIFY2(potracheno * 10 < proshlo,
+                 QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::milliseconds>(potracheno).count())));
+        ::close(fd);
+        // The waiting connection was taken once descriptors were there again.
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        QVERIFY(svoy.podklyuchitsya());
+        QVERIFY(svoy.stroka());
     }
 
     void port_zanyat()
