@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,6 +25,19 @@
 namespace vorelan::test {
 
 inline std::string put_servera() { return PODSTAVNOY_SERVER; }
+
+// Makes `papka` the working folder, holding a stand-in mirroring server file
+// in the place beside the source tree where the program looks for it.
+inline bool rabotat_s_faylom_servera(const std::string &papka)
+{
+    std::error_code k;
+    std::filesystem::create_directories(papka + "/deploy", k);
+    if (k)
+        return false;
+    std::ofstream(papka + "/deploy/scrcpy-server-v4.1") << "dummy";
+    std::filesystem::current_path(papka, k);
+    return !k && std::filesystem::is_regular_file("deploy/scrcpy-server-v4.1");
+}
 
 // push, forward, the launch (running the stand-in with these options) and
 // the tunnel's removal all succeed.

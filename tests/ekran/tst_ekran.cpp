@@ -61,11 +61,7 @@ class TstEkran : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(dom_.filePath("deploy")));
-        QFile f(dom_.filePath("deploy/scrcpy-server-v4.1"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        QVERIFY(QDir::setCurrent(dom_.path()));
+        QVERIFY(vorelan::test::rabotat_s_faylom_servera(dom_.path().toStdString()));
         qputenv("HOME", dom_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", dom_.filePath("konfig").toUtf8());
     }

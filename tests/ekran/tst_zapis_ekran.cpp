@@ -102,6 +102,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dom_.isValid());
+        QVERIFY(vorelan::test::rabotat_s_faylom_servera(dom_.path().toStdString()));
         qputenv("HOME", dom_.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
         papka_video_ = dom_.path() + "/Videos/vorelan";

@@ -193,6 +193,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
+        // The broadcasts the program starts look for the server file from here.
+        QVERIFY(vorelan::test::rabotat_s_faylom_servera(dom.path().toStdString()));
         qputenv("HOME", dom.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dom.path() + "/.config").toUtf8());
         const QString o = pulse.zapustit();

@@ -1093,7 +1093,10 @@ private Q_SLOTS:
         zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
         telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
         for (const char *komanda : {"shell", "push", "pull"}) {
-            adb.pravilo(json{{"argumenty", {komanda, "**"}}, {"seriya", "B:5"}, {"vyvod", ""}});
+            json k_vybrannomu{{"argumenty", {komanda, "**"}}, {"seriya", "B:5"}, {"vyvod", ""}};
+            if (std::string(komanda) == "pull")
+                k_vybrannomu["peredacha"] = json{{"razmer", 0}}; // writes the file, as adb does
+            adb.pravilo(k_vybrannomu);
             adb.pravilo(json{{"argumenty", {komanda, "**"}},
                              {"oshibki", "adb: error: failed to get feature set: more than one device/emulator\n"},
                              {"kod", 1}});
