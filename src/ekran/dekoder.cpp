@@ -14,13 +14,6 @@ namespace {
 constexpr std::size_t ZAPAS = 64;
 }
 
-namespace ff {
-void UdalitKontekst::operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
-void UdalitPaket::operator()(AVPacket *p) const { av_packet_free(&p); }
-void UdalitKadr::operator()(AVFrame *p) const { av_frame_free(&p); }
-void UdalitPerevod::operator()(SwsContext *p) const { sws_freeContext(p); }
-} // namespace ff
-
 Dekoder::~Dekoder()
 {
     perevod_.reset();

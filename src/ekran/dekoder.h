@@ -2,6 +2,7 @@
 // H.264 decoding and conversion of each frame to packed 24-bit RGB at the
 // size the phone announced.
 
+#include "ffmpeg_vladenie.h"
 #include "kadr.h"
 #include "rezultat.h"
 
@@ -11,19 +12,7 @@
 #include <optional>
 #include <vector>
 
-struct AVCodecContext;
-struct AVPacket;
-struct AVFrame;
-struct SwsContext;
-
 namespace vorelan {
-
-namespace ff {
-struct UdalitKontekst { void operator()(AVCodecContext *p) const; };
-struct UdalitPaket { void operator()(AVPacket *p) const; };
-struct UdalitKadr { void operator()(AVFrame *p) const; };
-struct UdalitPerevod { void operator()(SwsContext *p) const; };
-} // namespace ff
 
 class Dekoder {
 public:
@@ -45,10 +34,10 @@ private:
 
     // Released in this order: scaler, frame, packet, context, input buffer.
     std::vector<std::uint8_t> vhod_;
-    std::unique_ptr<AVCodecContext, ff::UdalitKontekst> kontekst_;
-    std::unique_ptr<AVPacket, ff::UdalitPaket> paket_;
-    std::unique_ptr<AVFrame, ff::UdalitKadr> kadr_;
-    std::unique_ptr<SwsContext, ff::UdalitPerevod> perevod_;
+    ff::Kontekst kontekst_;
+    ff::Paket paket_;
+    ff::Kadr kadr_;
+    ff::Perevod perevod_;
     std::int32_t shirina_ = 0;
     std::int32_t vysota_ = 0;
     int ist_shirina_ = 0, ist_vysota_ = 0, ist_format_ = -1; // what the scaler was made for

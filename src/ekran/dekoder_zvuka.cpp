@@ -16,25 +16,17 @@ Rezultat<std::unique_ptr<DekoderZvuka>> DekoderZvuka::sozdat()
     if (!kodek)
         return oshibka("в системе нет декодера Opus");
     std::unique_ptr<DekoderZvuka> d(new DekoderZvuka);
-    d->kontekst_ = avcodec_alloc_context3(kodek);
-    d->paket_ = av_packet_alloc();
-    d->kadr_ = av_frame_alloc();
+    d->kontekst_.reset(avcodec_alloc_context3(kodek));
+    d->paket_.reset(av_packet_alloc());
+    d->kadr_.reset(av_frame_alloc());
     if (!d->kontekst_ || !d->paket_ || !d->kadr_)
         return oshibka("не удалось выделить декодер звука");
     d->kontekst_->sample_rate = 48000;
     av_channel_layout_uninit(&d->kontekst_->ch_layout);
     av_channel_layout_default(&d->kontekst_->ch_layout, 2);
-    if (avcodec_open2(d->kontekst_, kodek, nullptr) < 0)
+    if (avcodec_open2(d->kontekst_.get(), kodek, nullptr) < 0)
         return oshibka("декодер звука не открылся");
     return d;
-}
-
-DekoderZvuka::~DekoderZvuka()
-{
-    swr_free(&peresempler_);
-    av_frame_free(&kadr_);
-    av_packet_free(&paket_);
-    avcodec_free_context(&kontekst_);
 }
 
 Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t *bayty, std::size_t razmer)
@@ -48,36 +40,38 @@ Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t
         std::memcpy(vkhod.data(), bayty, razmer);
     paket_->data = vkhod.data();
     paket_->size = static_cast<int>(razmer);
-    int otpravleno = avcodec_send_packet(kontekst_, paket_);
+    int otpravleno = avcodec_send_packet(kontekst_.get(), paket_.get());
     paket_->data = nullptr;
     paket_->size = 0;
     if (otpravleno < 0)
         return sempl;
 
-    while (avcodec_receive_frame(kontekst_, kadr_) == 0) {
+    while (avcodec_receive_frame(kontekst_.get(), kadr_.get()) == 0) {
         if (!peresempler_) {
             AVChannelLayout stereo;
             av_channel_layout_default(&stereo, 2);
-            int r = swr_alloc_set_opts2(&peresempler_, &stereo, AV_SAMPLE_FMT_S16, 48000, &kadr_->ch_layout,
+            SwrContext *s = nullptr;
+            int r = swr_alloc_set_opts2(&s, &stereo, AV_SAMPLE_FMT_S16, 48000, &kadr_->ch_layout,
                                         static_cast<AVSampleFormat>(kadr_->format), kadr_->sample_rate, 0,
                                         nullptr);
             av_channel_layout_uninit(&stereo);
-            if (r < 0 || !peresempler_ || swr_init(peresempler_) < 0) {
-                swr_free(&peresempler_);
-                av_frame_unref(kadr_);
+            peresempler_.reset(s);
+            if (r < 0 || !peresempler_ || swr_init(peresempler_.get()) < 0) {
+                peresempler_.reset();
+                av_frame_unref(kadr_.get());
                 return oshibka("не удалось подготовить перевод звука");
             }
         }
-        int mozhno = swr_get_out_samples(peresempler_, kadr_->nb_samples);
+        int mozhno = swr_get_out_samples(peresempler_.get(), kadr_->nb_samples);
         if (mozhno > 0) {
             std::size_t bylo = sempl.size();
             sempl.resize(bylo + static_cast<std::size_t>(mozhno) * 4, 0);
             std::uint8_t *kuda = sempl.data() + bylo;
-            int vyshlo = swr_convert(peresempler_, &kuda, mozhno,
+            int vyshlo = swr_convert(peresempler_.get(), &kuda, mozhno,
                                      const_cast<const std::uint8_t **>(kadr_->extended_data), kadr_->nb_samples);
             sempl.resize(bylo + static_cast<std::size_t>(vyshlo > 0 ? vyshlo : 0) * 4);
         }
-        av_frame_unref(kadr_);
+        av_frame_unref(kadr_.get());
     }
     return sempl;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The phone's Opus sound decoded into 16-bit stereo samples at 48000 Hz.
 
+#include "ffmpeg_vladenie.h"
 #include "rezultat.h"
 
 #include <cstddef>
@@ -8,17 +9,11 @@
 #include <memory>
 #include <vector>
 
-struct AVCodecContext;
-struct AVPacket;
-struct AVFrame;
-struct SwrContext;
-
 namespace vorelan {
 
 class DekoderZvuka {
 public:
     static Rezultat<std::unique_ptr<DekoderZvuka>> sozdat();
-    ~DekoderZvuka();
     DekoderZvuka(const DekoderZvuka &) = delete;
     DekoderZvuka &operator=(const DekoderZvuka &) = delete;
 
@@ -30,10 +25,11 @@ public:
 private:
     DekoderZvuka() = default;
 
-    AVCodecContext *kontekst_ = nullptr;
-    AVPacket *paket_ = nullptr;
-    AVFrame *kadr_ = nullptr;
-    SwrContext *peresempler_ = nullptr; // made from the first decoded frame
+    // Released in this order: resampler, frame, packet, context.
+    ff::Kontekst kontekst_;
+    ff::Paket paket_;
+    ff::Kadr kadr_;
+    ff::Peresempler peresempler_; // made from the first decoded frame
 };
 
 } // namespace vorelan

@@ -18,10 +18,14 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
 {
     avdevice_register_all();
     std::unique_ptr<VyvodZvuka> v(new VyvodZvuka);
-    if (avformat_alloc_output_context2(&v->kontekst_, nullptr, "pulse", "vorelan") < 0 || !v->kontekst_)
-        return oshibka("вывод звука PulseAudio недоступен");
-    v->paket_ = av_packet_alloc();
-    AVStream *potok = v->paket_ ? avformat_new_stream(v->kontekst_, nullptr) : nullptr;
+    {
+        AVFormatContext *k = nullptr;
+        if (avformat_alloc_output_context2(&k, nullptr, "pulse", "vorelan") < 0 || !k)
+            return oshibka("вывод звука PulseAudio недоступен");
+        v->kontekst_.reset(k);
+    }
+    v->paket_.reset(av_packet_alloc());
+    AVStream *potok = v->paket_ ? avformat_new_stream(v->kontekst_.get(), nullptr) : nullptr;
     if (!potok)
         return oshibka("не удалось подготовить вывод звука");
     potok->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
@@ -34,7 +38,7 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
     av_dict_set(&optsii, "name", "vorelan", 0);
     av_dict_set(&optsii, "buffer_duration", "80", 0);
     av_dict_set(&optsii, "stream_name", imya_telefona.c_str(), 0);
-    int r = avformat_write_header(v->kontekst_, &optsii);
+    int r = avformat_write_header(v->kontekst_.get(), &optsii);
     av_dict_free(&optsii);
     if (r < 0) {
         // The device is made whether or not a server runs; asking it for its
@@ -55,9 +59,7 @@ VyvodZvuka::~VyvodZvuka()
     // A trailer only for a header that was accepted: the device has nothing
     // to finish otherwise.
     if (kontekst_ && zagolovok_zapisan_)
-        av_write_trailer(kontekst_);
-    avformat_free_context(kontekst_);
-    av_packet_free(&paket_);
+        av_write_trailer(kontekst_.get());
 }
 
 Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
@@ -65,12 +67,12 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
     if (sempl.empty())
         return gotovo();
     if (sempl.size() > static_cast<std::size_t>(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
-        || av_new_packet(paket_, static_cast<int>(sempl.size())) < 0)
+        || av_new_packet(paket_.get(), static_cast<int>(sempl.size())) < 0)
         return oshibka("не хватило памяти под звук");
     std::memcpy(paket_->data, sempl.data(), sempl.size());
     paket_->stream_index = 0;
-    int r = av_write_frame(kontekst_, paket_);
-    av_packet_unref(paket_);
+    int r = av_write_frame(kontekst_.get(), paket_.get());
+    av_packet_unref(paket_.get());
     if (r < 0)
         return oshibka("звуковой сервер перестал принимать звук");
     zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / 4);
@@ -84,7 +86,7 @@ std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
     // The device counts what was written in its stream's time base and
     // subtracts the latency the sound server reports.
     std::int64_t igraetsya = 0, chasy = 0;
-    if (av_get_output_timestamp(kontekst_, 0, &igraetsya, &chasy) < 0)
+    if (av_get_output_timestamp(kontekst_.get(), 0, &igraetsya, &chasy) < 0)
         return std::nullopt;
     const std::int64_t zapisano = av_rescale(zapisano_sempl_, 1000000, 48000);
     const std::int64_t sygrano = av_rescale_q(igraetsya, kontekst_->streams[0]->time_base, AVRational{1, 1000000});

@@ -2,6 +2,7 @@
 // Playing 16-bit stereo 48000 Hz samples through PulseAudio, by way of
 // FFmpeg's "pulse" output device.
 
+#include "ffmpeg_vladenie.h"
 #include "rezultat.h"
 
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct AVFormatContext;
-struct AVPacket;
 
 namespace vorelan {
 
@@ -35,8 +33,8 @@ public:
 private:
     VyvodZvuka() = default;
 
-    AVFormatContext *kontekst_ = nullptr;
-    AVPacket *paket_ = nullptr;
+    ff::Vyvod kontekst_;
+    ff::Paket paket_;
     bool zagolovok_zapisan_ = false;
     std::int64_t zapisano_sempl_ = 0; // per channel
 };

@@ -17,23 +17,11 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "ffmpeg_vladenie.h"
+
 namespace vorelan {
 
 namespace {
-
-struct OsvoboditKontekst {
-    void operator()(AVFormatContext *k) const
-    {
-        if (k->pb && !(k->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&k->pb);
-        avformat_free_context(k);
-    }
-};
-using Kontekst = std::unique_ptr<AVFormatContext, OsvoboditKontekst>;
-
-struct OsvoboditPaket {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
 
 // Copy of the codec configuration followed by the zero padding FFmpeg reads past the end.
 bool zadat_extradata(AVCodecParameters *par, const std::vector<std::uint8_t> &konfig)
@@ -56,7 +44,7 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
     if (put.find('\0') != std::string::npos)
         return oshibka("недопустимое имя файла записи");
 
-    Kontekst kontekst;
+    ff::Vyvod kontekst;
     {
         AVFormatContext *k = nullptr;
         if (avformat_alloc_output_context2(&k, nullptr, "mp4", put.c_str()) < 0 || !k)
@@ -132,7 +120,7 @@ Zapisyvatel::~Zapisyvatel()
 void Zapisyvatel::zakryt_bez_trailera()
 {
     if (kontekst_)
-        OsvoboditKontekst{}(std::exchange(kontekst_, nullptr));
+        ff::Osvobodit{}(std::exchange(kontekst_, nullptr));
 }
 
 void Zapisyvatel::udalit_fayl()
@@ -155,7 +143,7 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
         t = posledniy + 1;
     posledniy = t;
 
-    std::unique_ptr<AVPacket, OsvoboditPaket> paket(av_packet_alloc());
+    ff::Paket paket(av_packet_alloc());
     if (!paket || av_new_packet(paket.get(), static_cast<int>(razmer)) < 0)
         return oshibka("не хватило памяти под пакет записи");
     if (razmer > 0)
