@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     for (const auto &u : ustroystva) {
         PROVERIT(!u.seriya.empty());
         PROVERIT(slova(u.seriya).size() == 1 && slova(u.seriya).front() == u.seriya);
-        PROVERIT(u.po_wifi == (u.seriya.find(':') != std::string::npos));
+        // Network phones: an address with a port, or a service adb found on the network.
+        PROVERIT(u.po_wifi == (u.seriya.find(':') != std::string::npos ||
+                               u.seriya.find("._adb-tls-connect._tcp") != std::string::npos));
     }
     if (const auto v = vybrat_telefon(ustroystva)) {
         PROVERIT(v->gotovo);
