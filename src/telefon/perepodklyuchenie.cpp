@@ -5,26 +5,11 @@
 
 namespace vorelan {
 
-bool RealnoeOzhidanie::spat(std::chrono::seconds skolko)
-{
-    std::unique_lock l(m_);
-    return !cv_.wait_for(l, skolko, [this] { return stop_; });
-}
+bool RealnoeOzhidanie::spat(std::chrono::seconds skolko) { return !ostanovka_.zhdat(skolko); }
 
-void RealnoeOzhidanie::ostanovit()
-{
-    {
-        std::lock_guard l(m_);
-        stop_ = true;
-    }
-    cv_.notify_all();
-}
+void RealnoeOzhidanie::ostanovit() { ostanovka_.ostanovit(); }
 
-bool RealnoeOzhidanie::ostanovleno()
-{
-    std::lock_guard l(m_);
-    return stop_;
-}
+bool RealnoeOzhidanie::ostanovleno() { return ostanovka_.ostanovleno(); }
 
 void perepodklyuchat(const std::string &adres, Ozhidanie &ozhidanie, const std::function<void()> &udalos)
 {

@@ -1,11 +1,11 @@
 #pragma once
 // Bringing a network phone back after it left without being disconnected.
 
+#include "ostanovka.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace vorelan {
@@ -29,9 +29,7 @@ public:
     bool ostanovleno() override;
 
 private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool stop_ = false;
+    Ostanovka ostanovka_;
 };
 
 // Runs "connect" to `adres` after each pause of pauza_perepodklyucheniya

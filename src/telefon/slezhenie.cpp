@@ -29,11 +29,7 @@ Slezhenie::Slezhenie(Priemnik priemnik) : priemnik_(std::move(priemnik))
 
 Slezhenie::~Slezhenie()
 {
-    {
-        std::lock_guard l(m_);
-        stop_ = true;
-    }
-    cv_.notify_all();
+    ostanovka_.ostanovit();
     if (budilnik_[1] >= 0)
         (void)!::write(budilnik_[1], "x", 1);
     if (potok_.joinable())
@@ -43,21 +39,14 @@ Slezhenie::~Slezhenie()
             ::close(fd);
 }
 
-bool Slezhenie::spat(std::chrono::seconds skolko)
-{
-    std::unique_lock l(m_);
-    return !cv_.wait_for(l, skolko, [this] { return stop_; });
-}
+bool Slezhenie::spat(std::chrono::seconds skolko) { return !ostanovka_.zhdat(skolko); }
 
 void Slezhenie::rabota()
 {
     auto pauza = PAUZA;
     for (;;) {
-        {
-            std::lock_guard l(m_);
-            if (stop_)
-                return;
-        }
+        if (ostanovka_.ostanovleno())
+            return;
         bool soobshchil = false;
         int truba[2];
         if (pipe2(truba, O_CLOEXEC) == 0) {

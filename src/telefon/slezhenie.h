@@ -2,12 +2,11 @@
 // The live watch of adb's device list: a long-lived "adb track-devices"
 // child read on a thread of its own.
 
+#include "ostanovka.h"
 #include "razbor.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -38,9 +37,7 @@ private:
     bool spat(std::chrono::seconds skolko);
 
     Priemnik priemnik_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool stop_ = false;
+    Ostanovka ostanovka_;
     int budilnik_[2] = {-1, -1}; // written once to wake the thread's poll
     std::thread potok_;
 };
