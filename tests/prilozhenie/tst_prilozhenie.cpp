@@ -233,10 +233,10 @@ private Q_SLOTS:
     }
 
     // A second signal while the first exit is under way ends the program at
-    // once, by that signal. Both are sent back to back: the first one's exit
+    // once, by a signal. Both are sent back to back: the first one's exit
     // (a file to finish, a tunnel to remove) cannot be over before the second
-    // arrives. If both are pending together, the lower-numbered SIGINT is
-    // handled first, so the program ends by SIGTERM either way.
+    // arrives. Which of the two starts the exit is not fixed: two threads may
+    // take them at the same moment, so the program ends by either.
     void vtoroy_signal()
     {
         const QString put = dom.path() + "/Videos/vorelan/signal.mp4";
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(::kill(pid, SIGTERM), 0);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(p.exitCode(), int(SIGTERM));
+        QVERIFY2(p.exitCode() == SIGTERM || p.exitCode() == SIGINT, qPrintable(QString::number(p.exitCode())));
         QVERIFY(vorelan::test::port_svoboden());
     }
 
