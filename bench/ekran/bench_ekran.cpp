@@ -8,6 +8,7 @@
 
 #include "kartinka.h"
 #include "otchety.h"
+#include "peredacha_kadra.h"
 #include "potok_ekrana.h"
 #include "potok_obekta.h"
 #include "translyaciya.h"
@@ -82,7 +83,10 @@ double procentil(std::vector<double> v, double p)
 }
 
 struct Itog {
-    std::vector<std::int64_t> ustanovleno; // monotonic ns per installed frame
+    std::vector<std::int64_t> dekodirovano; // monotonic ns per converted frame
+    std::vector<std::int64_t> ustanovleno;  // monotonic ns per installed frame
+    std::vector<int> nomera;                // which converted frame each one was
+    std::uint64_t zameneno = 0;             // replaced while the GUI thread was busy
     std::optional<std::string> oshibka;
     std::vector<std::string> zvuk;          // sound notices
     std::string zapis;                      // what became of the recording, when one ran
@@ -99,7 +103,10 @@ constexpr std::size_t KADR_ZAPISI = 10;
 constexpr int KRUGOV = 5;
 
 // One run: the stand-in with these options, our reader until the stream ends.
-Itog progon(const std::string &klip, std::vector<std::string> parametry, const std::string &papka_zapisi = {})
+// Frames reach the GUI thread as in the program, by way of PeredachaKadrov;
+// `stoyat_ms` holds the GUI thread up that long at the first frame.
+Itog progon(const std::string &klip, std::vector<std::string> parametry, const std::string &papka_zapisi = {},
+            int stoyat_ms = 0)
 {
     std::vector<std::string> komanda{"python3", PODSTAVNOY_SERVER, "--razmer",
                                      std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA), "--klip", klip};
@@ -114,18 +121,36 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
     QEventLoop cikl;
     auto o = std::make_shared<Otchety>();
     auto t = std::make_shared<Translyaciya>();
-    o->kadr = [potok, &itog, &kartinka, t, &papka_zapisi](Kadr k) {
-        auto h = std::make_shared<Kadr>(std::move(k));
-        PotokObekta::v_potok_gui(potok, [h, &itog, &kartinka, t, &papka_zapisi](QObject &) {
-            kartinka = v_kartinku(std::move(*h));
-            itog.ustanovleno.push_back(seychas_ns());
-            if (!papka_zapisi.empty() && itog.ustanovleno.size() == KADR_ZAPISI) {
-                auto slot = t->zapis();
-                auto r = slot->nachat(papka_zapisi, "bench");
-                itog.zapis = r ? (slot->zapisyvaet_zvuk() ? "picture and sound" : "picture only")
-                               : "not started: " + r.oshibka();
-            }
-        });
+    // A frame's number by its buffer: a buffer is owned by one living frame
+    // at a time, and the number is written before the frame is handed over.
+    std::mutex m_nomerov;
+    std::map<const void *, int> nomer_bufera;
+    auto peredacha = PeredachaKadrov::sozdat(potok, [&, t](QObject &, Kadr &&k) {
+        int nomer;
+        {
+            std::lock_guard l(m_nomerov);
+            nomer = nomer_bufera[k.bufer.get()];
+        }
+        kartinka = v_kartinku(std::move(k));
+        itog.ustanovleno.push_back(seychas_ns());
+        itog.nomera.push_back(nomer);
+        if (stoyat_ms > 0 && itog.ustanovleno.size() == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(stoyat_ms));
+        if (!papka_zapisi.empty() && itog.ustanovleno.size() == KADR_ZAPISI) {
+            auto slot = t->zapis();
+            auto r = slot->nachat(papka_zapisi, "bench");
+            itog.zapis = r ? (slot->zapisyvaet_zvuk() ? "picture and sound" : "picture only")
+                           : "not started: " + r.oshibka();
+        }
+    });
+    // On the video thread; `dekodirovano` is read after that thread ended.
+    o->kadr = [peredacha, &itog, &m_nomerov, &nomer_bufera](Kadr k) {
+        {
+            std::lock_guard l(m_nomerov);
+            nomer_bufera[k.bufer.get()] = int(itog.dekodirovano.size());
+        }
+        itog.dekodirovano.push_back(seychas_ns());
+        peredacha->peredat(std::move(k));
     };
     o->zvuk = [potok, &itog](std::string tekst) {
         PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zvuk.push_back(tekst); });
@@ -158,13 +183,14 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
     cikl.exec();
     rabochiy.join();
     potok->otsoedinit();
+    itog.zameneno = peredacha->zameneno();
     int status;
     waitpid(server, &status, 0);
     return itog;
 }
 
 struct Cifry {
-    std::size_t kadrov = 0;
+    std::size_t kadrov = 0, ustanovleno = 0, zameneno = 0, zameneno_taktovo = 0;
     double fps = 0, cena = 0, zaderzhka_med = 0, zaderzhka_99 = 0;
     std::size_t zaderzhek = 0;
     double klyuchevye_med = 0, drugie_99 = 0, drugie_max = 0;
@@ -189,16 +215,18 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
 {
     Cifry c;
     Itog bystro = progon(klip, {"--zakryt-v-konce", "--zvuk-bez-konca"}, papka_zapisi);
-    if (bystro.ustanovleno.size() < 2) {
+    if (bystro.dekodirovano.size() < 2) {
         std::fprintf(stderr, "no pictures: %s\n", bystro.oshibka ? bystro.oshibka->c_str() : "");
         return c;
     }
     std::vector<double> intervaly;
-    for (std::size_t i = 1; i < bystro.ustanovleno.size(); ++i)
-        intervaly.push_back(double(bystro.ustanovleno[i] - bystro.ustanovleno[i - 1]) / 1e6);
-    const double sekundy = double(bystro.ustanovleno.back() - bystro.ustanovleno.front()) / 1e9;
-    c.kadrov = bystro.ustanovleno.size();
-    c.fps = double(bystro.ustanovleno.size() - 1) / sekundy;
+    for (std::size_t i = 1; i < bystro.dekodirovano.size(); ++i)
+        intervaly.push_back(double(bystro.dekodirovano[i] - bystro.dekodirovano[i - 1]) / 1e6);
+    const double sekundy = double(bystro.dekodirovano.back() - bystro.dekodirovano.front()) / 1e9;
+    c.kadrov = bystro.dekodirovano.size();
+    c.ustanovleno = bystro.ustanovleno.size();
+    c.zameneno = bystro.zameneno;
+    c.fps = double(bystro.dekodirovano.size() - 1) / sekundy;
     c.cena = mediana(intervaly);
 
     const std::string zhurnal = papka + "/zhurnal" + (papka_zapisi.empty() ? "" : "-z");
@@ -212,17 +240,22 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
         while (f >> n >> ns)
             otpravleno[n] = ns;
     }
+    // Frames replaced before the GUI thread took them have no latency.
     std::vector<double> zaderzhki;
+    std::vector<int> nomera_zaderzhek;
     for (std::size_t i = 0; i < taktovo.ustanovleno.size(); ++i)
-        if (otpravleno.count(int(i)))
-            zaderzhki.push_back(double(taktovo.ustanovleno[i] - otpravleno[int(i)]) / 1e6);
+        if (otpravleno.count(taktovo.nomera[i])) {
+            zaderzhki.push_back(double(taktovo.ustanovleno[i] - otpravleno[taktovo.nomera[i]]) / 1e6);
+            nomera_zaderzhek.push_back(taktovo.nomera[i]);
+        }
+    c.zameneno_taktovo = taktovo.zameneno;
     c.zaderzhka_med = mediana(zaderzhki);
     c.zaderzhka_99 = procentil(zaderzhki, 0.99);
     c.zaderzhek = zaderzhki.size();
     // Where the tail is: the clip has a key frame every GOP frames.
     std::vector<double> klyuchevye, drugie;
     for (std::size_t i = 0; i < zaderzhki.size(); ++i)
-        (i % GOP == 0 ? klyuchevye : drugie).push_back(zaderzhki[i]);
+        (nomera_zaderzhek[i] % GOP == 0 ? klyuchevye : drugie).push_back(zaderzhki[i]);
     c.klyuchevye_med = mediana(klyuchevye);
     c.drugie_99 = procentil(drugie, 0.99);
     c.drugie_max = drugie.empty() ? 0 : *std::max_element(drugie.begin(), drugie.end());
@@ -231,7 +264,7 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
     c.zvuk_paketov = taktovo.zaderzhka_zvuka.size();
     c.zvuk_sbrosheno = taktovo.sbrosheno_ms;
     if (taktovo.zaderzhka_zvuka.size() > 100) {
-        // Without the first second: the null sink takes a while to start a stream.
+        // Without the first second, to show the steady state.
         std::vector<double> posle(taktovo.zaderzhka_zvuka.begin() + 50, taktovo.zaderzhka_zvuka.end());
         c.zvuk_med_posle = mediana(posle);
         c.zvuk_99_posle = procentil(posle, 0.99);
@@ -246,6 +279,10 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
 }
 
 // A PulseAudio server with a null sink, for the sound to play into; ended by its process id.
+// With rewinds on, an idle null sink sleeps in 2 s blocks and a new stream
+// waits up to that long before its sound is first taken (a bare FFmpeg pulse
+// writer shows the same); a sound card's sink starts it at once, as the null
+// sink does without rewinds.
 pid_t zapustit_pulse(const std::string &papka)
 {
     const std::string run = papka + "/pulse", sokt = run + "/native";
@@ -255,7 +292,7 @@ pid_t zapustit_pulse(const std::string &papka)
     setenv("PULSE_RUNTIME_PATH", run.c_str(), 1);
     pid_t pid = 0;
     if (zapustit({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                  "--disable-shm=yes", "--log-level=error", "-L", "module-null-sink sink_name=null rate=48000 channels=2",
+                  "--disable-shm=yes", "--log-level=error", "-L", "module-null-sink sink_name=null rate=48000 channels=2 norewinds=1",
                   "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + sokt},
                  false, &pid) != 0)
         return 0;
@@ -268,6 +305,25 @@ pid_t zapustit_pulse(const std::string &papka)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     return 0;
+}
+
+// The process's peak resident memory since the last reset, in MB.
+double pik_pamyati_mb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string slovo;
+    while (f >> slovo)
+        if (slovo == "VmHWM:") {
+            double kb = 0;
+            f >> kb;
+            return kb / 1024.0;
+        }
+    return 0;
+}
+
+void sbrosit_pik_pamyati()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 } // namespace
@@ -317,9 +373,9 @@ int main(int argc, char **argv)
     int kod = 0;
     for (int krug = 0; krug < KRUGOV; ++krug) {
         Itog i = progon(klip, {"--zakryt-v-konce"});
-        if (i.ustanovleno.size() < 2)
+        if (i.dekodirovano.size() < 2)
             break;
-        const double nash = double(i.ustanovleno.back() - i.ustanovleno.front()) / 1e6 / double(i.ustanovleno.size() - 1);
+        const double nash = double(i.dekodirovano.back() - i.dekodirovano.front()) / 1e6 / double(i.dekodirovano.size() - 1);
         const std::int64_t nachalo = seychas_ns();
         kod |= zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
                          "-sws_flags", "bilinear", "-vf", "format=rgb24", "-f", "null", "-"});
@@ -328,13 +384,29 @@ int main(int argc, char **argv)
         ffmpeg.push_back(ff);
         otnosheniya.push_back(nash / ff);
         std::printf("round %d: ours %.2f ms per frame (%zu frames), ffmpeg %.2f ms per frame, ratio %.2f\n",
-                    krug + 1, nash, i.ustanovleno.size(), ff, nash / ff);
+                    krug + 1, nash, i.dekodirovano.size(), ff, nash / ff);
         std::fflush(stdout);
     }
     const double ffmpeg_ms = mediana(ffmpeg);
 
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
+
+    // 4. Peak memory while the GUI thread stands still for a while at the
+    // first frame and the phone keeps sending as fast as it can.
+    struct Stoyanka {
+        int ms;
+        double do_mb, pik_mb;
+        std::size_t zameneno, ustanovleno;
+    };
+    std::vector<Stoyanka> stoyanki;
+    for (int ms : {0, 1000, 4000}) {
+        sbrosit_pik_pamyati();
+        const double do_mb = pik_pamyati_mb();
+        Itog i = progon(klip, {"--zakryt-v-konce"}, {}, ms);
+        stoyanki.push_back({ms, do_mb, pik_pamyati_mb(), std::size_t(i.zameneno), i.ustanovleno.size()});
+    }
+
 
     if (!bez.ok) {
         std::fprintf(stderr, "the picture-only run failed\n");
@@ -347,7 +419,9 @@ int main(int argc, char **argv)
         else
             std::printf("%-52s %11.2f %-3s %22s\n", chto, a, ed, "n/a");
     };
-    std::printf("frames installed (fast run): %zu / %zu of %d\n", bez.kadrov, so.kadrov, kadrov);
+    std::printf("frames converted (fast run): %zu / %zu of %d; installed %zu / %zu, replaced while waiting %zu / %zu\n",
+                bez.kadrov, so.kadrov, kadrov, bez.ustanovleno, so.ustanovleno, bez.zameneno, so.zameneno);
+    std::printf("replaced while waiting (paced run): %zu / %zu\n", bez.zameneno_taktovo, so.zameneno_taktovo);
     stroka("frames per second", bez.fps, so.fps, "");
     stroka("per-frame cost, median", bez.cena, so.cena, "ms");
     stroka("latency header -> installed at 60 fps, median", bez.zaderzhka_med, so.zaderzhka_med, "ms");
@@ -368,6 +442,10 @@ int main(int argc, char **argv)
     std::printf("sound, picture only: %s\n", bez.zvuk.c_str());
     std::printf("sound, with recording: %s\n", so.ok ? so.zvuk.c_str() : "no PulseAudio server could be started");
     std::printf("recording: %s\n", so.ok ? so.zapis.c_str() : "not run");
-    std::printf("peak memory (whole process, both sets): %.1f MB\n", double(r.ru_maxrss) / 1024.0);
+    std::printf("peak memory (whole process, sets 1 to 3): %.1f MB\n", double(r.ru_maxrss) / 1024.0);
+    for (const auto &st : stoyanki)
+        std::printf("GUI thread held up %d ms at the first frame (fast run): peak %.1f MB, %.1f MB before the run; "
+                    "%zu frames replaced, %zu installed\n",
+                    st.ms, st.pik_mb, st.do_mb, st.zameneno, st.ustanovleno);
     return 0;
 }
