@@ -106,7 +106,7 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
         return neudacha("не удалось записать заголовок файла");
 
     std::unique_ptr<Zapisyvatel> z(new Zapisyvatel);
-    z->kontekst_ = kontekst.release();
+    z->kontekst_ = std::move(kontekst);
     z->so_zvukom_ = so_zvukom;
     z->put_ = std::move(put);
     return z;
@@ -119,8 +119,7 @@ Zapisyvatel::~Zapisyvatel()
 
 void Zapisyvatel::zakryt_bez_trailera()
 {
-    if (kontekst_)
-        ff::Osvobodit{}(std::exchange(kontekst_, nullptr));
+    kontekst_.reset();
 }
 
 void Zapisyvatel::udalit_fayl()
@@ -159,7 +158,7 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
     if (klyuchevoy)
         paket->flags |= AV_PKT_FLAG_KEY;
 
-    if (av_interleaved_write_frame(kontekst_, paket.get()) < 0) {
+    if (av_interleaved_write_frame(kontekst_.get(), paket.get()) < 0) {
         sboy_ = true;
         return oshibka("запись в файл не удалась");
     }
@@ -170,7 +169,7 @@ Gotovo Zapisyvatel::zavershit()
 {
     if (!kontekst_)
         return gotovo();
-    int rezultat = av_write_trailer(kontekst_);
+    int rezultat = av_write_trailer(kontekst_.get());
     zakryt_bez_trailera();
     // A failed write (a full disk, say) can leave half a fragment at the
     // end; without it the file plays to its end with no error.

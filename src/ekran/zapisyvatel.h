@@ -4,6 +4,7 @@
 // recording and from when is the recorder slot's business.
 
 #include "fayly.h"
+#include "ffmpeg_vladenie.h"
 #include "rezultat.h"
 
 #include <cstddef>
@@ -13,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct AVFormatContext;
 
 namespace vorelan {
 
@@ -61,7 +60,7 @@ private:
     Zapisyvatel() = default;
     void zakryt_bez_trailera();
 
-    AVFormatContext *kontekst_ = nullptr;
+    ff::Vyvod kontekst_;
     std::int64_t poslednie_[2] = {std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::min()};
     bool so_zvukom_ = false;
