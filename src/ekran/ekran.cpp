@@ -26,17 +26,20 @@ Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel) {}
 // A broadcast does not outlive its item: its threads would otherwise run on
 // while the process is ending. A running recording is finished here, with
 // its trailer, because the process may end before the streaming threads get
-// to it; a file without a trailer does not play.
+// to it; a file without a trailer does not play. A recording stopped
+// earlier may still be finishing on its own thread: that is waited for too.
 Ekran::~Ekran()
 {
-    if (!translyaciya_)
-        return;
-    translyaciya_->prervat();
-    if (!zapisyvaet())
-        return;
-    auto slot = translyaciya_->zapis();
-    if (!slot.broshen())
-        (void)slot->zavershit();
+    if (translyaciya_) {
+        translyaciya_->prervat();
+        if (zapisyvaet()) {
+            auto slot = translyaciya_->zapis();
+            if (!slot.broshen())
+                (void)slot->zavershit();
+        }
+    }
+    if (zavershenie_.joinable())
+        zavershenie_.join();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace vorelan {
 
@@ -64,6 +65,7 @@ private:
     std::optional<QImage> kartinka_;
     QString papka_zapisi_; // the running recording's folder, as shown to the user
     std::shared_ptr<Translyaciya> translyaciya_;
+    std::thread zavershenie_; // finishing a stopped recording's file
     DerzhatelPotoka derzhatel_{this};
 };
 

@@ -4,6 +4,8 @@
 
 #include "papki.h"
 
+#include <system_error>
+
 namespace vorelan {
 
 void Ekran::zapisat(const QString &imya)
@@ -40,14 +42,40 @@ void Ekran::ostanovit_zapis()
 {
     if (!zapisyvaet())
         return;
-    Gotovo rezultat = gotovo();
+    setZapisyvaet(false);
+    std::unique_ptr<OtkrytayaZapis> zapis;
     if (translyaciya_) {
         auto slot = translyaciya_->zapis();
-        rezultat = slot.broshen() ? Gotovo(vorelan::oshibka("запись недоступна")) : slot->zavershit();
+        if (slot.broshen()) {
+            setSoobshchenie(QStringLiteral("Запись не сохранилась: запись недоступна"));
+            return;
+        }
+        zapis = slot->vynut();
     }
-    setZapisyvaet(false);
-    setSoobshchenie(rezultat ? QStringLiteral("Запись сохранена в ") + papka_zapisi_
-                             : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(rezultat.oshibka()));
+    const QString papka = papka_zapisi_;
+    auto soobshchit = [papka](Ekran &e, const Gotovo &itog) {
+        e.setSoobshchenie(itog ? QStringLiteral("Запись сохранена в ") + papka
+                               : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(itog.oshibka()));
+    };
+    if (!zapis) {
+        soobshchit(*this, gotovo());
+        return;
+    }
+    // The rest of the pre-roll and the trailer can take a while on a slow
+    // disk: they are written on a thread of their own, which the destructor
+    // waits for. A previous one has long finished, or is about to.
+    setSoobshchenie(QString());
+    if (zavershenie_.joinable())
+        zavershenie_.join();
+    auto obshchaya = std::shared_ptr<OtkrytayaZapis>(std::move(zapis));
+    try {
+        zavershenie_ = std::thread([obshchaya, potok = potok(), soobshchit] {
+            Gotovo itog = obshchaya->zavershit();
+            PotokObekta::v_potok_gui_k<Ekran>(potok, [itog, soobshchit](Ekran &e) { soobshchit(e, itog); });
+        });
+    } catch (const std::system_error &) {
+        soobshchit(*this, obshchaya->zavershit());
+    }
 }
 
 } // namespace vorelan

@@ -6,37 +6,30 @@
 
 namespace vorelan {
 
-SlotZapisi::SlotZapisi() = default;
-SlotZapisi::~SlotZapisi() = default;
-
-bool SlotZapisi::zapisyvaet_zvuk() const
+OtkrytayaZapis::OtkrytayaZapis(std::unique_ptr<Zapisyvatel> zapisyvatel, std::vector<Paket> video,
+                               std::deque<Paket> zvuk)
+    : zapisyvatel_(std::move(zapisyvatel)), video_(std::move(video)), zvuk_(std::move(zvuk))
 {
-    return zapisyvatel_ && zapisyvatel_->so_zvukom();
+    // The pre-roll starts at its first key frame.
+    auto klyuch = std::find_if(video_.begin(), video_.end(), [](const Paket &pk) { return pk.klyuchevoy; });
+    video_.erase(video_.begin(), klyuch);
+    if (!video_.empty())
+        nachalo_ = video_.front().pts;
 }
 
-void SlotZapisi::novyy_potok(std::int32_t shirina, std::int32_t vysota)
+OtkrytayaZapis::~OtkrytayaZapis() = default;
+
+bool OtkrytayaZapis::so_zvukom() const
 {
-    if (!zapisyvatel_) {
-        shirina_ = shirina;
-        vysota_ = vysota;
-    }
-    predzapis_video_.clear();
-    predzapis_bayty_ = 0;
+    return zapisyvatel_->so_zvukom();
 }
 
-void SlotZapisi::novyy_konfig_video(const std::vector<std::uint8_t> &konfig)
+const std::string &OtkrytayaZapis::put() const
 {
-    if (!zapisyvatel_)
-        konfig_video_ = konfig;
+    return zapisyvatel_->put();
 }
 
-void SlotZapisi::novyy_konfig_zvuka(std::vector<std::uint8_t> konfig)
-{
-    if (!zapisyvatel_)
-        konfig_zvuka_ = std::move(konfig);
-}
-
-std::optional<std::string> SlotZapisi::zapisat(int potok, const Paket &paket)
+std::optional<std::string> OtkrytayaZapis::zapisat(int potok, const Paket &paket)
 {
     Gotovo g = zapisyvatel_->zapisat_paket(potok, paket.bayty.data(), paket.bayty.size(),
                                            paket.pts - nachalo_.value_or(0), paket.klyuchevoy);
@@ -45,16 +38,7 @@ std::optional<std::string> SlotZapisi::zapisat(int potok, const Paket &paket)
     return g.oshibka();
 }
 
-// A live write that failed finishes the file, as far as it got; the caller
-// reports the error.
-std::optional<std::string> SlotZapisi::ili_zavershit(std::optional<std::string> sboy)
-{
-    if (sboy)
-        (void)zavershit();
-    return sboy;
-}
-
-std::optional<std::string> SlotZapisi::zapisat_video(const Paket &paket)
+std::optional<std::string> OtkrytayaZapis::zapisat_video(const Paket &paket)
 {
     if (!nachalo_) {
         if (!paket.klyuchevoy)
@@ -65,11 +49,84 @@ std::optional<std::string> SlotZapisi::zapisat_video(const Paket &paket)
 }
 
 // Sound before the first picture is not in the file.
-std::optional<std::string> SlotZapisi::zapisat_zvuk(const Paket &paket)
+std::optional<std::string> OtkrytayaZapis::zapisat_zvuk(const Paket &paket)
 {
     if (!zapisyvatel_->so_zvukom() || !nachalo_ || paket.pts < *nachalo_)
         return std::nullopt;
     return zapisat(Zapisyvatel::ZVUK, paket);
+}
+
+std::optional<std::string> OtkrytayaZapis::dopisat_predzapis()
+{
+    std::vector<Paket> video = std::move(video_);
+    std::deque<Paket> zvuk = std::move(zvuk_);
+    video_.clear();
+    zvuk_.clear();
+    std::optional<std::string> sboy;
+    for (const Paket &pk : video)
+        if (!sboy)
+            sboy = zapisat_video(pk);
+    for (const Paket &pk : zvuk)
+        if (!sboy)
+            sboy = zapisat_zvuk(pk);
+    return sboy;
+}
+
+std::optional<std::string> OtkrytayaZapis::video(const Paket &paket)
+{
+    if (auto sboy = dopisat_predzapis())
+        return sboy;
+    return zapisat_video(paket);
+}
+
+std::optional<std::string> OtkrytayaZapis::zvuk(const Paket &paket)
+{
+    if (auto sboy = dopisat_predzapis())
+        return sboy;
+    return zapisat_zvuk(paket);
+}
+
+Gotovo OtkrytayaZapis::zavershit()
+{
+    std::optional<std::string> sboy = dopisat_predzapis();
+    Gotovo konec = zapisyvatel_->zavershit();
+    if (sboy)
+        return oshibka(*sboy);
+    return konec;
+}
+
+SlotZapisi::SlotZapisi() = default;
+SlotZapisi::~SlotZapisi() = default;
+
+void SlotZapisi::novyy_potok(std::int32_t shirina, std::int32_t vysota)
+{
+    if (!zapis_) {
+        shirina_ = shirina;
+        vysota_ = vysota;
+    }
+    predzapis_video_.clear();
+    predzapis_bayty_ = 0;
+}
+
+void SlotZapisi::novyy_konfig_video(const std::vector<std::uint8_t> &konfig)
+{
+    if (!zapis_)
+        konfig_video_ = konfig;
+}
+
+void SlotZapisi::novyy_konfig_zvuka(std::vector<std::uint8_t> konfig)
+{
+    if (!zapis_)
+        konfig_zvuka_ = std::move(konfig);
+}
+
+// A live write that failed finishes the file, as far as it got; the caller
+// reports the error.
+std::optional<std::string> SlotZapisi::ili_zavershit(std::optional<std::string> sboy)
+{
+    if (sboy)
+        (void)zavershit();
+    return sboy;
 }
 
 bool SlotZapisi::sverh_predela(std::uint64_t bayty)
@@ -83,29 +140,10 @@ bool SlotZapisi::sverh_predela(std::uint64_t bayty)
     return true;
 }
 
-std::optional<std::string> SlotZapisi::dopisat_predzapis()
-{
-    std::vector<Paket> video = std::move(nezapisannoe_video_);
-    std::deque<Paket> zvuk = std::move(nezapisannoe_zvuk_);
-    nezapisannoe_video_.clear();
-    nezapisannoe_zvuk_.clear();
-    std::optional<std::string> sboy;
-    for (const Paket &pk : video)
-        if (!sboy)
-            sboy = zapisat_video(pk);
-    for (const Paket &pk : zvuk)
-        if (!sboy)
-            sboy = zapisat_zvuk(pk);
-    return sboy;
-}
-
 std::optional<std::string> SlotZapisi::video(Paket &&paket)
 {
-    if (zapisyvatel_) {
-        if (auto sboy = dopisat_predzapis())
-            return ili_zavershit(std::move(sboy));
-        return ili_zavershit(zapisat_video(paket));
-    }
+    if (zapis_)
+        return ili_zavershit(zapis_->video(paket));
 
     std::uint64_t bayty;
     if (paket.klyuchevoy) {
@@ -128,11 +166,8 @@ std::optional<std::string> SlotZapisi::video(Paket &&paket)
 
 std::optional<std::string> SlotZapisi::zvuk(Paket &&paket)
 {
-    if (zapisyvatel_) {
-        if (auto sboy = dopisat_predzapis())
-            return ili_zavershit(std::move(sboy));
-        return ili_zavershit(zapisat_zvuk(paket));
-    }
+    if (zapis_)
+        return ili_zavershit(zapis_->zvuk(paket));
     // Bounded as the picture's side is: a still screen sends one key frame
     // and then sound only.
     if (konfig_zvuka_ && !predzapis_video_.empty() && !sverh_predela(predzapis_bayty_ + paket.bayty.size()))
@@ -142,8 +177,8 @@ std::optional<std::string> SlotZapisi::zvuk(Paket &&paket)
 
 Rezultat<std::string> SlotZapisi::nachat(const std::string &papka, const std::string &imya)
 {
-    if (zapisyvatel_)
-        return zapisyvatel_->put();
+    if (zapis_)
+        return zapis_->put();
     if (!konfig_video_)
         return oshibka("трансляция ещё не прислала первый кадр");
 
@@ -158,36 +193,21 @@ Rezultat<std::string> SlotZapisi::nachat(const std::string &papka, const std::st
     if (!otkryt)
         return oshibka(otkryt.oshibka());
 
-    zapisyvatel_ = std::move(*otkryt);
-    nachalo_.reset();
-    // The pre-roll starts at its first key frame; the streaming threads
-    // write it (dopisat_predzapis).
-    std::vector<Paket> video = std::move(predzapis_video_);
+    // The streaming threads write the pre-roll ahead of their next packet.
+    zapis_ = std::make_unique<OtkrytayaZapis>(std::move(*otkryt), std::move(predzapis_video_),
+                                              std::move(predzapis_zvuk_));
     predzapis_video_.clear();
-    auto klyuch = std::find_if(video.begin(), video.end(), [](const Paket &pk) { return pk.klyuchevoy; });
-    video.erase(video.begin(), klyuch);
-    if (!video.empty())
-        nachalo_ = video.front().pts;
-    nezapisannoe_video_ = std::move(video);
-    nezapisannoe_zvuk_ = std::move(predzapis_zvuk_);
     predzapis_zvuk_.clear();
     predzapis_bayty_ = 0;
-    return zapisyvatel_->put();
+    return zapis_->put();
 }
 
 Gotovo SlotZapisi::zavershit()
 {
-    std::optional<std::string> sboy;
-    if (zapisyvatel_)
-        sboy = dopisat_predzapis();
-    std::unique_ptr<Zapisyvatel> z = std::move(zapisyvatel_);
-    nachalo_.reset();
+    std::unique_ptr<OtkrytayaZapis> z = vynut();
     if (!z)
         return gotovo();
-    Gotovo konec = z->zavershit();
-    if (sboy)
-        return oshibka(*sboy);
-    return konec;
+    return z->zavershit();
 }
 
 } // namespace vorelan

@@ -22,6 +22,41 @@ class Zapisyvatel;
 
 constexpr std::uint64_t PREDEL_PREDZAPISI = 67108864; // 64 MiB
 
+// A recording being written: its file, the phone time of its first picture,
+// and the pre-roll its start handed over that is not in the file yet.
+class OtkrytayaZapis {
+public:
+    OtkrytayaZapis(std::unique_ptr<Zapisyvatel> zapisyvatel, std::vector<Paket> video, std::deque<Paket> zvuk);
+    ~OtkrytayaZapis(); // an unfinished file is closed without its trailer
+    OtkrytayaZapis(const OtkrytayaZapis &) = delete;
+    OtkrytayaZapis &operator=(const OtkrytayaZapis &) = delete;
+
+    // A live packet, after whatever pre-roll is still waiting. Returns the
+    // error of a failed write.
+    std::optional<std::string> video(const Paket &paket);
+    std::optional<std::string> zvuk(const Paket &paket);
+    // The waiting pre-roll, then the trailer.
+    Gotovo zavershit();
+
+    bool so_zvukom() const;
+    const std::string &put() const;
+    std::optional<std::int64_t> nachalo() const { return nachalo_; }
+    std::size_t nezapisano() const { return video_.size() + zvuk_.size(); }
+
+private:
+    std::optional<std::string> dopisat_predzapis();
+    // The first video key frame sets the start; earlier pictures are
+    // dropped. Sound before the start is dropped.
+    std::optional<std::string> zapisat_video(const Paket &paket);
+    std::optional<std::string> zapisat_zvuk(const Paket &paket);
+    std::optional<std::string> zapisat(int potok, const Paket &paket);
+
+    std::unique_ptr<Zapisyvatel> zapisyvatel_;
+    std::optional<std::int64_t> nachalo_;
+    std::vector<Paket> video_;
+    std::deque<Paket> zvuk_;
+};
+
 class SlotZapisi {
 public:
     SlotZapisi();
@@ -50,14 +85,17 @@ public:
     // it is. Returns the file's path, or the reason the start failed (no
     // file is left then).
     Rezultat<std::string> nachat(const std::string &papka, const std::string &imya);
-    // Takes the recording out and finishes its file (any pre-roll not yet
-    // written, then the trailer). Without a recording: success.
+    // Takes the recording out, so that its file can be finished without the
+    // slot's lock; from then on packets go to the pre-roll again.
+    std::unique_ptr<OtkrytayaZapis> vynut() { return std::move(zapis_); }
+    // Takes the recording out and finishes its file here. Without a
+    // recording: success.
     Gotovo zavershit();
 
-    bool zapisyvaet() const { return zapisyvatel_ != nullptr; }
-    bool zapisyvaet_zvuk() const;
-    // The phone time of the recording's first picture, once written.
-    std::optional<std::int64_t> nachalo() const { return nachalo_; }
+    bool zapisyvaet() const { return zapis_ != nullptr; }
+    bool zapisyvaet_zvuk() const { return zapis_ && zapis_->so_zvukom(); }
+    // The phone time of the recording's first picture, once known.
+    std::optional<std::int64_t> nachalo() const { return zapis_ ? zapis_->nachalo() : std::nullopt; }
 
     const std::vector<Paket> &predzapis_video() const { return predzapis_video_; }
     const std::deque<Paket> &predzapis_zvuk() const { return predzapis_zvuk_; }
@@ -67,31 +105,21 @@ public:
     std::int32_t shirina() const { return shirina_; }
     std::int32_t vysota() const { return vysota_; }
     // The pre-roll a start handed over that is not in the file yet.
-    std::size_t nezapisano() const { return nezapisannoe_video_.size() + nezapisannoe_zvuk_.size(); }
+    std::size_t nezapisano() const { return zapis_ ? zapis_->nezapisano() : 0; }
 
 private:
     // Counts a kept packet's bytes. Over PREDEL_PREDZAPISI the whole
     // pre-roll, picture and sound, is dropped and true returned: the packet
     // is not kept.
     bool sverh_predela(std::uint64_t bayty);
-    // Writes the pre-roll the start handed over, ahead of any live packet.
-    std::optional<std::string> dopisat_predzapis();
-    // The first video key frame sets the start; earlier pictures are
-    // dropped. Sound before the start is dropped.
-    std::optional<std::string> zapisat_video(const Paket &paket);
-    std::optional<std::string> zapisat_zvuk(const Paket &paket);
-    std::optional<std::string> zapisat(int potok, const Paket &paket);
     std::optional<std::string> ili_zavershit(std::optional<std::string> sboy);
 
-    std::unique_ptr<Zapisyvatel> zapisyvatel_;
-    std::optional<std::int64_t> nachalo_;
+    std::unique_ptr<OtkrytayaZapis> zapis_;
     std::vector<Paket> predzapis_video_;
     std::deque<Paket> predzapis_zvuk_;
     std::optional<std::vector<std::uint8_t>> konfig_video_;
     std::optional<std::vector<std::uint8_t>> konfig_zvuka_;
     std::uint64_t predzapis_bayty_ = 0;
-    std::vector<Paket> nezapisannoe_video_;
-    std::deque<Paket> nezapisannoe_zvuk_;
     std::int32_t shirina_ = 0;
     std::int32_t vysota_ = 0;
 };

@@ -133,13 +133,14 @@ private slots:
         QVERIFY(dozhdatsya_kadrov(e, 45));
         e.ostanovit_zapis();
         QVERIFY(!e.zapisyvaet());
-        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+        // The file is finished on a thread of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"), 60000);
 
         e.zapisat("Запись 2026-01-01 10-00-00");
         QVERIFY(e.zapisyvaet());
         QVERIFY(dozhdatsya_kadrov(e, 20));
         e.ostanovit_zapis();
-        QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"), 60000);
         QVERIFY(e.idyot());
         QVERIFY(ostanovit(e));
         QCOMPARE(e.oshibka(), QString());

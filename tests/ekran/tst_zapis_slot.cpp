@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <thread>
 
 using namespace vorelan;
 using namespace vorelan::test;
@@ -198,14 +199,17 @@ private slots:
     {
         QTest::addColumn<bool>("sleduyushchiy_zvuk"); // the next packet is sound, not picture
         QTest::addColumn<bool>("srazu_konec");        // finished before any next packet
-        QTest::newRow("next packet a picture") << false << false;
-        QTest::newRow("next packet sound") << true << false;
-        QTest::newRow("finished at once") << false << true;
+        QTest::addColumn<bool>("vynuta");             // taken out and finished on another thread
+        QTest::newRow("next packet a picture") << false << false << false;
+        QTest::newRow("next packet sound") << true << false << false;
+        QTest::newRow("finished at once") << false << true << false;
+        QTest::newRow("taken out, finished elsewhere") << false << true << true;
     }
     void predzapis_pishut_potoki()
     {
         QFETCH(bool, sleduyushchiy_zvuk);
         QFETCH(bool, srazu_konec);
+        QFETCH(bool, vynuta);
         SlotZapisi slot;
         novyy_slot(slot, true);
         const int nazhatie = 22, klyuch = GOP;
@@ -224,7 +228,20 @@ private slots:
                 QVERIFY(!slot.video(paket(video_.pakety[nazhatie])));
             QCOMPARE(slot.nezapisano(), std::size_t(0));
         }
-        QVERIFY(slot.zavershit());
+        if (vynuta) {
+            std::unique_ptr<OtkrytayaZapis> zapis = slot.vynut();
+            QVERIFY(zapis);
+            QVERIFY(!slot.zapisyvaet());
+            QCOMPARE(slot.nezapisano(), std::size_t(0));
+            // Packets after the take go to the pre-roll, not into the file.
+            QVERIFY(!slot.video(paket(video_.pakety[nazhatie])));
+            QCOMPARE(slot.predzapis_video().size(), std::size_t(0));
+            Gotovo itog = oshibka("not finished");
+            std::thread([&] { itog = zapis->zavershit(); }).join();
+            QVERIFY2(itog, itog ? "" : itog.oshibka().c_str());
+        } else {
+            QVERIFY(slot.zavershit());
+        }
         const QString fayl = QString::fromStdString(*put);
         QJsonArray pv = pakety_potoka(ffprobe(fayl), 0);
         const int ozhidaetsya = nazhatie - klyuch + (srazu_konec || sleduyushchiy_zvuk ? 0 : 1);
