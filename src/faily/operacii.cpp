@@ -1,10 +1,8 @@
 #include "operacii.h"
 
+#include "fayly.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace vorelan {
 
@@ -46,12 +44,8 @@ ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const
     // adb pull to a path that does not exist writes the file under that
     // path's own name: the first download would become a file called
     // "Downloads", and the next would overwrite it.
-    std::error_code kod;
-    std::filesystem::create_directories(kuda, kod);
-    if (!kod && !std::filesystem::is_directory(kuda, kod) && !kod)
-        kod = std::make_error_code(std::errc::not_a_directory);
-    if (kod)
-        return oshibka("не удалось создать папку " + kuda + ": " + sistemnaya_oshibka(kod.value()));
+    if (Gotovo papka = sozdat_papki(kuda); !papka)
+        return oshibka("не удалось создать папку " + kuda + ": " + papka.oshibka());
     const auto itog = skachat_fayl(polnyy_put, kuda + "/" + imya, bayty, ostanovka, soobshchit);
     if (itog.konec == ItogPeredachi::oshibka)
         return oshibka(itog.tekst);
