@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -16,11 +15,6 @@ namespace vorelan {
 
 Slezhenie::Slezhenie(Priemnik priemnik) : priemnik_(std::move(priemnik))
 {
-    // Without a way to wake the thread there is no watch.
-    if (pipe2(budilnik_, O_CLOEXEC) != 0) {
-        budilnik_[0] = budilnik_[1] = -1;
-        return;
-    }
     try {
         potok_ = std::thread([this] { rabota(); });
     } catch (const std::system_error &) {
@@ -30,13 +24,8 @@ Slezhenie::Slezhenie(Priemnik priemnik) : priemnik_(std::move(priemnik))
 Slezhenie::~Slezhenie()
 {
     ostanovka_.ostanovit();
-    if (budilnik_[1] >= 0)
-        (void)!::write(budilnik_[1], "x", 1);
     if (potok_.joinable())
         potok_.join();
-    for (int fd : budilnik_)
-        if (fd >= 0)
-            ::close(fd);
 }
 
 bool Slezhenie::spat(std::chrono::seconds skolko) { return !ostanovka_.zhdat(skolko); }
@@ -48,9 +37,13 @@ void Slezhenie::rabota()
         if (ostanovka_.ostanovleno())
             return;
         bool soobshchil = false;
-        int truba[2];
-        if (pipe2(truba, O_CLOEXEC) == 0) {
-            Fd vyvod(truba[0]), vyvod_rebenka(truba[1]);
+        // A socket rather than a pipe carries the child's output, so that
+        // the stop can shut it down and end a blocked read.
+        int para[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) == 0) {
+            Fd vyvod(para[0]), vyvod_rebenka(para[1]);
+            if (!ostanovka_.zaregistrirovat(vyvod.get()))
+                return;
             pid_t rebenok = 0;
             if (zapustit_adb({"track-devices"}, vyvod_rebenka.get(), -1, rebenok) == 0) {
                 vyvod_rebenka.zakryt();
@@ -61,6 +54,7 @@ void Slezhenie::rabota()
                 while (::waitpid(rebenok, &status, 0) < 0 && errno == EINTR) {
                 }
             }
+            ostanovka_.snyat(vyvod.get());
         }
         pauza = soobshchil ? PAUZA : std::min(pauza * 2, PAUZA_MAKS);
         if (!spat(soobshchil ? PAUZA : pauza))
@@ -74,19 +68,11 @@ bool Slezhenie::chitat(int vyvod)
     std::string bufer;
     char kusok[4096];
     for (;;) {
-        pollfd p[2] = {{vyvod, POLLIN, 0}, {budilnik_[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return soobshchil;
-        }
-        if (p[1].revents != 0)
-            return soobshchil; // stopping
         const ssize_t n = ::read(vyvod, kusok, sizeof kusok);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return soobshchil; // the child ended
+            return soobshchil; // the child ended, or the watch stopped
         bufer.append(kusok, size_t(n));
         const auto razobrano = soobshcheniya_slezheniya(bufer);
         if (!razobrano)

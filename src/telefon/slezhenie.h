@@ -31,14 +31,14 @@ public:
 
 private:
     void rabota();
-    // Reads one child until it ends, its stream breaks or the watch stops.
+    // Reads one child until it ends, its stream breaks or the watch stops
+    // (the stop shuts the socket down).
     // True when it reported at least one list.
     bool chitat(int vyvod);
     bool spat(std::chrono::seconds skolko);
 
     Priemnik priemnik_;
     Ostanovka ostanovka_;
-    int budilnik_[2] = {-1, -1}; // written once to wake the thread's poll
     std::thread potok_;
 };
 
