@@ -23,6 +23,7 @@ paket=$(ls "$PWD/$papka"/vorelan_*.deb)
 
 mkdir -p "$chern"
 koren=$(mktemp -d "$chern/vorelan-chisto.XXXXXX")
+chmod 755 "$koren"   # apt downloads as _apt, who must reach into the tree
 smontirovano=()
 ubrat() {
   local i
@@ -64,7 +65,10 @@ smontirovat --bind /dev/pts "$koren/dev/pts"
 smontirovat -t sysfs sysfs "$koren/sys"
 
 v_dereve() { chroot "$koren" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+# The cache holds debootstrap's own packages; emptied, it holds what the
+# install downloads.
 v_dereve apt-get update -qq
+v_dereve apt-get clean
 v_dereve dpkg-query -W -f='${Package}\n' | sort >"$koren/tmp/bylo"
 cp "$paket" "$koren/tmp/"
 v_dereve apt-get install -y --no-install-recommends "/tmp/$(basename "$paket")" >"$koren/tmp/apt.log" ||
