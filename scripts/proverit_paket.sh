@@ -23,34 +23,5 @@ ubrat() { DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vorelan >/dev/nul
 trap ubrat EXIT
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$paket" >/dev/null
-for f in /usr/bin/vorelan /usr/share/applications/vorelan.desktop \
-         /usr/share/icons/hicolor/scalable/apps/vorelan.svg \
-         /usr/share/icons/hicolor/48x48/apps/vorelan.png \
-         /usr/share/metainfo/pro.ostrovik.vorelan.metainfo.xml; do
-  [ -e "$f" ] || { echo "proverit_paket: $f is not installed" >&2; exit 1; }
-done
-
-dom=$(mktemp -d)
-HOME=$dom QT_QPA_PLATFORM=offscreen /usr/bin/vorelan >"$dom/vyvod" 2>&1 &
-pid=$!
-# Started when it has written its remembered choices; still running after.
-for _ in $(seq 1 300); do
-  [ -e "$dom/.config/vorelan/vybor.ini" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-sleep 2
-if ! kill -0 "$pid" 2>/dev/null; then
-  echo "proverit_paket: the installed program ended early:" >&2
-  cat "$dom/vyvod" >&2
-  exit 1
-fi
-[ -e "$dom/.config/vorelan/vybor.ini" ] || { echo "proverit_paket: no vybor.ini written" >&2; kill "$pid"; exit 1; }
-kill "$pid"
-wait "$pid" || true
-if grep -E "qrc:|module .* is not installed|Cannot load" "$dom/vyvod" >&2; then
-  echo "proverit_paket: the installed program reported QML errors" >&2
-  exit 1
-fi
-rm -rf "$dom"
+bash scripts/proverit_ustanovku.sh /
 echo "proverit_paket: $(basename "$paket") installs, starts and is removed again"
