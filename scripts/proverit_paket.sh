@@ -23,5 +23,5 @@ ubrat() { DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vorelan >/dev/nul
 trap ubrat EXIT
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$paket" >/dev/null
-bash scripts/proverit_ustanovku.sh /
+bash scripts/proverit_zapusk_paketa.sh /
 echo "proverit_paket: $(basename "$paket") installs, starts and is removed again"

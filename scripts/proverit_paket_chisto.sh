@@ -3,7 +3,7 @@
 # on a clean Debian 12: a minimal bookworm tree made by debootstrap, where apt
 # has to bring every dependency itself. Prints what apt pulled in, refuses
 # development packages among them, then starts the installed program there
-# (scripts/proverit_ustanovku.sh, in a private network namespace). The tree
+# (scripts/proverit_zapusk_paketa.sh, in a private network namespace). The tree
 # is made in a temporary folder under the given scratch folder (default:
 # /var/tmp) and removed afterwards.
 # Needs root and Debian's mirror (VORELAN_ZERKALO, default deb.debian.org);
@@ -86,5 +86,5 @@ if grep -E -- '-dev$|^(gcc|g\+\+|cpp|make|cmake)(-[0-9.]+)?$' "$koren/tmp/novye"
   exit 1
 fi
 
-bash scripts/proverit_ustanovku.sh "$koren"
+bash scripts/proverit_zapusk_paketa.sh "$koren"
 echo "proverit_paket_chisto: $(basename "$paket") installs and starts on a clean Debian 12"

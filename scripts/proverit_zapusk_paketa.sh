@@ -4,16 +4,16 @@
 # starts on Qt's offscreen platform with a fresh HOME, keeps running, loads
 # its QML without errors, and is stopped again. The program always runs in a
 # private network namespace of its own. Needs root (chroot).
-# Usage: scripts/proverit_ustanovku.sh KOREN
+# Usage: scripts/proverit_zapusk_paketa.sh KOREN
 set -euo pipefail
 cd "$(dirname "$0")/.."
-koren=${1:?usage: proverit_ustanovku.sh KOREN}
+koren=${1:?usage: proverit_zapusk_paketa.sh KOREN}
 
 for f in /usr/bin/vorelan /usr/share/applications/vorelan.desktop \
          /usr/share/icons/hicolor/scalable/apps/vorelan.svg \
          /usr/share/icons/hicolor/48x48/apps/vorelan.png \
          /usr/share/metainfo/pro.ostrovik.vorelan.metainfo.xml; do
-  [ -e "$koren$f" ] || { echo "proverit_ustanovku: $f is not installed" >&2; exit 1; }
+  [ -e "$koren$f" ] || { echo "proverit_zapusk_paketa: $f is not installed" >&2; exit 1; }
 done
 
 # HOME is made under the root's /tmp, so the program sees it at
@@ -61,12 +61,12 @@ for _ in $(seq 1 300); do
 done
 sleep 2
 if ! kill -0 "$pid" 2>/dev/null; then
-  echo "proverit_ustanovku: the installed program ended early:" >&2
+  echo "proverit_zapusk_paketa: the installed program ended early:" >&2
   cat "$dom/vyvod" >&2
   exit 1
 fi
 if [ ! -e "$dom/.config/vorelan/vybor.ini" ]; then
-  echo "proverit_ustanovku: no vybor.ini written; the program said:" >&2
+  echo "proverit_zapusk_paketa: no vybor.ini written; the program said:" >&2
   cat "$dom/vyvod" >&2
   exit 1
 fi
@@ -75,8 +75,8 @@ wait "$pid" || true
 pid=
 ostanovit_ostavshiesya
 if grep -E "qrc:|module .* is not installed|модуль .* не установлен|Cannot load" "$dom/vyvod" >&2; then
-  echo "proverit_ustanovku: the installed program reported QML errors" >&2
+  echo "proverit_zapusk_paketa: the installed program reported QML errors" >&2
   exit 1
 fi
 sed 's/^/  | /' "$dom/vyvod"
-echo "proverit_ustanovku: the installed program starts and keeps running"
+echo "proverit_zapusk_paketa: the installed program starts and keeps running"
