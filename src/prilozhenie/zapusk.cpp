@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,14 @@ int zapusk(int argc, char *argv[])
         // their way out.
         auto dvizhok = std::make_unique<QQmlApplicationEngine>();
         dvizhok->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
-        kod = QGuiApplication::exec();
+        // Without its window (a QML module missing, say) the program would
+        // run on with nothing to close; Qt has printed why.
+        if (dvizhok->rootObjects().isEmpty()) {
+            std::fputs("vorelan: окно программы не загрузилось\n", stderr);
+            kod = 1;
+        } else {
+            kod = QGuiApplication::exec();
+        }
         VyhodPoSignalu::nachat_vyhod();
     }
     // A stopped broadcast's thread still removes the tunnel; give it a

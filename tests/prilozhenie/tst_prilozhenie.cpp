@@ -336,6 +336,25 @@ private Q_SLOTS:
         QCOMPARE(zapustit("vyyti_s_kodom_3", &vyvod), 3);
     }
 
+    // A window that cannot load (here: a Controls style that does not
+    // exist) ends the program with an error instead of leaving it running.
+    void okno_ne_zagruzilos()
+    {
+        QProcess p;
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        sreda.insert("QT_QUICK_CONTROLS_STYLE", "NetTakogoStilya");
+        p.setProcessEnvironment(sreda);
+        p.setProgram(QStringLiteral(VORELAN_PROGRAMMA));
+        p.setArguments({"-platform", "offscreen"});
+        p.start();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString oshibki = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(oshibki.contains("NetTakogoStilya"), qPrintable(oshibki));
+        QVERIFY2(oshibki.contains("vorelan: окно программы не загрузилось"), qPrintable(oshibki));
+    }
+
     void neizvestnyy_argument_ne_meshaet()
     {
         QProcess p;
