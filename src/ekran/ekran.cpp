@@ -38,8 +38,23 @@ Ekran::~Ekran()
                 (void)slot->zavershit();
         }
     }
-    if (zavershenie_.joinable())
-        zavershenie_.join();
+    if (fon_.joinable())
+        fon_.join();
+}
+
+void Ekran::v_fone(std::function<QString()> rabota)
+{
+    if (fon_.joinable())
+        fon_.join();
+    auto obshchaya = std::make_shared<std::function<QString()>>(std::move(rabota));
+    try {
+        fon_ = std::thread([obshchaya, potok = potok()] {
+            const QString tekst = (*obshchaya)();
+            PotokObekta::v_potok_gui_k<Ekran>(potok, [tekst](Ekran &e) { e.setSoobshchenie(tekst); });
+        });
+    } catch (const std::system_error &) {
+        setSoobshchenie((*obshchaya)());
+    }
 }
 
 namespace {
@@ -172,15 +187,19 @@ void Ekran::snimok(const QString &imya)
         setSoobshchenie(QStringLiteral("Снимок не сделан: трансляция не идёт"));
         return;
     }
-    const QImage kopiya = kartinka_->copy(kartinka_->rect());
+    // The picture is shared, not copied: nothing writes into it, and the
+    // next frame replaces the item's picture instead of changing it.
+    const QImage kartinka = *kartinka_;
     const std::string papka = papka_polzovatelya("XDG_PICTURES_DIR", "Pictures");
-    const auto oshibka = sohranit_snimok(kopiya, papka, imya.toStdString());
-    if (!oshibka)
-        setSoobshchenie(QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka)));
-    else if (oshibka->papka)
-        setSoobshchenie(QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst));
-    else
-        setSoobshchenie(QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst)));
+    setSoobshchenie(QString());
+    v_fone([kartinka, papka, imya = imya.toStdString()] {
+        const auto oshibka = sohranit_snimok(kartinka, papka, imya);
+        if (!oshibka)
+            return QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka));
+        if (oshibka->papka)
+            return QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst);
+        return QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst));
+    });
 }
 
 } // namespace vorelan

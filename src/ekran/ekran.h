@@ -12,6 +12,7 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -64,8 +65,13 @@ public:
 private:
     std::optional<QImage> kartinka_;
     QString papka_zapisi_; // the running recording's folder, as shown to the user
+    // File work (a snapshot, a stopped recording's file) on a thread of its
+    // own; the text it returns becomes the message. One at a time: a new one
+    // waits for the previous, and the destructor waits for the last.
+    void v_fone(std::function<QString()> rabota);
+
     std::shared_ptr<Translyaciya> translyaciya_;
-    std::thread zavershenie_; // finishing a stopped recording's file
+    std::thread fon_;
     DerzhatelPotoka derzhatel_{this};
 };
 

@@ -4,8 +4,6 @@
 
 #include "papki.h"
 
-#include <system_error>
-
 namespace vorelan {
 
 void Ekran::zapisat(const QString &imya)
@@ -53,29 +51,18 @@ void Ekran::ostanovit_zapis()
         zapis = slot->vynut();
     }
     const QString papka = papka_zapisi_;
-    auto soobshchit = [papka](Ekran &e, const Gotovo &itog) {
-        e.setSoobshchenie(itog ? QStringLiteral("Запись сохранена в ") + papka
-                               : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(itog.oshibka()));
-    };
     if (!zapis) {
-        soobshchit(*this, gotovo());
+        setSoobshchenie(QStringLiteral("Запись сохранена в ") + papka);
         return;
     }
     // The rest of the pre-roll and the trailer can take a while on a slow
-    // disk: they are written on a thread of their own, which the destructor
-    // waits for. A previous one has long finished, or is about to.
+    // disk, so they are written off the GUI thread.
     setSoobshchenie(QString());
-    if (zavershenie_.joinable())
-        zavershenie_.join();
-    auto obshchaya = std::shared_ptr<OtkrytayaZapis>(std::move(zapis));
-    try {
-        zavershenie_ = std::thread([obshchaya, potok = potok(), soobshchit] {
-            Gotovo itog = obshchaya->zavershit();
-            PotokObekta::v_potok_gui_k<Ekran>(potok, [itog, soobshchit](Ekran &e) { soobshchit(e, itog); });
-        });
-    } catch (const std::system_error &) {
-        soobshchit(*this, obshchaya->zavershit());
-    }
+    v_fone([zapis = std::shared_ptr<OtkrytayaZapis>(std::move(zapis)), papka] {
+        Gotovo itog = zapis->zavershit();
+        return itog ? QStringLiteral("Запись сохранена в ") + papka
+                    : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(itog.oshibka());
+    });
 }
 
 } // namespace vorelan

@@ -291,7 +291,7 @@ private Q_SLOTS:
 
         // after the end the last picture is still saved
         e.snimok("Снимок 2026-12-12 10-00-00");
-        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"), 30000);
         QImage sohranen(dom_.filePath("Bilder/vorelan/Снимок 2026-12-12 10-00-00.png"));
         QVERIFY(!sohranen.isNull());
         QCOMPARE(sohranen.size(), QSize(202, 120));
@@ -303,14 +303,14 @@ private Q_SLOTS:
         QVERIFY(blizko(sohranen.pixelColor(150, 90), Qt::white));
 
         e.snimok("a/b");
-        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён в ~/Bilder/vorelan/a/b.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён в ~/Bilder/vorelan/a/b.png"), 30000);
 
         QVERIFY(QDir(dom_.filePath("Bilder")).removeRecursively());
         QFile meshaet(dom_.filePath("Bilder"));
         QVERIFY(meshaet.open(QIODevice::WriteOnly));
         meshaet.close();
         e.snimok("x");
-        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён: Not a directory (20)"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён: Not a directory (20)"), 30000);
         QFile::remove(dom_.filePath("Bilder"));
     }
 

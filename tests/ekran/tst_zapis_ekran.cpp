@@ -341,12 +341,14 @@ private slots:
         PodstavnoyAdb adb;
         Ekran e;
         QVERIFY(zapustit(e, adb, {}));
+        // Saved off the GUI thread: the message comes when the file is there.
         e.snimok("Снимок 2026-01-01 10-00-00");
-        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"), 60000);
         e.snimok("Снимок 2026-01-01 10-00-00");
-        QCOMPARE(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"));
+        QCOMPARE(e.soobshchenie(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок сохранён в ~/Pictures/vorelan"), 60000);
         e.snimok("a/b");
-        QCOMPARE(e.soobshchenie(), QString("Снимок не сохранён в ~/Pictures/vorelan/a/b.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён в ~/Pictures/vorelan/a/b.png"), 60000);
         QVERIFY(ostanovit(e));
         const QString papka = dom_.path() + "/Pictures/vorelan";
         QCOMPARE(fayly(papka), (QStringList{"Снимок 2026-01-01 10-00-00 (2).png", "Снимок 2026-01-01 10-00-00.png"}));
