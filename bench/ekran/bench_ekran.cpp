@@ -214,7 +214,9 @@ std::string zvuk_tekst(const Itog &i)
 Cifry izmerit(const std::string &klip, const std::string &papka, const std::string &papka_zapisi)
 {
     Cifry c;
-    Itog bystro = progon(klip, {"--zakryt-v-konce", "--zvuk-bez-konca"}, papka_zapisi);
+    // The sound comes at real time, as from a phone: sent as fast as it can
+    // be, its decoding would take a core from the picture.
+    Itog bystro = progon(klip, {"--zakryt-v-konce", "--zvuk-bez-konca", "--zvuk-vovremya"}, papka_zapisi);
     if (bystro.dekodirovano.size() < 2) {
         std::fprintf(stderr, "no pictures: %s\n", bystro.oshibka ? bystro.oshibka->c_str() : "");
         return c;

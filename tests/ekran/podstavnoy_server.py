@@ -161,6 +161,8 @@ def main():
     a.add_argument("--zakryt-posle", type=int, default=-1, help="close after this many packets")
     a.add_argument("--zakryt-v-konce", action="store_true", help="close once the clip is sent")
     a.add_argument("--zvuk-bez-konca", action="store_true", help="repeat the sound until the end")
+    a.add_argument("--zvuk-vovremya", action="store_true",
+                   help="send the sound at real time even when the picture goes as fast as it can")
     a.add_argument("--otkazat", type=int, default=0, help="close the first K connections at once")
     a.add_argument("--fps", type=float, default=0)
     a.add_argument("--povtoryat", action="store_true", help="send the clip again and again")
@@ -209,7 +211,7 @@ def main():
             nachalo = time.monotonic()
             while True:
                 for p in opus_pakety:
-                    if o.fps:
+                    if o.fps or o.zvuk_vovremya:
                         # On the phone's clock, as the video: no drift between the two.
                         pauza = nachalo + pts / 1e6 - time.monotonic()
                         if pauza > 0:
