@@ -44,6 +44,7 @@ Ekran::~Ekran()
 
 void Ekran::v_fone(std::function<QString()> rabota)
 {
+    setSoobshchenie(QString());
     if (fon_.joinable())
         fon_.join();
     auto obshchaya = std::make_shared<std::function<QString()>>(std::move(rabota));
@@ -191,7 +192,6 @@ void Ekran::snimok(const QString &imya)
     // next frame replaces the item's picture instead of changing it.
     const QImage kartinka = *kartinka_;
     const std::string papka = papka_polzovatelya("XDG_PICTURES_DIR", "Pictures");
-    setSoobshchenie(QString());
     v_fone([kartinka, papka, imya = imya.toStdString()] {
         const auto oshibka = sohranit_snimok(kartinka, papka, imya);
         if (!oshibka)

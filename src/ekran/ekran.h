@@ -66,7 +66,8 @@ private:
     std::optional<QImage> kartinka_;
     QString papka_zapisi_; // the running recording's folder, as shown to the user
     // File work (a snapshot, a stopped recording's file) on a thread of its
-    // own; the text it returns becomes the message. One at a time: a new one
+    // own; the message is cleared meanwhile and then becomes the text it
+    // returns. One at a time: a new one
     // waits for the previous, and the destructor waits for the last.
     void v_fone(std::function<QString()> rabota);
 

@@ -57,7 +57,6 @@ void Ekran::ostanovit_zapis()
     }
     // The rest of the pre-roll and the trailer can take a while on a slow
     // disk, so they are written off the GUI thread.
-    setSoobshchenie(QString());
     v_fone([zapis = std::shared_ptr<OtkrytayaZapis>(std::move(zapis)), papka] {
         Gotovo itog = zapis->zavershit();
         return itog ? QStringLiteral("Запись сохранена в ") + papka
