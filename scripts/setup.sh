@@ -18,6 +18,8 @@ packages=(
   qt6-translations-l10n librsvg2-bin
   desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
+  libavahi-client-dev libqrencode-dev
+  avahi-daemon avahi-utils dbus-daemon python3-zeroconf zbar-tools
 )
 
 missing=()

@@ -62,7 +62,10 @@ std::vector<Ustroystvo> ustroystva_so_stroki(std::string_view tekst, size_t perv
         const auto s = slova(vse[n]);
         if (s.size() < 2)
             continue;
-        vyhod.push_back({std::string(s[0]), setevaya_seriya(s[0]), s[1] == "device"});
+        std::string sostoyanie(s[1]);
+        if (s[1] == "no" && s.size() > 2 && s[2] == "permissions")
+            sostoyanie = "no permissions";
+        vyhod.push_back({std::string(s[0]), setevaya_seriya(s[0]), s[1] == "device", std::move(sostoyanie)});
     }
     return vyhod;
 }

@@ -16,6 +16,7 @@ struct Ustroystvo {
     std::string seriya;   // USB serial, host:port, or a network service name
     bool po_wifi = false; // setevaya_seriya
     bool gotovo = false;  // the state word is exactly "device"
+    std::string sostoyanie; // "device", "unauthorized", "no permissions" ...
     bool operator==(const Ustroystvo &) const = default;
 };
 

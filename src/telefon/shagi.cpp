@@ -1,8 +1,12 @@
 #include "shagi.h"
 
+#include "obnaruzhenie.h"
 #include "razbor.h"
+#include "servisy.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+
+#include <algorithm>
 
 namespace vorelan {
 
@@ -17,7 +21,7 @@ Gotovo bez_vyvoda(const Rezultat<std::string> &r)
 
 } // namespace
 
-Itog uznat_telefon()
+Itog uznat_telefon(bool iskat_cherez_adb)
 {
     const auto spisok = vypolnit_adb({"devices"});
     if (!spisok)
@@ -25,9 +29,11 @@ Itog uznat_telefon()
     const auto ustroystva = spisok_ustroystv(*spisok);
 
     Svedeniya s;
+    s.ustroystva = ustroystva;
     // Not finding the service list only means nothing is listed.
-    if (const auto servisy = vypolnit_adb({"mdns", "services"}))
-        s.naydennye = naydennye_v_seti(*servisy);
+    if (iskat_cherez_adb)
+        if (const auto servisy = vypolnit_adb({"mdns", "services"}))
+            s.naydennye = naydennye_v_seti(*servisy);
 
     const auto telefon = vybrat_telefon(ustroystva);
     if (!telefon)
@@ -54,6 +60,23 @@ Itog uznat_telefon()
     s.versiya = metka_versii(metka_obolochki(obrezat(*emui)), obrezat(*android));
     s.batareya = batareya ? uroven_batarei(*batareya) : -1;
     s.seriya = seriya;
+
+    // The same phone may be listed more than once (an unauthorised cable
+    // beside a working network connection): its serial number tells. A
+    // cable serial is that number already; a network phone is asked only
+    // when something listed is not usable.
+    const bool est_negotovye =
+        std::any_of(ustroystva.begin(), ustroystva.end(), [](const Ustroystvo &u) { return !u.gotovo; });
+    for (const auto &u : ustroystva) {
+        if (!u.gotovo)
+            continue;
+        if (!u.po_wifi)
+            s.nomera.push_back(u.seriya);
+        else if (est_negotovye)
+            if (const auto nomer = vypolnit_adb({"-s", u.seriya, "shell", "getprop", "ro.serialno"}))
+                if (const std::string n = obrezat(*nomer); !n.empty())
+                    s.nomera.push_back(n);
+    }
     return s;
 }
 
@@ -80,6 +103,13 @@ Itog dlya_pokaza(Itog itog)
     s.versiya = ukorotit(std::move(s.versiya));
     if (s.naydennye.size() > PREDEL_NAYDENNYH)
         s.naydennye.resize(PREDEL_NAYDENNYH);
+    if (s.ustroystva.size() > PREDEL_NAYDENNYH)
+        s.ustroystva.resize(PREDEL_NAYDENNYH);
+    for (auto &u : s.ustroystva) {
+        u.seriya = ukorotit(std::move(u.seriya));
+        u.sostoyanie = ukorotit(std::move(u.sostoyanie));
+    }
+    s.sopryazhen_bez_porta = ukorotit(std::move(s.sopryazhen_bez_porta));
     for (auto &a : s.naydennye)
         a = ukorotit(std::move(a));
     return itog;
@@ -99,6 +129,27 @@ Gotovo podklyuchit_po_adresu(const std::string &adres)
 Gotovo sopryach_po_kodu(const std::string &adres, const std::string &kod)
 {
     return bez_vyvoda(vypolnit_adb({"pair", adres, kod}));
+}
+
+Itog sopryach_i_podklyuchit(const std::string &adres, const std::string &kod,
+                            const std::shared_ptr<Obnaruzhenie> &poisk, std::chrono::milliseconds srok)
+{
+    if (const Gotovo g = sopryach_po_kodu(adres, kod); !g)
+        return oshibka(g.oshibka());
+    const std::string hozyain = hozyain_adresa(adres);
+    const bool v_seti = poisk && poisk->rabotaet();
+    if (v_seti) {
+        const auto servis = poisk->dozhdatsya(
+            [&](const std::vector<Servis> &servisy) { return servis_podklyucheniya(servisy, hozyain); }, srok);
+        if (servis) {
+            if (const Gotovo g = podklyuchit_po_adresu(adres_servisa(*servis)); !g)
+                return oshibka(g.oshibka());
+        }
+    }
+    Itog itog = uznat_telefon(!v_seti);
+    if (itog && !itog->podklyuchen)
+        itog->sopryazhen_bez_porta = hozyain;
+    return itog;
 }
 
 Gotovo wifi_po_kabelyu()

@@ -2,13 +2,18 @@
 // The connection steps and the reading of the phone's state. Each runs adb
 // and blocks: call them from worker threads only.
 
+#include "razbor.h"
 #include "rezultat.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vorelan {
+
+class Obnaruzhenie;
 
 // The phone's state as last read.
 struct Svedeniya {
@@ -19,14 +24,21 @@ struct Svedeniya {
     int32_t batareya = 0; // -1 when the charge could not be read
     std::vector<std::string> naydennye;
     std::string seriya; // the chosen phone, for later commands
+    std::vector<Ustroystvo> ustroystva; // the whole device list
+    // Serial numbers of the usable phones: a cable phone's serial, and
+    // ro.serialno of network phones when more than one device is listed.
+    std::vector<std::string> nomera;
+    // Paired, but no connection port was found: the host to connect.
+    std::string sopryazhen_bez_porta;
 };
 
 // A Telefon worker's outcome.
 using Itog = Rezultat<Svedeniya>;
 
-// Lists devices and network phones, chooses the current phone and reads
-// its model, system version and battery.
-Itog uznat_telefon();
+// Lists devices (and, with `iskat_cherez_adb`, the phones adb itself finds
+// on the network), chooses the current phone and reads its model, system
+// version and battery.
+Itog uznat_telefon(bool iskat_cherez_adb = true);
 
 // What the window shows of an outcome: texts longer than PREDEL_TEKSTA bytes
 // are cut (at a character boundary, marked with "…") and at most
@@ -39,6 +51,15 @@ Itog dlya_pokaza(Itog itog);
 
 Gotovo podklyuchit_po_adresu(const std::string &adres);
 Gotovo sopryach_po_kodu(const std::string &adres, const std::string &kod);
+// How long a freshly paired phone is given to show its connection service.
+inline constexpr std::chrono::seconds SROK_PORTA{15};
+// Pairs, then connects the phone through the connection service it
+// publishes on the same host (found by `poisk`, when there is one), then
+// reads the state. With no service found the outcome says which host
+// still needs its port.
+Itog sopryach_i_podklyuchit(const std::string &adres, const std::string &kod,
+                            const std::shared_ptr<Obnaruzhenie> &poisk,
+                            std::chrono::milliseconds srok = SROK_PORTA);
 // Switches the first usable cable phone to adb over TCP and connects to it.
 Gotovo wifi_po_kabelyu();
 // Disconnects a network serial; a cable or empty serial needs nothing.

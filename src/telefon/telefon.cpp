@@ -1,8 +1,10 @@
 #include "telefon.h"
 
+#include "obnaruzhenie.h"
 #include "operaciya.h"
 #include "perepodklyuchenie.h"
 #include "razbor.h"
+#include "servisy.h"
 #include "shagi.h"
 #include "slezhenie.h"
 #include "vypolnit_adb.h"
@@ -14,15 +16,32 @@ namespace vorelan {
 
 namespace {
 
+// Whether adb has to look for network phones itself: Avahi is not there,
+// or its daemon does not answer.
+bool cherez_adb(const std::shared_ptr<Obnaruzhenie> &poisk) { return !poisk || !poisk->rabotaet(); }
+
 // A connection step followed, on success, by a fresh reading.
 template <class Shag>
 auto zatem_uznat(Shag shag)
 {
-    return [shag = std::move(shag)]() mutable -> Itog {
+    return [shag = std::move(shag)](const std::shared_ptr<Obnaruzhenie> &poisk) mutable -> Itog {
         if (const Gotovo g = shag(); !g)
             return oshibka(g.oshibka());
-        return uznat_telefon();
+        return uznat_telefon(cherez_adb(poisk));
     };
+}
+
+const char *const BEZ_AVAHI = "Поиск телефонов в сети идёт через службу avahi-daemon, а она недоступна: "
+                              "установите и запустите её (sudo systemctl enable --now avahi-daemon). "
+                              "Пока телефоны ищет сам adb.";
+
+QStringList v_spisok(const std::vector<std::string> &teksty)
+{
+    QStringList vyhod;
+    vyhod.reserve(qsizetype(teksty.size()));
+    for (const auto &t : teksty)
+        vyhod << QString::fromStdString(t);
+    return vyhod;
 }
 
 } // namespace
@@ -32,10 +51,14 @@ Telefon::Telefon(QObject *roditel)
 {
     // Queued, so that it runs after the whole outcome has been applied.
     connect(this, &Telefon::zanyatChanged, this, &Telefon::posle_operacii, Qt::QueuedConnection);
+    taymer_qr_.setSingleShot(true);
+    taymer_qr_.setInterval(SROK_QR);
+    connect(&taymer_qr_, &QTimer::timeout, this, &Telefon::novyy_qr);
 }
 
 Telefon::~Telefon()
 {
+    obnaruzhenie_.reset();
     ostanovit_perepodklyuchenie();
     if (!tekushchaya_seriya_.empty() && vybrannaya_seriya() == tekushchaya_seriya_)
         vybrat_seriyu({});
@@ -44,7 +67,10 @@ Telefon::~Telefon()
 template <class Shag>
 bool Telefon::zapustit(Shag shag)
 {
-    // The device list is watched from the first operation on.
+    // The device list and the network are watched from the first operation
+    // on; "Search the network" also tries Avahi again when it was not there.
+    if (!obnaruzhenie_)
+        nachat_poisk();
     if (!slezhenie_) {
         slezhenie_ = std::make_unique<Slezhenie>([potok = potok()](std::vector<Ustroystvo> spisok) {
             PotokObekta::v_potok_gui_k<Telefon>(
@@ -52,22 +78,22 @@ bool Telefon::zapustit(Shag shag)
         });
     }
     return obychnaya_operaciya(
-        *this, [shag = std::move(shag)]() mutable { return dlya_pokaza(shag()); },
+        *this, [shag = std::move(shag), poisk = obnaruzhenie_]() mutable { return dlya_pokaza(shag(poisk)); },
         [](Telefon &t, Svedeniya s) { t.primenit(std::move(s)); });
 }
 
 void Telefon::primenit(Svedeniya s)
 {
-    QStringList naydennye;
-    naydennye.reserve(qsizetype(s.naydennye.size()));
-    for (const auto &a : s.naydennye)
-        naydennye << QString::fromStdString(a);
     setPodklyuchen(s.podklyuchen);
     setImya(QString::fromStdString(s.imya));
     setSposob(QString::fromStdString(s.sposob));
     setVersiya(QString::fromStdString(s.versiya));
     setBatareya(s.batareya);
-    setNaydennye(naydennye);
+    naydennye_adb_ = std::move(s.naydennye);
+    ustroystva_ = std::move(s.ustroystva);
+    nomera_ = std::move(s.nomera);
+    obnovit_naydennye();
+    setNedostupnye(v_spisok(vorelan::nedostupnye(ustroystva_, nomera_)));
     tekushchaya_seriya_ = std::move(s.seriya);
     // From now on Files and Screen address this phone, whatever else adb lists.
     vybrat_seriyu(tekushchaya_seriya_);
@@ -75,10 +101,128 @@ void Telefon::primenit(Svedeniya s)
         otklyuchena_polzovatelem_.clear();
     if (ozhidanie_ && s.podklyuchen && tekushchaya_seriya_ == seriya_perepodklyucheniya_)
         ostanovit_perepodklyuchenie();
+    if (!s.sopryazhen_bez_porta.empty()) {
+        setSoobshchenie("Телефон сопряжён. Допишите после двоеточия порт с экрана «Беспроводная отладка» "
+                        "и нажмите «Подключить».");
+        Q_EMIT nuzhenPort(QString::fromStdString(s.sopryazhen_bez_porta));
+    }
+}
+
+void Telefon::nachat_poisk()
+{
+    auto poisk = Obnaruzhenie::zapustit([potok = potok()](std::vector<Servis> servisy, bool rabotaet) {
+        PotokObekta::v_potok_gui_k<Telefon>(potok, [servisy = std::move(servisy), rabotaet](Telefon &t) mutable {
+            t.novye_servisy(std::move(servisy), rabotaet);
+        });
+    });
+    if (!poisk) {
+        setPoiskVSeti(BEZ_AVAHI);
+        return;
+    }
+    obnaruzhenie_ = std::move(*poisk);
+    // Until the daemon answers, adb's own search stands in.
+    avahi_rabotaet_ = obnaruzhenie_->rabotaet();
+    if (!avahi_rabotaet_)
+        setPoiskVSeti(BEZ_AVAHI);
+}
+
+void Telefon::novye_servisy(std::vector<Servis> servisy, bool rabotaet)
+{
+    servisy_ = std::move(servisy);
+    avahi_rabotaet_ = rabotaet;
+    setPoiskVSeti(rabotaet ? QString() : QString(BEZ_AVAHI));
+    if (imena_servisov_.size() > 1024)
+        imena_servisov_.clear();
+    for (const auto &sv : servisy_)
+        if (sv.tip == TIP_PODKLYUCHENIYA)
+            imena_servisov_[adres_servisa(sv)] = sv.imya;
+    obnovit_naydennye();
+    proverit_servisy();
+}
+
+void Telefon::obnovit_naydennye()
+{
+    QStringList adresa, imena;
+    if (avahi_rabotaet_) {
+        for (const auto &n : naydennye_iz_servisov(servisy_, ustroystva_, nomera_)) {
+            if (size_t(adresa.size()) >= PREDEL_NAYDENNYH)
+                break;
+            adresa << QString::fromStdString(ukorotit(n.adres));
+            imena << QString::fromStdString(ukorotit(n.imya));
+        }
+    } else {
+        adresa = v_spisok(naydennye_adb_);
+        for (qsizetype i = 0; i < adresa.size(); ++i)
+            imena << QString();
+    }
+    setNaydennye(adresa);
+    setNaydennyeImena(imena);
+}
+
+void Telefon::proverit_servisy()
+{
+    if (zanyat())
+        return;
+    if (!imya_qr_.empty()) {
+        if (const auto s = servis_sopryazheniya(servisy_, imya_qr_)) {
+            const std::string adres = adres_servisa(*s);
+            zapustit([adres, parol = parol_qr_](const std::shared_ptr<Obnaruzhenie> &poisk) -> Itog {
+                Itog itog = sopryach_i_podklyuchit(adres, parol, poisk);
+                if (!itog)
+                    return vorelan::oshibka("Сопряжение по QR-коду не удалось: " + itog.oshibka());
+                return itog;
+            });
+            ostanovit_perepodklyuchenie();
+            setSoobshchenie("Телефон прочитал QR-код: сопряжение…");
+            // The code is spent: a new one is shown once this attempt ends.
+            imya_qr_.clear();
+            popytka_qr_ = true;
+            return;
+        }
+    }
+    if (ozhidanie_) {
+        const auto imya = imena_servisov_.find(seriya_perepodklyucheniya_);
+        const auto s = novyy_port(servisy_, seriya_perepodklyucheniya_,
+                                  imya == imena_servisov_.end() ? std::string() : imya->second);
+        if (s)
+            podklyuchit(QString::fromStdString(adres_servisa(*s)));
+    }
+}
+
+void Telefon::novyy_qr()
+{
+    auto kod = novyy_kod_qr();
+    if (!kod) {
+        imya_qr_.clear();
+        setQrTekst({});
+        setOshibka(QString::fromStdString(kod.oshibka()));
+        return;
+    }
+    imya_qr_ = kod->imya;
+    parol_qr_ = kod->parol;
+    setQrTekst(QString::fromStdString(tekst_qr(kod->imya, kod->parol)));
+    taymer_qr_.start();
+    // The network is watched from the moment a code can be scanned.
+    if (!obnaruzhenie_)
+        nachat_poisk();
+    proverit_servisy();
+}
+
+void Telefon::ubrat_qr()
+{
+    taymer_qr_.stop();
+    imya_qr_.clear();
+    parol_qr_.clear();
+    setQrTekst({});
 }
 
 void Telefon::novyy_spisok(std::vector<Ustroystvo> spisok)
 {
+    ustroystva_ = spisok;
+    if (ustroystva_.size() > PREDEL_NAYDENNYH)
+        ustroystva_.resize(PREDEL_NAYDENNYH);
+    setNedostupnye(v_spisok(vorelan::nedostupnye(ustroystva_, nomera_)));
+    obnovit_naydennye();
     if (zanyat()) {
         otlozhennyy_spisok_ = std::move(spisok);
         return;
@@ -102,11 +246,15 @@ void Telefon::posle_operacii()
 {
     if (zanyat())
         return;
+    if (std::exchange(popytka_qr_, false) && !qrTekst().isEmpty())
+        novyy_qr();
     bool chitat = std::exchange(otlozheno_chtenie_, false);
     if (auto spisok = std::exchange(otlozhennyy_spisok_, std::nullopt))
         chitat = rassmotret(*spisok) || chitat;
     if (chitat)
         obnovit();
+    else
+        proverit_servisy();
 }
 
 void Telefon::nachat_perepodklyuchenie(const std::string &seriya)
@@ -150,14 +298,14 @@ void Telefon::ostanovit_perepodklyuchenie()
 
 void Telefon::obnovit()
 {
-    zapustit([] { return uznat_telefon(); });
+    zapustit([](const std::shared_ptr<Obnaruzhenie> &poisk) { return uznat_telefon(cherez_adb(poisk)); });
 }
 
 void Telefon::sopryach(const QString &adres, const QString &kod)
 {
-    if (zapustit(zatem_uznat([adres = adres.toStdString(), kod = kod.toStdString()] {
-            return sopryach_po_kodu(adres, kod);
-        })))
+    if (zapustit([adres = adres.toStdString(), kod = kod.toStdString()](const std::shared_ptr<Obnaruzhenie> &poisk) {
+            return sopryach_i_podklyuchit(adres, kod, poisk);
+        }))
         ostanovit_perepodklyuchenie();
 }
 

@@ -6,10 +6,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +21,9 @@
 namespace vorelan {
 
 struct Svedeniya;
+struct Servis;
 struct Ustroystvo;
+class Obnaruzhenie;
 class Ozhidanie;
 class Slezhenie;
 
@@ -31,7 +36,12 @@ class Slezhenie;
     X(int, batareya, Batareya, 0)            \
     X(QString, oshibka, Oshibka, {})         \
     X(QStringList, naydennye, Naydennye, {})   \
-    X(bool, perepodklyuchenie, Perepodklyuchenie, false)
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
+    X(QStringList, naydennyeImena, NaydennyeImena, {}) \
+    X(QStringList, nedostupnye, Nedostupnye, {}) \
+    X(QString, soobshchenie, Soobshchenie, {}) \
+    X(QString, poiskVSeti, PoiskVSeti, {}) \
+    X(QString, qrTekst, QrTekst, {})
 
 class Telefon : public QObject {
     Q_OBJECT
@@ -46,6 +56,13 @@ public:
     Q_INVOKABLE void podklyuchit(const QString &adres);
     Q_INVOKABLE void po_kabelyu();
     Q_INVOKABLE void otklyuchit();
+    // The pairing QR code: a fresh one while the connection page is shown,
+    // none while it is hidden.
+    Q_INVOKABLE void novyy_qr();
+    Q_INVOKABLE void ubrat_qr();
+
+    // How long one QR code is shown before a new one replaces it.
+    static constexpr std::chrono::minutes SROK_QR{5};
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -53,6 +70,11 @@ public:
     // a clock of their own. One per reconnection.
     using FabrikaOzhidaniya = std::function<std::shared_ptr<Ozhidanie>()>;
     void zadat_ozhidanie(FabrikaOzhidaniya fabrika) { fabrika_ozhidaniya_ = std::move(fabrika); }
+
+Q_SIGNALS:
+    // Paired, but the phone's connection port was not found on the
+    // network: the page asks for it, keeping the host.
+    void nuzhenPort(const QString &hozyain);
 
 private:
     // False when dropped because an operation runs.
@@ -64,6 +86,12 @@ private:
     // when the chosen network phone left.
     bool rassmotret(const std::vector<Ustroystvo> &spisok);
     void posle_operacii();
+    void nachat_poisk();
+    void novye_servisy(std::vector<Servis> servisy, bool rabotaet);
+    void obnovit_naydennye();
+    // A pairing service with the QR code's name, or the lost phone on a
+    // new port: acted on when no operation runs.
+    void proverit_servisy();
     void nachat_perepodklyuchenie(const std::string &seriya);
     void ostanovit_perepodklyuchenie();
 
@@ -75,7 +103,18 @@ private:
     std::shared_ptr<Ozhidanie> ozhidanie_; // the running one, if any
     std::string seriya_perepodklyucheniya_;
     FabrikaOzhidaniya fabrika_ozhidaniya_;
+    // What the network shows, as last reported.
+    bool avahi_rabotaet_ = false;
+    std::vector<Servis> servisy_;
+    std::vector<Ustroystvo> ustroystva_;
+    std::vector<std::string> nomera_;
+    std::vector<std::string> naydennye_adb_; // without Avahi: adb's own list
+    std::map<std::string, std::string> imena_servisov_; // host:port -> service name
+    std::string imya_qr_, parol_qr_;
+    bool popytka_qr_ = false;
+    QTimer taymer_qr_;
     DerzhatelPotoka derzhatel_{this};
+    std::shared_ptr<Obnaruzhenie> obnaruzhenie_; // goes before derzhatel_
     std::unique_ptr<Slezhenie> slezhenie_; // goes before derzhatel_
 };
 

@@ -4,7 +4,9 @@
 #include "faily.h"
 #include "perepodklyuchenie.h"
 #include "podstavnoy_adb.h"
+#include "qr.h"
 #include "razbor.h"
+#include "servisy.h"
 #include "shagi.h"
 #include "telefon.h"
 #include "vypolnit_adb.h"
@@ -13,12 +15,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <condition_variable>
+#include <set>
 #include <mutex>
 
 using namespace vorelan;
 using namespace vorelan::test;
 using json = nlohmann::json;
+
+Q_DECLARE_METATYPE(std::vector<vorelan::Servis>)
 
 // How long a wait may last on a loaded machine before the test gives up.
 constexpr int DOLGO = 60000;
@@ -214,6 +221,146 @@ private Q_SLOTS:
         QCOMPARE(polucheno, ozhidaetsya);
     }
 
+    // States adb gives phones it cannot use yet, and what the page says of them.
+    void nedostupnye_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("nomera");
+        QTest::addColumn<QStringList>("ozhidaetsya");
+        QTest::newRow("each state its hint")
+            << QByteArray("h\nA\tunauthorized\nB:1\toffline\nC\tauthorizing\n"
+                          "D\tno permissions (missing udev rules? user is in the plugdev group); see [http://x]\n"
+                          "E\trecovery\nF\tdevice\n")
+            << QStringList{}
+            << QStringList{"A — разрешите отладку в окне на экране телефона",
+                           "B:1 — телефон не отвечает: подключите кабель заново или перезапустите отладку",
+                           "C — телефон проверяет ключ компьютера, подождите",
+                           "D — нет доступа к USB-устройству: нужно правило udev для телефона (группа plugdev)",
+                           "E — состояние «recovery»"};
+        QTest::newRow("the same phone usable over Wi-Fi is not listed")
+            << QByteArray("h\nR58M\tunauthorized\n10.0.0.5:5555\tdevice\n") << QStringList{"R58M"}
+            << QStringList{};
+    }
+    void nedostupnye()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, nomera);
+        QFETCH(QStringList, ozhidaetsya);
+        std::vector<std::string> n;
+        for (const auto &s : nomera)
+            n.push_back(s.toStdString());
+        QStringList polucheno;
+        for (const auto &t : vorelan::nedostupnye(vorelan::spisok_ustroystv(vyvod.toStdString()), n))
+            polucheno << QString::fromStdString(t);
+        QCOMPARE(polucheno, ozhidaetsya);
+    }
+
+    // The found list: one row a phone, connection before plain TCP, phones
+    // already connected left out.
+    void naydennye_iz_servisov_data()
+    {
+        const std::string c(TIP_PODKLYUCHENIYA), p(TIP_SOPRYAZHENIYA), st(TIP_STARYY);
+        QTest::addColumn<std::vector<Servis>>("servisy");
+        QTest::addColumn<QByteArray>("ustroystva");
+        QTest::addColumn<QStringList>("nomera");
+        QTest::addColumn<QStringList>("ozhidaetsya"); // name|address
+        QTest::newRow("pairing services are not connectable")
+            << std::vector<Servis>{{"adb-A-1", p, "x.local", "10.0.0.2", 41000}} << QByteArray("h\n")
+            << QStringList{} << QStringList{};
+        QTest::newRow("plain and TLS of one phone: TLS, once")
+            << std::vector<Servis>{{"adb-A-1", st, "Android.local", "10.0.0.2", 5555},
+                                   {"adb-A-1", c, "Android.local", "10.0.0.2", 37123}}
+            << QByteArray("h\n") << QStringList{} << QStringList{"Android|10.0.0.2:37123"};
+        QTest::newRow("same serial on two addresses: once")
+            << std::vector<Servis>{{"adb-A-1", c, "a.local", "10.0.0.2", 1}, {"adb-A-2", c, "b.local", "10.0.0.3", 2}}
+            << QByteArray("h\n") << QStringList{} << QStringList{"a|10.0.0.2:1"};
+        QTest::newRow("two phones, in order")
+            << std::vector<Servis>{{"adb-B-1", c, "b.local", "10.0.0.3", 2}, {"adb-A-1", c, "a.local", "10.0.0.2", 1}}
+            << QByteArray("h\n") << QStringList{} << QStringList{"b|10.0.0.3:2", "a|10.0.0.2:1"};
+        QTest::newRow("connected at that address")
+            << std::vector<Servis>{{"adb-A-1", c, "a.local", "10.0.0.2", 1}} << QByteArray("h\n10.0.0.2:1\tdevice\n")
+            << QStringList{} << QStringList{};
+        QTest::newRow("connected by cable: its serial")
+            << std::vector<Servis>{{"adb-A-1", c, "a.local", "10.0.0.2", 1}, {"adb-B-1", c, "b.local", "10.0.0.3", 2}}
+            << QByteArray("h\nA\tdevice\n") << QStringList{"A"} << QStringList{"b|10.0.0.3:2"};
+        QTest::newRow("a name that is not adb's")
+            << std::vector<Servis>{{"Pixel", st, "", "10.0.0.4", 5555}} << QByteArray("h\n") << QStringList{}
+            << QStringList{"|10.0.0.4:5555"};
+    }
+    void naydennye_iz_servisov()
+    {
+        QFETCH(std::vector<Servis>, servisy);
+        QFETCH(QByteArray, ustroystva);
+        QFETCH(QStringList, nomera);
+        QFETCH(QStringList, ozhidaetsya);
+        std::vector<std::string> n;
+        for (const auto &s : nomera)
+            n.push_back(s.toStdString());
+        QStringList polucheno;
+        for (const auto &nd : vorelan::naydennye_iz_servisov(servisy, vorelan::spisok_ustroystv(ustroystva.toStdString()), n))
+            polucheno << QString::fromStdString(nd.imya + "|" + nd.adres);
+        QCOMPARE(polucheno, ozhidaetsya);
+    }
+
+    // Where a paired phone, a QR code's phone and a moved phone are found.
+    void poisk_servisov()
+    {
+        const std::string c(TIP_PODKLYUCHENIYA), p(TIP_SOPRYAZHENIYA);
+        const std::vector<Servis> v{{"adb-A-1", p, "a.local", "10.0.0.2", 41000},
+                                    {"vorelan-Kod", p, "a.local", "10.0.0.2", 41001},
+                                    {"adb-A-1", c, "Android-2.local", "10.0.0.2", 38000},
+                                    {"adb-B-1", c, "b.local", "10.0.0.3", 37000}};
+        QCOMPARE(servis_podklyucheniya(v, "10.0.0.2")->port, 38000);
+        QCOMPARE(servis_podklyucheniya(v, "Android-2.local")->port, 38000);
+        QVERIFY(!servis_podklyucheniya(v, "10.0.0.9"));
+        QCOMPARE(servis_sopryazheniya(v, "vorelan-Kod")->port, 41001);
+        QVERIFY(!servis_sopryazheniya(v, "vorelan-Dru"));
+        QVERIFY(!servis_sopryazheniya(v, "adb-B-1"));
+        // By its old name first, then by host; never the port it left.
+        QCOMPARE(novyy_port(v, "10.0.0.9:5555", "adb-B-1")->port, 37000);
+        QCOMPARE(novyy_port(v, "10.0.0.2:37123", "")->port, 38000);
+        QVERIFY(!novyy_port(v, "10.0.0.3:37000", ""));
+        QVERIFY(!novyy_port(v, "10.0.0.7:1", "adb-Z-1"));
+
+        QCOMPARE(seriya_iz_imeni("adb-R58M123-Ab1cD2"), std::string("R58M123"));
+        QCOMPARE(seriya_iz_imeni("adb-R58-M1-x"), std::string("R58-M1"));
+        QCOMPARE(seriya_iz_imeni("adb--x"), std::string());
+        QCOMPARE(seriya_iz_imeni("vorelan-x"), std::string());
+        QCOMPARE(hozyain_adresa("10.0.0.2:41000"), std::string("10.0.0.2"));
+        QCOMPARE(hozyain_adresa("[fe80::1]:5555"), std::string("fe80::1"));
+        QCOMPARE(hozyain_adresa("fe80::1"), std::string("fe80::1"));
+        QCOMPARE(hozyain_adresa("telefon"), std::string("telefon"));
+    }
+
+    // QR codes: random names and passwords of the right form, never the
+    // same twice, and a matrix drawn in whole pixels.
+    void kod_qr()
+    {
+        static const QRegularExpression vid("^WIFI:T:ADB;S:vorelan-[A-Za-z0-9]{10};P:[A-Za-z0-9]{12};;$");
+        std::set<std::string> vidennye;
+        std::set<char> simvoly;
+        for (int i = 0; i < 200; ++i) {
+            const auto k = novyy_kod_qr();
+            QVERIFY(k);
+            const QString tekst = QString::fromStdString(tekst_qr(k->imya, k->parol));
+            QVERIFY2(vid.match(tekst).hasMatch(), qPrintable(tekst));
+            QVERIFY(vidennye.insert(k->imya).second);
+            QVERIFY(vidennye.insert(k->parol).second);
+            simvoly.insert(k->parol.begin(), k->parol.end());
+        }
+        // 2400 draws from 62 characters: every one of them turns up.
+        QCOMPARE(simvoly.size(), size_t(62));
+
+        const auto m = matrica_qr("WIFI:T:ADB;S:vorelan-AbCdEfGhIj;P:0123456789ab;;");
+        QVERIFY(m);
+        QCOMPARE(m->n, 33); // version 4
+        QCOMPARE(m->moduli.size(), size_t(33 * 33));
+        QVERIFY(m->temnyy(0, 0) && m->temnyy(6, 6) && !m->temnyy(7, 7)); // the finder pattern's corner
+        QCOMPARE(razmer_modulya(33, 246), 6);
+        QCOMPARE(razmer_modulya(33, 245), 5);
+        QCOMPARE(razmer_modulya(33, 40), 0);
+    }
+
     void naydennye_v_seti_data()
     {
         QTest::addColumn<QByteArray>("vyvod");
@@ -340,7 +487,7 @@ private Q_SLOTS:
         QFETCH(QString, imya);
         QFETCH(QString, sposob);
         QFETCH(QString, versiya);
-        const Ustroystvo u{seriya.toStdString(), seriya.contains(':'), true};
+        const Ustroystvo u{seriya.toStdString(), seriya.contains(':'), true, "device"};
         QCOMPARE(QString::fromStdString(metka_imeni(model.toStdString(), u.seriya)), imya);
         QCOMPARE(QString::fromStdString(metka_sposoba(u)), sposob);
         QCOMPARE(QString::fromStdString(
@@ -606,15 +753,36 @@ private Q_SLOTS:
         for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
             svoystva << mo.property(i).name();
         QCOMPARE(svoystva, (QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya",
-                                        "oshibka", "naydennye", "perepodklyuchenie"}));
+                                        "oshibka", "naydennye", "perepodklyuchenie", "naydennyeImena",
+                                        "nedostupnye", "soobshchenie", "poiskVSeti", "qrTekst"}));
         QStringList metody;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             if (mo.method(i).methodType() == QMetaMethod::Method)
                 metody << QString::fromLatin1(mo.method(i).methodSignature());
         QCOMPARE(metody, (QStringList{"obnovit()", "sopryach(QString,QString)", "podklyuchit(QString)",
-                                      "po_kabelyu()", "otklyuchit()"}));
+                                      "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"}));
         QCOMPARE(mo.method(mo.indexOfMethod("sopryach(QString,QString)")).parameterNames(),
                  (QList<QByteArray>{"adres", "kod"}));
+    }
+
+    // Without a system bus there is no Avahi: adb's own search stands in,
+    // and the page says once what is missing.
+    void bez_avahi()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok));
+        adb.pravilo({"mdns", "services"}, O(mdns_34));
+        Telefon t;
+        QSignalSpy tekst(&t, &Telefon::poiskVSetiChanged);
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QVERIFY(t.poiskVSeti().contains("avahi-daemon"));
+        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
+        QCOMPARE(t.naydennyeImena(), QStringList{""});
+        t.obnovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(tekst.count(), 1);
+        QCOMPARE(zhurnal(adb), kak_tekst({{"devices"}, {"mdns", "services"}, {"devices"}, {"mdns", "services"}}));
     }
 
     void obnovit_pri_starte()
@@ -665,11 +833,13 @@ private Q_SLOTS:
             return vyhod;
         };
         // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye perepodklyuchenie
+        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
-        QCOMPARE(signaly([&] { t.obnovit(); }), (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(signaly([&] { t.obnovit(); }),
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
