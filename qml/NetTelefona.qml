@@ -30,164 +30,255 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ColumnLayout {
+            // The QR code stands beside the form where there is room, under it otherwise.
+            GridLayout {
                 anchors.centerIn: parent
-                width: Math.min(460, oblast.width - 48)
-                spacing: 18
+                columns: oblast.width >= 460 + 40 + blokQr.implicitWidth + 48 ? 2 : 1
+                columnSpacing: 40
+                rowSpacing: 18
 
-                Label {
-                    Layout.fillWidth: true
-                    text: "Подключите телефон по Wi-Fi"
-                    font.pointSize: Qt.application.font.pointSize + 6
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
-                    color: stranica.palitra.text
-                }
+                ColumnLayout {
+                    Layout.preferredWidth: Math.min(460, oblast.width - 48)
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 18
 
-                Repeater {
-                    model: stranica.shagi
-                    delegate: RowLayout {
-                        required property var modelData
-                        required property int index
+                    Label {
                         Layout.fillWidth: true
-                        spacing: 10
+                        text: "Подключите телефон по Wi-Fi"
+                        font.pointSize: Qt.application.font.pointSize + 6
+                        font.weight: Font.DemiBold
+                        wrapMode: Text.Wrap
+                        color: stranica.palitra.text
+                    }
 
-                        Rectangle {
-                            Layout.preferredWidth: 22
-                            Layout.preferredHeight: 22
-                            Layout.alignment: Qt.AlignTop
-                            radius: 11
-                            color: stranica.palitra.highlight
-                            Label {
-                                anchors.centerIn: parent
-                                text: index + 1
-                                font.weight: Font.DemiBold
-                                color: stranica.palitra.highlightedText
+                    Repeater {
+                        model: stranica.shagi
+                        delegate: RowLayout {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            spacing: 10
+
+                            Rectangle {
+                                Layout.preferredWidth: 22
+                                Layout.preferredHeight: 22
+                                Layout.alignment: Qt.AlignTop
+                                radius: 11
+                                color: stranica.palitra.highlight
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: index + 1
+                                    font.weight: Font.DemiBold
+                                    color: stranica.palitra.highlightedText
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData.nazvanie
+                                    wrapMode: Text.Wrap
+                                    color: stranica.palitra.text
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData.put
+                                    wrapMode: Text.Wrap
+                                    color: stranica.priglushennyy
+                                }
                             }
                         }
-                        ColumnLayout {
+                    }
+
+                    GridLayout {
+                        Layout.fillWidth: true
+                        columns: 2
+                        columnSpacing: 10
+                        rowSpacing: 8
+
+                        Label { text: "Адрес и порт"; color: stranica.palitra.text }
+                        TextField {
+                            id: poleAdresa
+                            objectName: "poleAdresa"
                             Layout.fillWidth: true
-                            spacing: 0
-                            Label {
+                            placeholderText: "192.168.1.37:41253"
+                            Accessible.name: "Адрес и порт"
+                            enabled: !stranica.telefon.zanyat
+                        }
+                        Label { text: "Код"; color: stranica.palitra.text }
+                        TextField {
+                            id: poleKoda
+                            objectName: "poleKoda"
+                            Layout.fillWidth: true
+                            placeholderText: "шесть цифр"
+                            Accessible.name: "Код"
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            enabled: !stranica.telefon.zanyat
+                        }
+                    }
+
+                    RowLayout {
+                        spacing: 8
+                        Button {
+                            objectName: "podklyuchit"
+                            text: "Подключить"
+                            enabled: !stranica.telefon.zanyat && poleAdresa.text !== ""
+                            // A code means pairing; the texts go on exactly as typed.
+                            onClicked: {
+                                if (poleKoda.text !== "")
+                                    stranica.telefon.sopryach(poleAdresa.text, poleKoda.text)
+                                else
+                                    stranica.telefon.podklyuchit(poleAdresa.text)
+                            }
+                        }
+                        Button {
+                            objectName: "iskat"
+                            text: "Искать в сети"
+                            enabled: !stranica.telefon.zanyat
+                            onClicked: stranica.telefon.obnovit()
+                        }
+                        Button {
+                            objectName: "poKabelyu"
+                            text: "Включить Wi-Fi по кабелю"
+                            enabled: !stranica.telefon.zanyat
+                            onClicked: stranica.telefon.po_kabelyu()
+                        }
+                        BusyIndicator {
+                            objectName: "zanyat"
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                            running: stranica.telefon.zanyat
+                            visible: stranica.telefon.zanyat
+                        }
+                    }
+
+                    ColumnLayout {
+                        objectName: "naydennye"
+                        Layout.fillWidth: true
+                        spacing: 4
+                        visible: stranica.telefon.naydennye.length > 0
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Найдены в сети"
+
+                        Label { text: "Найдены в сети"; color: stranica.priglushennyy }
+                        Repeater {
+                            model: stranica.telefon.naydennye
+                            delegate: RowLayout {
+                                required property string modelData
+                                required property int index
                                 Layout.fillWidth: true
-                                text: modelData.nazvanie
+                                spacing: 8
+                                Label {
+                                    Layout.fillWidth: true
+                                    readonly property string imya: stranica.telefon.naydennyeImena[index] || ""
+                                    text: imya !== "" ? imya + " · " + modelData : modelData
+                                    elide: Text.ElideRight
+                                    color: stranica.palitra.text
+                                }
+                                Button {
+                                    objectName: "podklyuchitNaydennyy" + index
+                                    text: "Подключить"
+                                    Accessible.name: "Подключить " + modelData
+                                    enabled: !stranica.telefon.zanyat
+                                    onClicked: stranica.telefon.podklyuchit(modelData)
+                                }
+                            }
+                        }
+                    }
+
+                    ColumnLayout {
+                        objectName: "nedostupnye"
+                        Layout.fillWidth: true
+                        spacing: 4
+                        visible: stranica.telefon.nedostupnye.length > 0
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Телефоны, которые adb пока не может использовать"
+
+                        Label { text: "Не готовы"; color: stranica.priglushennyy }
+                        Repeater {
+                            model: stranica.telefon.nedostupnye
+                            delegate: Label {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                text: modelData
                                 wrapMode: Text.Wrap
                                 color: stranica.palitra.text
                             }
-                            Label {
-                                Layout.fillWidth: true
-                                text: modelData.put
-                                wrapMode: Text.Wrap
-                                color: stranica.priglushennyy
-                            }
                         }
                     }
-                }
 
-                GridLayout {
-                    Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: 10
-                    rowSpacing: 8
-
-                    Label { text: "Адрес и порт"; color: stranica.palitra.text }
-                    TextField {
-                        id: poleAdresa
-                        objectName: "poleAdresa"
+                    Label {
+                        objectName: "poiskVSeti"
                         Layout.fillWidth: true
-                        placeholderText: "192.168.1.37:41253"
-                        Accessible.name: "Адрес и порт"
-                        enabled: !stranica.telefon.zanyat
+                        text: stranica.telefon.poiskVSeti
+                        visible: text !== ""
+                        color: stranica.priglushennyy
+                        wrapMode: Text.WordWrap
                     }
-                    Label { text: "Код"; color: stranica.palitra.text }
-                    TextField {
-                        id: poleKoda
-                        objectName: "poleKoda"
-                        Layout.fillWidth: true
-                        placeholderText: "шесть цифр"
-                        Accessible.name: "Код"
-                        inputMethodHints: Qt.ImhDigitsOnly
-                        enabled: !stranica.telefon.zanyat
-                    }
-                }
 
-                RowLayout {
-                    spacing: 8
-                    Button {
-                        objectName: "podklyuchit"
-                        text: "Подключить"
-                        enabled: !stranica.telefon.zanyat && poleAdresa.text !== ""
-                        // A code means pairing; the texts go on exactly as typed.
-                        onClicked: {
-                            if (poleKoda.text !== "")
-                                stranica.telefon.sopryach(poleAdresa.text, poleKoda.text)
-                            else
-                                stranica.telefon.podklyuchit(poleAdresa.text)
-                        }
+                    Label {
+                        objectName: "soobshchenie"
+                        Layout.fillWidth: true
+                        text: stranica.telefon.soobshchenie
+                        visible: text !== ""
+                        color: stranica.palitra.text
+                        wrapMode: Text.WordWrap
                     }
-                    Button {
-                        objectName: "iskat"
-                        text: "Искать в сети"
-                        enabled: !stranica.telefon.zanyat
-                        onClicked: stranica.telefon.obnovit()
-                    }
-                    Button {
-                        objectName: "poKabelyu"
-                        text: "Включить Wi-Fi по кабелю"
-                        enabled: !stranica.telefon.zanyat
-                        onClicked: stranica.telefon.po_kabelyu()
-                    }
-                    BusyIndicator {
-                        objectName: "zanyat"
-                        Layout.preferredWidth: 24
-                        Layout.preferredHeight: 24
-                        running: stranica.telefon.zanyat
-                        visible: stranica.telefon.zanyat
+
+                    Label {
+                        objectName: "oshibka"
+                        Layout.fillWidth: true
+                        text: stranica.telefon.oshibka
+                        visible: text !== ""
+                        color: "#c8392f"
+                        wrapMode: Text.WordWrap
                     }
                 }
 
                 ColumnLayout {
-                    objectName: "naydennye"
-                    Layout.fillWidth: true
-                    spacing: 4
-                    visible: stranica.telefon.naydennye.length > 0
-                    Accessible.role: Accessible.List
-                    Accessible.name: "Найдены в сети"
+                    id: blokQr
+                    objectName: "blokQr"
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    spacing: 8
+                    visible: stranica.telefon.qrTekst !== ""
 
-                    Label { text: "Найдены в сети"; color: stranica.priglushennyy }
-                    Repeater {
-                        model: stranica.telefon.naydennye
-                        delegate: RowLayout {
-                            required property string modelData
-                            required property int index
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Label {
-                                Layout.fillWidth: true
-                                text: modelData
-                                elide: Text.ElideRight
-                                color: stranica.palitra.text
-                            }
-                            Button {
-                                objectName: "podklyuchitNaydennyy" + index
-                                text: "Подключить"
-                                Accessible.name: "Подключить " + modelData
-                                enabled: !stranica.telefon.zanyat
-                                onClicked: stranica.telefon.podklyuchit(modelData)
-                            }
-                        }
+                    Label {
+                        text: "Или по QR-коду"
+                        font.weight: Font.DemiBold
+                        color: stranica.palitra.text
+                    }
+                    QrKod {
+                        objectName: "qrKod"
+                        Layout.preferredWidth: implicitWidth
+                        Layout.preferredHeight: implicitHeight
+                        tekst: stranica.telefon.qrTekst
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "QR-код для сопряжения"
+                    }
+                    Label {
+                        Layout.maximumWidth: 260
+                        text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
+                        wrapMode: Text.Wrap
+                        color: stranica.priglushennyy
                     }
                 }
-
-                Label {
-                    objectName: "oshibka"
-                    Layout.fillWidth: true
-                    text: stranica.telefon.oshibka
-                    visible: text !== ""
-                    color: "#c8392f"
-                    wrapMode: Text.WordWrap
-                }
             }
+        }
+    }
+
+    // A code is offered only while the page can be seen, a new one each time.
+    onVisibleChanged: visible ? telefon.novyy_qr() : telefon.ubrat_qr()
+    Component.onCompleted: if (visible) telefon.novyy_qr()
+
+    Connections {
+        target: stranica.telefon
+        // Paired, port unknown: the host stays, the port is typed after it,
+        // and the next click connects rather than pairs again.
+        function onNuzhenPort(hozyain) {
+            poleAdresa.text = hozyain + ":"
+            poleKoda.text = ""
+            poleAdresa.forceActiveFocus()
         }
     }
 }
