@@ -6,7 +6,8 @@
 // sound. Measured from /proc:
 //   1. at rest on each page: CPU (percent of one core over 10 s) and the
 //      frames the window draws per second;
-//   2. mirroring an 864x1920 30 fps clip from the stand-in phone: CPU in
+//   2. mirroring 864x1920 30 fps clips (a still screen, a moving picture)
+//      from the stand-in phone: CPU in
 //      total and per thread, in alternating rounds with the same clip
 //      decoded and converted to RGB24 by the ffmpeg command on one thread,
 //      and the ratio of our threads (all but Mesa's) to that floor.
@@ -68,6 +69,16 @@ vorelan::Ekran *najti_ekran(QQuickItem *element)
     return nullptr;
 }
 
+QQuickItem *najti_panel(QQuickItem *element)
+{
+    if (element->objectName() == QLatin1String("panel"))
+        return element;
+    for (QQuickItem *rebenok : element->childItems())
+        if (auto *p = najti_panel(rebenok))
+            return p;
+    return nullptr;
+}
+
 // Once ready prints "gotovo"; then answers each line on stdin with the
 // number of frames drawn so far.
 void otvechat(QQuickWindow *okno)
@@ -100,7 +111,7 @@ void po_zapusku()
             auto *okno = qobject_cast<QQuickWindow *>(w);
             if (!okno || !okno->isExposed())
                 continue;
-            auto *panel = okno->contentItem()->findChild<QQuickItem *>("panel");
+            auto *panel = najti_panel(okno->contentItem());
             auto *telefon = okno->property("tekushchiyTelefon").value<QObject *>();
             if (!panel || !telefon || telefon->property("zanyat").toBool())
                 return;
@@ -260,6 +271,15 @@ private:
     QProcess p_;
 };
 
+// The text padded to a width in characters (the page names are Cyrillic).
+std::string shirinoy(const std::string &tekst, int shirina)
+{
+    int simvolov = 0;
+    for (unsigned char c : tekst)
+        simvolov += (c & 0xC0) != 0x80;
+    return tekst + std::string(std::size_t(std::max(0, shirina - simvolov)), ' ');
+}
+
 double procent(long long tiki, double sekund)
 {
     return 100.0 * double(tiki) / double(sysconf(_SC_CLK_TCK)) / sekund;
@@ -316,86 +336,17 @@ pid_t zapustit_xvfb(std::string &displey)
     return pid;
 }
 
-int izmerit()
+// Mirroring the clip, in rounds alternating with the ffmpeg command
+// decoding and converting the same clip. Returns non-zero on a failure.
+int translyaciya(vorelan::test::PodstavnoyAdb &adb, const std::string &klip, const char *chto)
 {
-    QTemporaryDir papka;
-    const std::string p = papka.path().toStdString();
-    const std::string klip = p + "/klip.h264";
-    std::printf("making a %dx%d %d fps H.264 clip of %d s with ffmpeg...\n", SHIRINA, VYSOTA, FPS, SEKUND_KLIPA);
-    std::fflush(stdout);
-    if (zapustit({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                  "testsrc2=size=" + std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA) +
-                      ":rate=" + std::to_string(FPS),
-                  "-t", std::to_string(SEKUND_KLIPA), "-c:v", "libx264", "-preset", "veryfast", "-tune",
-                  "zerolatency", "-bf", "0", "-g", std::to_string(2 * FPS), "-b:v", "8M", "-pix_fmt",
-                  "yuv420p", "-f", "h264", klip}) != 0) {
-        std::fprintf(stderr, "ffmpeg could not make the clip\n");
-        return 1;
-    }
-
-    std::string displey;
-    const pid_t xvfb = zapustit_xvfb(displey);
-    if (!xvfb) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    setenv("DISPLAY", displey.c_str(), 1);
-    vorelan::test::ServerPulse pulse;
-    const QString oshibka_pulse = pulse.zapustit();
-    if (!oshibka_pulse.isEmpty()) {
-        std::fprintf(stderr, "PulseAudio: %s\n", qPrintable(oshibka_pulse));
-        ::kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-        return 1;
-    }
-    setenv("HOME", p.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (p + "/.config").c_str(), 1);
-    if (!vorelan::test::rabotat_s_faylom_servera(p)) {
-        std::fprintf(stderr, "no working folder\n");
-        return 1;
-    }
-    vorelan::test::PodstavnoyAdb adb;
     int kod = 0;
-
-    // 1. At rest.
-    struct Stranica {
-        const char *imya;
-        int razdel;
-        bool telefon;
-    };
-    const Stranica stranicy[] = {{"Обзор", 0, true},
-                                 {"Файлы", 1, true},
-                                 {"Экран", 2, true},
-                                 {"Сопряжение", 3, true},
-                                 {"no phone (connection page)", 0, false}};
-    std::printf("\nat rest, %d s per page, after 3 s of settling (target: <= 1 %% of one core, 0 frames/s)\n",
-                POKOY_S);
-    for (const Stranica &s : stranicy) {
-        telefon_v_seti(adb, s.telefon);
-        Programma prog;
-        if (!prog.zapustit(s.razdel, false)) {
-            std::printf("  %-28s the program did not get ready\n", s.imya);
-            kod = 1;
-            continue;
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const Snimok a = snyat(prog.pid());
-        const long ka = prog.kadry();
-        std::this_thread::sleep_for(std::chrono::seconds(POKOY_S));
-        const Snimok b = snyat(prog.pid());
-        const long kb = prog.kadry();
-        std::printf("  %-28s CPU %6.2f %% of one core, %7.1f frames/s\n", s.imya,
-                    procent(b.vsego - a.vsego, POKOY_S), double(kb - ka) / POKOY_S);
-        std::fflush(stdout);
-    }
-
-    // 2. Mirroring, in rounds alternating with the ffmpeg command.
     telefon_v_seti(adb, true);
     vorelan::test::pravila_translyacii(adb, {"--klip", klip, "--fps", std::to_string(FPS), "--povtoryat",
                                              "--zvuk-bez-konca", "--zvuk-vovremya"});
     adb.pravilo({"**"}, {});
-    std::printf("\nmirroring %dx%d at %d fps on the Screen page, sound into a null sink, %d rounds of %d s\n",
-                SHIRINA, VYSOTA, FPS, KRUGOV, KRUG_S);
+    std::printf("\nmirroring %s, %dx%d at %d fps, on the Screen page, sound into a null sink, %d rounds of %d s\n",
+                chto, SHIRINA, VYSOTA, FPS, KRUGOV, KRUG_S);
     if (Programma prog; !prog.zapustit(2, true)) {
         std::printf("  the broadcast did not show a picture\n");
         kod = 1;
@@ -457,6 +408,95 @@ int izmerit()
                     mediana(otnosheniya), *std::min_element(otnosheniya.begin(), otnosheniya.end()),
                     *std::max_element(otnosheniya.begin(), otnosheniya.end()), KRUGOV);
     }
+    std::fflush(stdout);
+    return kod;
+}
+
+bool sdelat_klip(const std::string &istochnik, const std::string &klip)
+{
+    std::printf("making a %dx%d %d fps H.264 clip of %d s (%s) with ffmpeg...\n", SHIRINA, VYSOTA, FPS,
+                SEKUND_KLIPA, istochnik.c_str());
+    std::fflush(stdout);
+    if (zapustit({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                  istochnik + "=size=" + std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA) +
+                      ":rate=" + std::to_string(FPS),
+                  "-t", std::to_string(SEKUND_KLIPA), "-c:v", "libx264", "-preset", "veryfast", "-tune",
+                  "zerolatency", "-bf", "0", "-g", std::to_string(2 * FPS), "-b:v", "8M", "-pix_fmt",
+                  "yuv420p", "-f", "h264", "-y", klip}) == 0)
+        return true;
+    std::fprintf(stderr, "ffmpeg could not make the clip\n");
+    return false;
+}
+
+int izmerit()
+{
+    QTemporaryDir papka;
+    const std::string p = papka.path().toStdString();
+    // A still screen (colour bars), as a phone mostly shows, and a moving
+    // picture that changes every pixel of every frame.
+    const std::string klip_stoit = p + "/stoit.h264", klip_dvizhetsya = p + "/dvizhetsya.h264";
+    if (!sdelat_klip("smptebars", klip_stoit) || !sdelat_klip("testsrc2", klip_dvizhetsya))
+        return 1;
+
+    std::string displey;
+    const pid_t xvfb = zapustit_xvfb(displey);
+    if (!xvfb) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", displey.c_str(), 1);
+    vorelan::test::ServerPulse pulse;
+    const QString oshibka_pulse = pulse.zapustit();
+    if (!oshibka_pulse.isEmpty()) {
+        std::fprintf(stderr, "PulseAudio: %s\n", qPrintable(oshibka_pulse));
+        ::kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        return 1;
+    }
+    setenv("HOME", p.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (p + "/.config").c_str(), 1);
+    if (!vorelan::test::rabotat_s_faylom_servera(p)) {
+        std::fprintf(stderr, "no working folder\n");
+        return 1;
+    }
+    vorelan::test::PodstavnoyAdb adb;
+    int kod = 0;
+
+    // 1. At rest.
+    struct Stranica {
+        const char *imya;
+        int razdel;
+        bool telefon;
+    };
+    const Stranica stranicy[] = {{"Обзор", 0, true},
+                                 {"Файлы", 1, true},
+                                 {"Экран", 2, true},
+                                 {"Сопряжение", 3, true},
+                                 {"no phone (connection page)", 0, false}};
+    std::printf("\nat rest, %d s per page, after 3 s of settling (target: <= 1 %% of one core, 0 frames/s)\n",
+                POKOY_S);
+    for (const Stranica &s : stranicy) {
+        telefon_v_seti(adb, s.telefon);
+        Programma prog;
+        if (!prog.zapustit(s.razdel, false)) {
+            std::printf("  %s the program did not get ready\n", shirinoy(s.imya, 28).c_str());
+            kod = 1;
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const Snimok a = snyat(prog.pid());
+        const long ka = prog.kadry();
+        std::this_thread::sleep_for(std::chrono::seconds(POKOY_S));
+        const Snimok b = snyat(prog.pid());
+        const long kb = prog.kadry();
+        std::printf("  %s CPU %6.2f %% of one core, %7.1f frames/s\n", shirinoy(s.imya, 28).c_str(),
+                    procent(b.vsego - a.vsego, POKOY_S), double(kb - ka) / POKOY_S);
+        std::fflush(stdout);
+    }
+
+    // 2. Mirroring.
+    kod |= translyaciya(adb, klip_stoit, "a still screen");
+    kod |= translyaciya(adb, klip_dvizhetsya, "a moving picture");
     std::fflush(stdout);
     ::kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
