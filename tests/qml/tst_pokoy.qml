@@ -60,8 +60,9 @@ TestCase {
         verify(o)
         tryVerify(function() { return !o.tekushchiyTelefon.zanyat }, 60000)
         compare(o.tekushchiyTelefon.podklyuchen, sTelefonom)
-        compare(findChild(o.contentItem, "stranicy").currentIndex, sTelefonom ? razdel : 4)
-        const faily = findChild(o.contentItem, "faily")
+        const stranicy = findChild(o.contentItem, "stranicy")
+        compare(stranicy.currentIndex, sTelefonom ? razdel : 4)
+        const faily = findChild(stranicy.children[1], "faily")
         tryVerify(function() { return !faily.zanyat }, 60000)
         // The pairing service listens all along, whatever the page.
         verify(o.tekushchayaSvyaz.ishchem)
