@@ -144,11 +144,12 @@ Item {
                             enabled: !stranica.telefon.zanyat
                             onClicked: stranica.telefon.po_kabelyu()
                         }
+                        // Spins only on the page shown: a hidden spinner keeps the window drawing.
                         BusyIndicator {
                             objectName: "zanyat"
                             Layout.preferredWidth: 24
                             Layout.preferredHeight: 24
-                            running: stranica.telefon.zanyat
+                            running: stranica.telefon.zanyat && stranica.visible
                             visible: stranica.telefon.zanyat
                         }
                     }

@@ -85,11 +85,12 @@ ColumnLayout {
             enabled: !ekran.zanyat
             onClicked: ekran.idyot ? ekran.ostanovit() : ekran.nachat()
         }
+        // Spins only on the page shown: a hidden spinner keeps the window drawing.
         BusyIndicator {
             objectName: "zanyatost"
             implicitWidth: 22
             implicitHeight: 22
-            running: ekran.zanyat
+            running: ekran.zanyat && stranica.visible
             visible: ekran.zanyat
         }
         Label {

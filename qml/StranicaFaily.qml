@@ -57,11 +57,12 @@ ColumnLayout {
             font.family: "monospace"
             elide: Text.ElideMiddle
         }
+        // Spins only on the page shown: a hidden spinner keeps the window drawing.
         BusyIndicator {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             visible: faily.zanyat
-            running: faily.zanyat
+            running: faily.zanyat && stranica.visible
         }
         Button {
             id: knopkaObnovit

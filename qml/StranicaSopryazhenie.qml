@@ -40,12 +40,17 @@ Item {
                     elide: Text.ElideRight
                     color: stranica.palitra.text
                 }
-                BusyIndicator {
+                // Listening lasts the whole run: a still mark, not a spinner,
+                // so that the window draws nothing while it waits.
+                Rectangle {
                     objectName: "indikator"
-                    Layout.preferredWidth: 22
-                    Layout.preferredHeight: 22
-                    running: stranica.svyaz.ishchem && !stranica.sprashivaem
-                    visible: running
+                    Layout.preferredWidth: 10
+                    Layout.preferredHeight: 10
+                    radius: 5
+                    color: "#2e9d57"
+                    visible: stranica.svyaz.ishchem && !stranica.sprashivaem
+                    Accessible.role: Accessible.Indicator
+                    Accessible.name: "Ждём телефон в сети"
                 }
             }
 

@@ -14,6 +14,7 @@ packages=(
   libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswresample-dev libswscale-dev
   ffmpeg libssl-dev openssl nlohmann-json3-dev libicu-dev
   pulseaudio pulseaudio-utils
+  xvfb libgl1-mesa-dri
   toybox iproute2 util-linux procps python3
   qt6-translations-l10n librsvg2-bin
   desktop-file-utils appstream dpkg-dev file

@@ -146,7 +146,21 @@ void Ekran::ustanovit_kadr(Kadr &&kadr)
     if (k.isNull())
         return;
     kartinka_ = std::move(k);
-    update();
+    // Each frame is painted once. A hidden item draws nothing; the newest
+    // frame is painted when it is shown again.
+    if (isVisible())
+        update();
+    else
+        ustarela_ = true;
+}
+
+void Ekran::itemChange(ItemChange izmenenie, const ItemChangeData &znachenie)
+{
+    if (izmenenie == ItemVisibleHasChanged && znachenie.boolValue && ustarela_) {
+        ustarela_ = false;
+        update();
+    }
+    ElementKartinki::itemChange(izmenenie, znachenie);
 }
 
 void Ekran::zapis_prervana(const QString &tekst)
@@ -178,8 +192,11 @@ void Ekran::paint(QPainter *painter)
     const int h = v_int(height());
     if (w <= 0 || h <= 0)
         return;
-    const QImage kopiya = kartinka_->copy(kartinka_->rect());
-    painter->drawImage(QRect(0, 0, w, h), kopiya, QRect(0, 0, kopiya.width(), kopiya.height()));
+    // The scene graph paints while the GUI thread waits for it (the sync
+    // step), so the picture is drawn as it is, without a copy. It is scaled
+    // down to the item's size here, which is far less to hand to the
+    // graphics card than the whole frame.
+    painter->drawImage(QRect(0, 0, w, h), *kartinka_, kartinka_->rect());
 }
 
 void Ekran::snimok(const QString &imya)

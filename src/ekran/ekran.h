@@ -62,8 +62,12 @@ public:
     bool est_translyaciya() const { return translyaciya_ != nullptr; }
     const std::shared_ptr<Translyaciya> &translyaciya() const { return translyaciya_; }
 
+protected:
+    void itemChange(ItemChange izmenenie, const ItemChangeData &znachenie) override;
+
 private:
     std::optional<QImage> kartinka_;
+    bool ustarela_ = false; // a frame came while the item was hidden
     QString papka_zapisi_; // the running recording's folder, as shown to the user
     // File work (a snapshot, a stopped recording's file) on a thread of its
     // own; the message is cleared meanwhile and then becomes the text it

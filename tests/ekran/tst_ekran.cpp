@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +51,17 @@ Kadr kadr_4x2()
         }
     return k;
 }
+
+// Counts the scene graph's paints of the picture.
+class SchyotnyyEkran : public Ekran {
+public:
+    int risovaniy = 0;
+    void paint(QPainter *painter) override
+    {
+        ++risovaniy;
+        Ekran::paint(painter);
+    }
+};
 
 } // namespace
 
@@ -217,6 +229,58 @@ private Q_SLOTS:
         }
         QVERIFY(blizko(holst.pixelColor(15, 10), Qt::blue));
         QCOMPARE(holst.pixelColor(30, 10), QColor(Qt::green));
+    }
+
+    // In a shown window each new frame is painted exactly once, and nothing
+    // else repaints the picture. A hidden item paints nothing and draws no
+    // frame of the window; shown again, it paints the newest frame once.
+    void odin_kadr_odno_risovanie()
+    {
+        QQuickWindow okno;
+        okno.resize(120, 100);
+        SchyotnyyEkran e;
+        e.setParentItem(okno.contentItem());
+        e.setSize(QSizeF(40, 80));
+        int kadrov = 0;
+        connect(&okno, &QQuickWindow::frameSwapped, &okno, [&] { ++kadrov; });
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QTRY_VERIFY(kadrov > 0);
+        QTest::qWait(200);
+
+        for (int i = 1; i <= 3; ++i) {
+            const int bylo = e.risovaniy;
+            kadrov = 0;
+            e.ustanovit_kadr(kadr_4x2());
+            QTRY_VERIFY(kadrov > 0);
+            QTest::qWait(300);
+            QCOMPARE(e.risovaniy, bylo + 1);
+        }
+        const QImage vid = okno.grabWindow();
+        QVERIFY(blizko(vid.pixelColor(10, 40), Qt::red));
+        QVERIFY(blizko(vid.pixelColor(30, 40), Qt::blue));
+
+        // Something else in the window changes: a frame without a paint.
+        int bylo = e.risovaniy;
+        kadrov = 0;
+        okno.setColor(Qt::darkGreen);
+        QTRY_VERIFY(kadrov > 0);
+        QTest::qWait(300);
+        QCOMPARE(e.risovaniy, bylo);
+
+        e.setVisible(false);
+        QTest::qWait(300);
+        kadrov = 0;
+        bylo = e.risovaniy;
+        e.ustanovit_kadr(kadr_4x2());
+        e.ustanovit_kadr(kadr_4x2());
+        QTest::qWait(500);
+        QCOMPARE(kadrov, 0);
+        QCOMPARE(e.risovaniy, bylo);
+        e.setVisible(true);
+        QTRY_VERIFY(kadrov > 0);
+        QTest::qWait(300);
+        QCOMPARE(e.risovaniy, bylo + 1);
     }
 
     // The GUI thread is held up while the video thread converts frames: one

@@ -45,14 +45,14 @@ Item {
             o.svyaz.ishchem = true
             verify(!korobka.visible)
             verify(podskazka.visible)
-            verify(indikator.running)
+            verify(indikator.visible)
 
             o.svyaz.telefon = "Пиксель"
             o.svyaz.kod = "6173CF9D"
             o.svyaz.oshibka = "старая ошибка"
             verify(korobka.visible)
             verify(!podskazka.visible)
-            verify(!indikator.running)
+            verify(!indikator.visible)
             compare(findChild(o.stranica, "kod").text, "6173CF9D")
             compare(findChild(o.stranica, "imyaTelefona").text, "Пиксель")
             // An older error stays visible below the box.
