@@ -195,10 +195,13 @@ private Q_SLOTS:
             imena << QString::fromLatin1(mo.method(i).name());
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
                                      "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
+                                     "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged",
                                      "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
-                                     "setPeredacha", "setProgress", "setHod", "obnovit", "otkryt", "naverkh",
+                                     "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
+                                     "setProchitano", "obnovit", "otkryt", "naverkh",
                                      "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
-                                     "otmenit"}));
+                                     "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
+                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya"}));
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));
@@ -415,6 +418,23 @@ private Q_SLOTS:
         for (const auto &e : razobrat_vyvod(vyvod.toStdString()))
             poluchennye << q(e.imya);
         QCOMPARE(poluchennye, imena);
+    }
+
+    // Letters written in two bytes are lowered from a table; a text that
+    // also holds a three-byte character goes to ICU whole. Both agree on
+    // every such letter, between others and at the end of a word.
+    void nizhniy_registr_kak_v_icu()
+    {
+        QCOMPARE(q(v_nizhniy_registr("ЁЛКА Σ ΟΔΟΣ İx")), q(v_nizhniy_registr("ЁЛКА Σ ΟΔΟΣ İx€")).chopped(1));
+        QCOMPARE(q(v_nizhniy_registr("ΟΔΟΣ")), QString("οδος"));
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            const std::string bukva{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+            for (const std::string &slovo : {"A" + bukva + "b", "A" + bukva, bukva}) {
+                const std::string tablica = v_nizhniy_registr(slovo);
+                const std::string icu = v_nizhniy_registr(slovo + "€");
+                QVERIFY2(tablica + "€" == icu, qPrintable(QString::number(uint(c), 16)));
+            }
+        }
     }
 
     void vyvod_celikom_data()
