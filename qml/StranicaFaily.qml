@@ -1,6 +1,7 @@
 import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
@@ -230,10 +231,35 @@ ColumnLayout {
 
                 contentItem: RowLayout {
                     spacing: 10
-                    Label {
-                        text: stroka.polya[0] === "d" ? "▸" : "·"
-                        color: stranica.palitra.highlight
-                        font.weight: Font.DemiBold
+                    // The desktop theme's icon, or a drawn one when it has none.
+                    Item {
+                        objectName: "ikonka"
+                        readonly property string imya: faily.ikonka(stroka.modelData)
+                        readonly property string vid: faily.vid(stroka.modelData)
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        IconImage {
+                            anchors.fill: parent
+                            visible: parent.imya !== ""
+                            name: parent.imya
+                            sourceSize: Qt.size(20, 20)
+                        }
+                        Rectangle {
+                            objectName: "risunok"
+                            anchors.centerIn: parent
+                            visible: parent.imya === ""
+                            width: parent.vid === "papka" ? 18 : 14
+                            height: parent.vid === "papka" ? 14 : 18
+                            radius: 2
+                            color: ({ papka: "#e0a526", izobrazhenie: "#3f8fd2", video: "#b04ad0", zvuk: "#2fa86a",
+                                      arhiv: "#a0764a", dokument: "#5b6f86" })[parent.vid] || stranica.priglushennyy
+                            Label {
+                                anchors.centerIn: parent
+                                text: ({ izobrazhenie: "▣", video: "▶", zvuk: "♪", arhiv: "▤", dokument: "≡" })[parent.parent.vid] || ""
+                                color: "white"
+                                font.pixelSize: 10
+                            }
+                        }
                     }
                     Label {
                         Layout.fillWidth: true

@@ -1,10 +1,14 @@
 #include "faily.h"
 
+#include "ikonki.h"
+
 #include "operacii.h"
 #include "peredachi.h"
 #include "operaciya.h"
 #include "skachivanie.h"
 #include "spisok.h"
+
+#include <QIcon>
 
 namespace vorelan {
 
@@ -279,6 +283,29 @@ void Faily::udalit_vybrannoe()
     zapustit([puti = std::move(puti), tekushchaya = put().toStdString()] {
         return udalit_neskolko(puti, tekushchaya);
     });
+}
+
+namespace {
+
+VidFayla vid_zapisi(const QString &zapis)
+{
+    const QStringList polya = zapis.split(QChar(RAZDELITEL));
+    return vid_fayla(polya.value(1).toStdString(), polya.value(0) == QLatin1String("d"));
+}
+
+} // namespace
+
+QString Faily::ikonka(const QString &zapis) const
+{
+    const auto v = vid_zapisi(zapis);
+    const QString imya = QString::fromLatin1(v.ikonka.data(), qsizetype(v.ikonka.size()));
+    return QIcon::hasThemeIcon(imya) ? imya : QString();
+}
+
+QString Faily::vid(const QString &zapis) const
+{
+    const auto v = vid_zapisi(zapis);
+    return QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size()));
 }
 
 } // namespace vorelan

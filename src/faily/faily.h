@@ -73,6 +73,10 @@ public:
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
     Q_INVOKABLE QString vopros_udaleniya() const;
+    // The icon of an entry text: the theme's name for it, or, when the
+    // desktop's icon theme has none, an empty text and the kind in `vid`.
+    Q_INVOKABLE QString ikonka(const QString &zapis) const;
+    Q_INVOKABLE QString vid(const QString &zapis) const;
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
