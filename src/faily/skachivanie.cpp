@@ -220,6 +220,7 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
     if (!imya_gotovoy)
         return {ItogPeredachi::oshibka, imya_gotovoy.oshibka()};
     imya_itoga = *imya_gotovoy;
+    hod.imya = imya; // the whole folder is done
     hod.sdelano = vsego;
     hod.nomer = hod.iz;
     soobshchit(hod);
