@@ -1,6 +1,7 @@
 import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
@@ -10,9 +11,7 @@ ColumnLayout {
     required property SystemPalette palitra
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
-    // The selected entry's four fields, or null.
-    readonly property var vybrannyy: spisok.currentIndex >= 0 && spisok.currentIndex < faily.zapisi.length
-                                     ? faily.zapisi[spisok.currentIndex].split("\u0001") : null
+    readonly property int vybrano: faily.vybrannye.length
     readonly property string papkaZagruzok: mestnyyPut(StandardPaths.writableLocation(StandardPaths.DownloadLocation))
 
     // A local file URL as a path. The URL text keeps characters such as "%"
@@ -86,17 +85,16 @@ ColumnLayout {
         Button {
             objectName: "skachat"
             text: "Скачать"
-            enabled: !faily.zanyat && stranica.vybrannyy !== null && stranica.vybrannyy[0] === "f"
-            onClicked: faily.skachat(stranica.vybrannyy[1], stranica.papkaZagruzok)
+            enabled: !faily.zanyat && stranica.vybrano > 0
+            onClicked: faily.skachat_vybrannoe(stranica.papkaZagruzok)
         }
         Button {
             id: knopkaUdalit
             objectName: "udalit"
             text: "Удалить"
-            enabled: !faily.zanyat && stranica.vybrannyy !== null
+            enabled: !faily.zanyat && stranica.vybrano > 0
             onClicked: {
-                dialogUdaleniya.imya = stranica.vybrannyy[1]
-                dialogUdaleniya.papka = stranica.vybrannyy[0] === "d"
+                dialogUdaleniya.tekst = faily.vopros_udaleniya()
                 dialogUdaleniya.open()
             }
         }
@@ -167,11 +165,47 @@ ColumnLayout {
             anchors.fill: parent
             clip: true
             model: faily.zapisi
+            // The focus row and the selection live in the backend, which
+            // clears them for a new listing; the view follows its focus row.
             currentIndex: -1
+            onModelChanged: currentIndex = faily.tekushchaya
+            Connections {
+                target: faily
+                function onTekushchayaChanged() { spisok.currentIndex = faily.tekushchaya }
+            }
+            keyNavigationEnabled: false
+            focus: true
             Accessible.name: "Содержимое папки " + faily.put
-            // A new listing may hold another entry at the selected row.
-            onModelChanged: currentIndex = -1
             ScrollBar.vertical: ScrollBar {}
+
+            readonly property int naStranice: Math.max(1, Math.floor(height / 40) - 1)
+            Keys.onPressed: event => {
+                const t = faily.tekushchaya
+                let kuda = -2
+                if (event.key === Qt.Key_Down)
+                    kuda = t + 1
+                else if (event.key === Qt.Key_Up)
+                    kuda = Math.max(t - 1, 0)
+                else if (event.key === Qt.Key_Home)
+                    kuda = 0
+                else if (event.key === Qt.Key_End)
+                    kuda = count - 1
+                else if (event.key === Qt.Key_PageDown)
+                    kuda = t + naStranice
+                else if (event.key === Qt.Key_PageUp)
+                    kuda = Math.max(t - naStranice, 0)
+                if (kuda !== -2) {
+                    faily.peremestit(kuda, event.modifiers)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
+                    faily.pereklyuchit()
+                    event.accepted = true
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && t >= 0 && t < count
+                           && faily.zapisi[t].startsWith("d\u0001")) {
+                    faily.otkryt(faily.zapisi[t].split("\u0001")[1])
+                    event.accepted = true
+                }
+            }
 
             delegate: ItemDelegate {
                 id: stroka
@@ -180,20 +214,53 @@ ColumnLayout {
                 readonly property var polya: modelData.split("\u0001")
 
                 width: ListView.view.width
-                highlighted: ListView.isCurrentItem
+                highlighted: faily.vybrannye.indexOf(index) >= 0
                 Accessible.name: (polya[0] === "d" ? "Папка " : "Файл ") + polya[1]
-                onClicked: spisok.currentIndex = index
-                onDoubleClicked: {
-                    if (polya[0] === "d")
-                        faily.otkryt(polya[1])
+
+                // Clicks with Ctrl and Shift, which the delegate's own signals do not carry.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: mouse => {
+                        faily.vybrat(stroka.index, mouse.modifiers)
+                        spisok.forceActiveFocus()
+                    }
+                    onDoubleClicked: {
+                        if (stroka.polya[0] === "d")
+                            faily.otkryt(stroka.polya[1])
+                    }
                 }
 
                 contentItem: RowLayout {
                     spacing: 10
-                    Label {
-                        text: stroka.polya[0] === "d" ? "▸" : "·"
-                        color: stranica.palitra.highlight
-                        font.weight: Font.DemiBold
+                    // The desktop theme's icon, or a drawn one when it has none.
+                    Item {
+                        objectName: "ikonka"
+                        readonly property string imya: faily.ikonka(stroka.modelData)
+                        readonly property string vid: faily.vid(stroka.modelData)
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        IconImage {
+                            anchors.fill: parent
+                            visible: parent.imya !== ""
+                            name: parent.imya
+                            sourceSize: Qt.size(20, 20)
+                        }
+                        Rectangle {
+                            objectName: "risunok"
+                            anchors.centerIn: parent
+                            visible: parent.imya === ""
+                            width: parent.vid === "papka" ? 18 : 14
+                            height: parent.vid === "papka" ? 14 : 18
+                            radius: 2
+                            color: ({ papka: "#e0a526", izobrazhenie: "#3f8fd2", video: "#b04ad0", zvuk: "#2fa86a",
+                                      arhiv: "#a0764a", dokument: "#5b6f86" })[parent.vid] || stranica.priglushennyy
+                            Label {
+                                anchors.centerIn: parent
+                                text: ({ izobrazhenie: "▣", video: "▶", zvuk: "♪", arhiv: "▤", dokument: "≡" })[parent.parent.vid] || ""
+                                color: "white"
+                                font.pixelSize: 10
+                            }
+                        }
                     }
                     Label {
                         Layout.fillWidth: true
@@ -210,6 +277,14 @@ ColumnLayout {
                     }
                 }
             }
+        }
+
+        Label {
+            objectName: "pusto"
+            anchors.centerIn: parent
+            text: "Папка пуста"
+            color: stranica.priglushennyy
+            visible: faily.prochitano && spisok.count === 0
         }
     }
 
@@ -270,6 +345,12 @@ ColumnLayout {
         onActivated: faily.naverkh()
     }
     Shortcut {
+        objectName: "klavishaVse"
+        sequence: StandardKey.SelectAll
+        enabled: stranica.visible && !dialogPapki.visible
+        onActivated: faily.vybrat_vse()
+    }
+    Shortcut {
         objectName: "klavishaUdalit"
         sequence: StandardKey.Delete
         enabled: stranica.visible && knopkaUdalit.enabled
@@ -279,16 +360,14 @@ ColumnLayout {
     Dialog {
         id: dialogUdaleniya
         objectName: "dialogUdaleniya"
-        property string imya: ""
-        property bool papka: false
-        readonly property string tekst: (papka ? "Папка «" : "Файл «") + imya + "» и всё внутри"
+        property string tekst: ""
 
         title: "Удалить с телефона"
         anchors.centerIn: Overlay.overlay
         modal: true
         width: 440
         standardButtons: Dialog.Ok | Dialog.Cancel
-        onAccepted: faily.udalit(imya, papka)
+        onAccepted: faily.udalit_vybrannoe()
 
         Label {
             id: nadpisUdaleniya

@@ -1,7 +1,9 @@
 // Parses and sorts a generated `ls -lA` listing of 100,000 entries, the way
-// the Files page does, and prints the time per 10,000 entries and the peak
-// memory of the process.
+// the Files page does, against the former parser in alternating rounds:
+// prints the time per 10,000 entries of both, their median ratio with its
+// spread, whether both give the same entries, and the peak memory.
 
+#include "prezhniy_spisok.h"
 #include "spisok.h"
 
 #include <sys/resource.h>
@@ -54,34 +56,69 @@ std::string sozdat_listing()
     return vyvod;
 }
 
+// One parse as the Files page does it: entries, then their texts.
+template <class Razobrat, class VStroku>
+std::vector<std::string> razobrat_vse(const std::string &vyvod, Razobrat razobrat, VStroku v_stroku_,
+                                      std::vector<bool> &tochnye)
+{
+    const auto elementy = razobrat(vyvod);
+    std::vector<std::string> teksty;
+    teksty.reserve(elementy.size());
+    tochnye.clear();
+    for (const auto &e : elementy) {
+        teksty.push_back(v_stroku_(e));
+        tochnye.push_back(e.tochnoe && e.razmer_tochnyy);
+    }
+    return teksty;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 } // namespace
 
 int main()
 {
     const std::string vyvod = sozdat_listing();
     const long pik_do = pik_kib();
-    std::vector<double> vremena;
+    constexpr int RAUNDOV = 15;
+    std::vector<double> nashi, prezhnie, otn;
     size_t zapisey = 0;
-    for (int prohod = 0; prohod < 7; ++prohod) {
-        const auto nachalo = std::chrono::steady_clock::now();
-        const auto elementy = razobrat_vyvod(vyvod);
-        std::vector<std::string> teksty;
-        teksty.reserve(elementy.size());
-        for (const auto &e : elementy)
-            teksty.push_back(v_stroku(e));
-        const auto konec = std::chrono::steady_clock::now();
-        vremena.push_back(std::chrono::duration<double, std::milli>(konec - nachalo).count());
-        zapisey = teksty.size();
+    bool odinakovo = true;
+    for (int raund = 0; raund < RAUNDOV; ++raund) {
+        double t[2] = {0, 0};
+        std::vector<std::string> teksty[2];
+        std::vector<bool> tochnye[2];
+        for (int poryadok = 0; poryadok < 2; ++poryadok) {
+            const int kto = (raund + poryadok) % 2; // 0 ours, 1 the former code
+            const auto nachalo = std::chrono::steady_clock::now();
+            if (kto == 0)
+                teksty[0] = razobrat_vse(vyvod, razobrat_vyvod, v_stroku, tochnye[0]);
+            else
+                teksty[1] = razobrat_vse(vyvod, prezhniy::razobrat_vyvod, prezhniy::v_stroku, tochnye[1]);
+            t[kto] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - nachalo).count();
+        }
+        odinakovo = odinakovo && teksty[0] == teksty[1] && tochnye[0] == tochnye[1];
+        zapisey = teksty[0].size();
+        nashi.push_back(t[0] * 10000.0 / double(zapisey));
+        prezhnie.push_back(t[1] * 10000.0 / double(zapisey));
+        otn.push_back(t[0] / t[1]);
     }
-    std::sort(vremena.begin(), vremena.end());
-    const double mediana = vremena[vremena.size() / 2];
-    const double na_10000 = mediana * 10000.0 / double(zapisey);
-    std::printf("listing: %zu entries, %.1f MB of ls -lA text\n", zapisey, double(vyvod.size()) / 1e6);
-    std::printf("parse + sort + entry texts: median %.1f ms for all, %.2f ms per 10,000 entries "
-                "(best %.2f, worst %.2f; target < 20)\n",
-                mediana, na_10000, vremena.front() * 10000.0 / double(zapisey),
-                vremena.back() * 10000.0 / double(zapisey));
+    std::vector<double> s = otn, n = nashi;
+    std::sort(s.begin(), s.end());
+    std::sort(n.begin(), n.end());
+    std::printf("listing: %zu entries, %.1f MB of ls -lA text, %d rounds, order alternating\n", zapisey,
+                double(vyvod.size()) / 1e6, RAUNDOV);
+    std::printf("parse + sort + entry texts per 10,000 entries: ours median %.2f ms (best %.2f, worst %.2f; "
+                "target <= 10), former code median %.2f ms\n",
+                mediana(nashi), n.front(), n.back(), mediana(prezhnie));
+    std::printf("time ratio ours/former: median %.3f (spread %.3f..%.3f, middle half %.3f..%.3f)\n", mediana(otn),
+                s.front(), s.back(), s[s.size() / 4], s[(3 * s.size()) / 4]);
+    std::printf("same entries, order and flags as the former code: %s\n", odinakovo ? "yes" : "NO");
     std::printf("peak memory: %.1f MB (%.1f MB with the listing text alone)\n", double(pik_kib()) / 1024.0,
                 double(pik_do) / 1024.0);
-    return zapisey == size_t(ZAPISEY) ? 0 : 1;
+    return zapisey == size_t(ZAPISEY) && odinakovo ? 0 : 1;
 }

@@ -2,11 +2,15 @@
 // real bytes (a phone made of a local folder), ours against the plain
 // `adb pull` / `adb push` on the same file in alternating rounds. Prints
 // both throughputs per round, the median ratio with its spread, and what
-// watching the progress costs this process in CPU time.
+// watching the progress costs this process in CPU time. Then a folder of
+// 200 files of 1 MiB downloaded whole, ours (tree listing, recursive pull,
+// check, listing again) against a plain `adb pull -a` of the folder.
+// With the argument "papka" only the folder figure is made.
 //
 // Run inside scripts/v_seti.sh, like everything that starts adb.
 
 #include "peredachi.h"
+#include "skachivanie.h"
 #include "vypolnit_adb.h"
 
 #include <sys/resource.h>
@@ -31,6 +35,8 @@ namespace {
 
 constexpr std::uint64_t RAZMER = 256ull << 20;
 constexpr int RAUNDOV = 15;
+constexpr int FAYLOV_PAPKI = 200;
+constexpr int RAUNDOV_PAPKI = 11;
 
 double sekundy(Chasy::time_point s) { return std::chrono::duration<double>(Chasy::now() - s).count(); }
 
@@ -53,7 +59,7 @@ bool prostoy_adb(const std::vector<std::string> &argumenty)
 }
 
 // Bytes that do not compress and are not sparse.
-bool sozdat(const std::string &put)
+bool sozdat(const std::string &put, std::uint64_t razmer = RAZMER)
 {
     const int fd = ::open(put.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     if (fd < 0)
@@ -61,7 +67,7 @@ bool sozdat(const std::string &put)
     std::vector<std::uint64_t> blok(1 << 17);
     std::uint64_t x = 88172645463325252ull;
     bool ok = true;
-    for (std::uint64_t sdelano = 0; ok && sdelano < RAZMER; sdelano += blok.size() * 8) {
+    for (std::uint64_t sdelano = 0; ok && sdelano < razmer; sdelano += blok.size() * 8) {
         for (auto &v : blok) {
             x ^= x << 13;
             x ^= x >> 7;
@@ -101,9 +107,63 @@ void itogi_vremen(const char *chto, const Ryad &r)
                 chto, mediana(r.cpu), *std::max_element(r.cpu.begin(), r.cpu.end()));
 }
 
+// The folder figure; false when a download failed.
+bool papka_celikom(const std::string &koren)
+{
+    const std::string telefon = koren + "/papka_telefona", istochnik = telefon + "/Фото";
+    fs::create_directories(istochnik);
+    for (int i = 0; i < FAYLOV_PAPKI; ++i)
+        if (!sozdat(istochnik + "/IMG_" + std::to_string(1000 + i) + ".jpg", 1 << 20))
+            return false;
+    std::printf("folder of %d files of 1 MiB, %d rounds, order alternating\n", FAYLOV_PAPKI, RAUNDOV_PAPKI);
+    Ostanovka ostanovka;
+    const Soobshchit soobshchit = [](const Hod &h) { (void)tekst_hoda(h); };
+    std::vector<double> nashi, prostye;
+    const std::string kuda = koren + "/zagruzki";
+    bool ok = true;
+    for (int raund = 0; raund < RAUNDOV_PAPKI && ok; ++raund) {
+        for (int poryadok = 0; poryadok < 2 && ok; ++poryadok) {
+            const bool nash = (raund + poryadok) % 2 == 0;
+            fs::create_directories(kuda);
+            const auto s = Chasy::now();
+            if (nash) {
+                const auto itog = skachat_vybrannoe({{"Фото", true, {}}}, kuda, telefon, ostanovka, soobshchit);
+                ok = itog && itog->oshibki.empty();
+                nashi.push_back(sekundy(s));
+            } else {
+                ok = prostoy_adb({"pull", "-a", istochnik, kuda + "/Фото"});
+                prostye.push_back(sekundy(s));
+            }
+            std::error_code kod;
+            int faylov = 0;
+            for (const auto &e : fs::directory_iterator(kuda + "/Фото", kod))
+                faylov += e.is_regular_file() && e.file_size() == (1u << 20);
+            ok = ok && !kod && faylov == FAYLOV_PAPKI;
+            fs::remove_all(kuda);
+        }
+        if (ok)
+            std::printf("round %d: folder ours %.3f s / plain %.3f s\n", raund + 1, nashi.back(), prostye.back());
+    }
+    if (!ok) {
+        std::fprintf(stderr, "a folder download failed\n");
+        return false;
+    }
+    std::vector<double> otn;
+    for (size_t i = 0; i < nashi.size(); ++i)
+        otn.push_back(prostye[i] / nashi[i]);
+    std::vector<double> p = otn;
+    std::sort(p.begin(), p.end());
+    const double mb = FAYLOV_PAPKI;
+    std::printf("folder: ours median %.0f MiB/s, plain adb pull -a median %.0f MiB/s; throughput ratio ours/plain "
+                "median %.3f (spread %.3f..%.3f, middle half %.3f..%.3f; target >= 0.9)\n",
+                mb / mediana(nashi), mb / mediana(prostye), mediana(otn), p.front(), p.back(), p[p.size() / 4],
+                p[(3 * p.size()) / 4]);
+    return true;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     const char *adb = std::getenv("VORELAN_BENCH_ADB");
     const std::string papka_adb = adb ? adb : VORELAN_TELEFON_ADB;
@@ -114,6 +174,11 @@ int main()
     const std::string koren = shablon, telefon = koren + "/telefon", stol = koren + "/stol";
     fs::create_directories(telefon);
     fs::create_directories(stol);
+    if (argc > 1 && std::string(argv[1]) == "papka") {
+        const bool ok = papka_celikom(koren);
+        fs::remove_all(koren);
+        return ok ? 0 : 1;
+    }
     const std::string na_telefone = telefon + "/video.bin", na_stole = stol + "/video.bin";
     if (!sozdat(na_telefone) || !sozdat(na_stole)) {
         std::fprintf(stderr, "cannot write the 256 MiB files under %s\n", koren.c_str());
@@ -197,6 +262,7 @@ int main()
     const double v_sekundu = 1000.0 / double(SHAG_HODA.count());
     std::printf("one look: download %.1f us, upload %.1f us; at %.0f looks a second: %.4f %% and %.4f %% of one core\n",
                 stat_mks, proc_mks, v_sekundu, stat_mks * v_sekundu / 1e4, proc_mks * v_sekundu / 1e4);
+    ok = ok && papka_celikom(koren);
     fs::remove_all(koren);
     return ok ? 0 : 1;
 }

@@ -1,9 +1,14 @@
 #include "faily.h"
 
+#include "ikonki.h"
+
 #include "operacii.h"
 #include "peredachi.h"
 #include "operaciya.h"
+#include "skachivanie.h"
 #include "spisok.h"
+
+#include <QIcon>
 
 namespace vorelan {
 
@@ -52,7 +57,11 @@ void Faily::zapustit(Rabota rabota)
         *this, [rabota = std::move(rabota)]() mutable { return podgotovit(rabota()); },
         [](Faily &f, Primenyaemoe p) {
             f.setPut(p.put);
+            // Rows of another listing are other entries: nothing stays selected.
+            if (p.zapisi != f.zapisi())
+                f.primenit_vybor({});
             f.setZapisi(p.zapisi);
+            f.setProchitano(true);
             f.setSoobshchenie(p.soobshchenie);
             f.setOshibka(p.oshibki);
             f.netochnye_ = std::move(p.netochnye);
@@ -183,6 +192,120 @@ void Faily::udalit(const QString &imya, bool papka)
     zapustit([polnyy = soedinit(tekushchaya, i), tekushchaya, i, papka] {
         return vorelan::udalit(polnyy, tekushchaya, i, papka);
     });
+}
+
+void Faily::primenit_vybor(Vydelenie v)
+{
+    vybor_ = std::move(v);
+    setVybrannye(QList<int>(vybor_.stroki.begin(), vybor_.stroki.end()));
+    setTekushchaya(vybor_.tekushchaya);
+}
+
+void Faily::vybrat(int stroka, int modifikatory)
+{
+    primenit_vybor(shchelchok(vybor_, stroka, int(zapisi().size()), modifikatory & Qt::ControlModifier,
+                              modifikatory & Qt::ShiftModifier));
+}
+
+void Faily::peremestit(int kuda, int modifikatory)
+{
+    primenit_vybor(vorelan::peremestit(vybor_, kuda, int(zapisi().size()), modifikatory & Qt::ControlModifier,
+                                       modifikatory & Qt::ShiftModifier));
+}
+
+void Faily::pereklyuchit()
+{
+    primenit_vybor(vorelan::pereklyuchit(vybor_, int(zapisi().size())));
+}
+
+void Faily::vybrat_vse()
+{
+    primenit_vybor(vse_stroki(vybor_, int(zapisi().size())));
+}
+
+std::vector<Faily::Stroka> Faily::vybrannye_stroki() const
+{
+    std::vector<Stroka> stroki;
+    for (const int i : vybor_.stroki) {
+        if (i < 0 || i >= zapisi().size())
+            continue;
+        const QStringList polya = zapisi()[i].split(QChar(RAZDELITEL));
+        if (polya.size() >= 2)
+            stroki.push_back({polya[0] == QLatin1String("d"), polya[1].toStdString()});
+    }
+    return stroki;
+}
+
+QString Faily::vopros_udaleniya() const
+{
+    const auto stroki = vybrannye_stroki();
+    if (stroki.empty())
+        return {};
+    return QString::fromStdString(
+        vorelan::vopros_udaleniya(int(stroki.size()), stroki.front().imya, stroki.front().papka));
+}
+
+void Faily::skachat_vybrannoe(const QString &kuda)
+{
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || stroki.empty())
+        return;
+    std::vector<Vybrannoe> vybrannoe;
+    for (const auto &s : stroki) {
+        if (!imya_tochnoe(s.imya))
+            return;
+        std::optional<std::uint64_t> bayty;
+        if (const auto r = razmery_.find(s.imya); !s.papka && r != razmery_.end())
+            bayty = r->second;
+        vybrannoe.push_back({s.imya, s.papka, bayty});
+    }
+    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = kuda.toStdString(), tekushchaya = put().toStdString()](
+                           Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+        return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
+    });
+}
+
+void Faily::udalit_vybrannoe()
+{
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || stroki.empty())
+        return;
+    if (stroki.size() == 1) {
+        udalit(QString::fromStdString(stroki.front().imya), stroki.front().papka);
+        return;
+    }
+    std::vector<std::string> puti;
+    for (const auto &s : stroki) {
+        if (!imya_tochnoe(s.imya))
+            return;
+        puti.push_back(soedinit(put().toStdString(), s.imya));
+    }
+    zapustit([puti = std::move(puti), tekushchaya = put().toStdString()] {
+        return udalit_neskolko(puti, tekushchaya);
+    });
+}
+
+namespace {
+
+VidFayla vid_zapisi(const QString &zapis)
+{
+    const QStringList polya = zapis.split(QChar(RAZDELITEL));
+    return vid_fayla(polya.value(1).toStdString(), polya.value(0) == QLatin1String("d"));
+}
+
+} // namespace
+
+QString Faily::ikonka(const QString &zapis) const
+{
+    const auto v = vid_zapisi(zapis);
+    const QString imya = QString::fromLatin1(v.ikonka.data(), qsizetype(v.ikonka.size()));
+    return QIcon::hasThemeIcon(imya) ? imya : QString();
+}
+
+QString Faily::vid(const QString &zapis) const
+{
+    const auto v = vid_zapisi(zapis);
+    return QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size()));
 }
 
 } // namespace vorelan

@@ -5,6 +5,7 @@
 #include "ostanovka.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
+#include "vydelenie.h"
 
 #include <QObject>
 #include <QString>
@@ -21,6 +22,9 @@
 
 // While a download or send runs: `peredacha` is true, `progress` its done
 // share in tenths of a percent (-1: total unknown) and `hod` its text line.
+// `vybrannye` are the selected rows of `zapisi` (ascending), `tekushchaya`
+// the row with the keyboard focus; `prochitano` is true once `zapisi` holds
+// a folder actually read.
 #define FAILY_SVOYSTVA(X)                                   \
     X(QString, put, Put, QStringLiteral("/sdcard"))         \
     X(bool, zanyat, Zanyat, false)                          \
@@ -29,7 +33,10 @@
     X(QStringList, zapisi, Zapisi, {})                      \
     X(bool, peredacha, Peredacha, false)                    \
     X(int, progress, Progress, 0)                           \
-    X(QString, hod, Hod, {})
+    X(QString, hod, Hod, {})                                \
+    X(QList<int>, vybrannye, Vybrannye, {})                 \
+    X(int, tekushchaya, Tekushchaya, -1)                    \
+    X(bool, prochitano, Prochitano, false)
 
 namespace vorelan {
 
@@ -55,6 +62,22 @@ public:
     // Ends the running download or send; nothing when none runs.
     Q_INVOKABLE void otmenit();
 
+    // Selection: a click with the mouse's keyboard modifiers, a move of the
+    // focus by keys, Ctrl+Space, Ctrl+A.
+    Q_INVOKABLE void vybrat(int stroka, int modifikatory);
+    Q_INVOKABLE void peremestit(int kuda, int modifikatory);
+    Q_INVOKABLE void pereklyuchit();
+    Q_INVOKABLE void vybrat_vse();
+    // Everything selected, as one queue into `kuda`.
+    Q_INVOKABLE void skachat_vybrannoe(const QString &kuda);
+    // Everything selected, after the page asked `vopros_udaleniya()`.
+    Q_INVOKABLE void udalit_vybrannoe();
+    Q_INVOKABLE QString vopros_udaleniya() const;
+    // The icon of an entry text: the theme's name for it, or, when the
+    // desktop's icon theme has none, an empty text and the kind in `vid`.
+    Q_INVOKABLE QString ikonka(const QString &zapis) const;
+    Q_INVOKABLE QString vid(const QString &zapis) const;
+
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
 private:
@@ -68,6 +91,15 @@ private:
     // False, with the refusal shown, when the listing could not carry the
     // name exactly and an operation on it might reach another path.
     bool imya_tochnoe(const std::string &imya);
+    void primenit_vybor(Vydelenie v);
+    // The selected rows' kind and name.
+    struct Stroka {
+        bool papka;
+        std::string imya;
+    };
+    std::vector<Stroka> vybrannye_stroki() const;
+
+    Vydelenie vybor_;
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;

@@ -2,6 +2,7 @@
 
 #include "fayly.h"
 #include "tekst.h"
+#include "vydelenie.h"
 #include "vypolnit_adb.h"
 
 namespace vorelan {
@@ -35,6 +36,19 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 {
     const std::string komanda = std::string(papka ? "rm -rf" : "rm -f") + " " + v_kavychkah(polnyy_put);
     return vypolnit_i_perechitat({"shell", komanda}, tekushchaya, "Удалено: " + imya);
+}
+
+ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const std::string &tekushchaya)
+{
+    for (size_t i = 0; i < polnye_puti.size();) {
+        // rm -r does not follow links: a link goes, its target stays.
+        std::string komanda = "rm -rf";
+        for (; i < polnye_puti.size() && komanda.size() < 32768; ++i)
+            komanda += " " + v_kavychkah(polnye_puti[i]);
+        if (auto itog = vypolnit_adb({"shell", komanda}); !itog)
+            return oshibka(itog.oshibka());
+    }
+    return prochitat_papku(tekushchaya, "Удалено: " + elementov_tekstom(int(polnye_puti.size())));
 }
 
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,

@@ -18,6 +18,10 @@ namespace vorelan {
 ItogFaylov sozdat_papku(const std::string &polnyy_put, const std::string &tekushchaya);
 ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya, const std::string &imya,
                   bool papka);
+// Deletes several entries of `tekushchaya` (full paths) with as few shell
+// commands as their length allows; a folder goes with all it holds, a link
+// itself and not what it points to.
+ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const std::string &tekushchaya);
 // Downloads into the folder `kuda` (made when missing) with progress;
 // `bayty` is the listing's size of a regular file, checked at the end.
 ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,

@@ -7,6 +7,7 @@
 #include <unicode/casemap.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <numeric>
 
@@ -114,6 +115,7 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
 
     ElementPapki e;
     e.papka = prava.front() == 'd';
+    e.vid = prava.front();
     const auto bayty = chislo_bayt(razmer);
     e.bayty = bayty.value_or(0);
     e.razmer_tochnyy = bayty.has_value() && prava.front() == '-';
@@ -271,15 +273,10 @@ std::string razmer_tekstom(std::uint64_t bayty)
     return std::string(bufer, itog.ptr) + " " + edinica;
 }
 
-std::string v_nizhniy_registr(std::string_view tekst)
+namespace {
+
+std::string nizhniy_icu(std::string_view tekst)
 {
-    if (std::all_of(tekst.begin(), tekst.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string s(tekst);
-        for (char &c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return s;
-    }
     std::string s;
     s.reserve(tekst.size());
     icu::StringByteSink<std::string> priemnik(&s);
@@ -289,6 +286,50 @@ std::string v_nizhniy_registr(std::string_view tekst)
                               priemnik, nullptr, kod);
     if (U_FAILURE(kod))
         return std::string(tekst);
+    return s;
+}
+
+// Lower-case forms of the code points written in two bytes (Latin, Greek,
+// Cyrillic, Hebrew, Arabic...), taken from ICU once. In the root locale only
+// the capital sigma depends on the letters around it, so it is left out.
+constexpr char32_t SIGMA = 0x3A3;
+struct DvuhbaytovyeBukvy {
+    std::array<std::string, 0x800> nizhnie;
+    DvuhbaytovyeBukvy()
+    {
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            const char utf8[2] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+            nizhnie[c] = nizhniy_icu(std::string_view(utf8, 2));
+        }
+    }
+};
+
+} // namespace
+
+std::string v_nizhniy_registr(std::string_view tekst)
+{
+    static const DvuhbaytovyeBukvy bukvy;
+    std::string s;
+    s.reserve(tekst.size());
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const auto c = static_cast<unsigned char>(tekst[i]);
+        if (c < 0x80) {
+            s += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+            continue;
+        }
+        // Anything else (three or four bytes, broken sequences, sigma):
+        // ICU does the whole text.
+        if (c < 0xC2 || c > 0xDF || i + 1 >= tekst.size())
+            return nizhniy_icu(tekst);
+        const auto c2 = static_cast<unsigned char>(tekst[i + 1]);
+        if ((c2 & 0xC0) != 0x80)
+            return nizhniy_icu(tekst);
+        const char32_t kod = (char32_t(c & 0x1F) << 6) | (c2 & 0x3F);
+        if (kod == SIGMA)
+            return nizhniy_icu(tekst);
+        s += bukvy.nizhnie[kod];
+        ++i;
+    }
     return s;
 }
 

@@ -27,6 +27,8 @@ struct ElementPapki {
     // A regular file whose size field was a valid number: `bayty` is its
     // exact size (a link's is its target's length, a device's none).
     bool razmer_tochnyy = false;
+    // The first letter of the permissions: "-" file, "d" folder, "l" link...
+    char vid = '-';
 
     bool operator==(const ElementPapki &) const = default;
 };

@@ -62,6 +62,9 @@ size_t dlina_probela(std::string_view s, size_t i)
     const auto c = static_cast<uint8_t>(s[i]);
     if (c == ' ' || (c >= 0x09 && c <= 0x0D))
         return 1;
+    // Every other white space begins with one of these bytes.
+    if (c != 0xC2 && c != 0xE1 && c != 0xE2 && c != 0xE3)
+        return 0;
     const auto est = [&](std::string_view p) { return s.substr(i, p.size()) == p; };
     static constexpr std::string_view mnogobaytnye[] = {
         "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9",

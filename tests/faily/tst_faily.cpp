@@ -2,6 +2,7 @@
 // and real folders with awkward names listed by toybox's ls.
 
 #include "faily.h"
+#include "ikonki.h"
 #include "operacii.h"
 #include "podstavnoy_adb.h"
 #include "spisok.h"
@@ -195,10 +196,13 @@ private Q_SLOTS:
             imena << QString::fromLatin1(mo.method(i).name());
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
                                      "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
+                                     "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged",
                                      "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
-                                     "setPeredacha", "setProgress", "setHod", "obnovit", "otkryt", "naverkh",
+                                     "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
+                                     "setProchitano", "obnovit", "otkryt", "naverkh",
                                      "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
-                                     "otmenit"}));
+                                     "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
+                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid"}));
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));
@@ -415,6 +419,63 @@ private Q_SLOTS:
         for (const auto &e : razobrat_vyvod(vyvod.toStdString()))
             poluchennye << q(e.imya);
         QCOMPARE(poluchennye, imena);
+    }
+
+    void ikonki_data()
+    {
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<bool>("papka");
+        QTest::addColumn<QString>("ikonka");
+        QTest::addColumn<QString>("vid");
+        QTest::newRow("folder") << "DCIM" << true << "folder" << "papka";
+        QTest::newRow("folder named like a photo") << "a.jpg" << true << "folder" << "papka";
+        QTest::newRow("photo") << "IMG_0001.jpg" << false << "image-x-generic" << "izobrazhenie";
+        QTest::newRow("upper-case ending") << "IMG_0001.HEIC" << false << "image-x-generic" << "izobrazhenie";
+        QTest::newRow("webp") << "Ёлка.webp" << false << "image-x-generic" << "izobrazhenie";
+        QTest::newRow("video") << "VID 1.mp4" << false << "video-x-generic" << "video";
+        QTest::newRow("audio") << "песня.Opus" << false << "audio-x-generic" << "zvuk";
+        QTest::newRow("archive") << "backup.tar.gz" << false << "package-x-generic" << "arhiv";
+        QTest::newRow("app") << "app.apk" << false << "package-x-generic" << "arhiv";
+        QTest::newRow("document") << "Договор.pdf" << false << "x-office-document" << "dokument";
+        QTest::newRow("text") << "notes.txt" << false << "x-office-document" << "dokument";
+        QTest::newRow("no ending") << "README" << false << "text-x-generic" << "drugoe";
+        QTest::newRow("hidden file") << ".nomedia" << false << "text-x-generic" << "drugoe";
+        QTest::newRow("dot at the end") << "a." << false << "text-x-generic" << "drugoe";
+        QTest::newRow("unknown ending") << "a.bin" << false << "text-x-generic" << "drugoe";
+        QTest::newRow("ending only in the middle") << "jpg.backup" << false << "text-x-generic" << "drugoe";
+    }
+    void ikonki()
+    {
+        QFETCH(QString, imya);
+        QFETCH(bool, papka);
+        QFETCH(QString, ikonka);
+        QFETCH(QString, vid);
+        const VidFayla v = vid_fayla(imya.toStdString(), papka);
+        QCOMPARE(QString::fromLatin1(v.ikonka.data(), qsizetype(v.ikonka.size())), ikonka);
+        QCOMPARE(QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size())), vid);
+        // The object gives the same kind for the entry text of the row.
+        Faily f;
+        const QString zapis = QString(papka ? "d" : "f") + QChar(RAZDELITEL) + imya + QChar(RAZDELITEL) +
+                              QChar(RAZDELITEL) + "2024-05-01 10:20";
+        QCOMPARE(f.vid(zapis), vid);
+        QVERIFY(f.ikonka(zapis) == ikonka || f.ikonka(zapis).isEmpty());
+    }
+
+    // Letters written in two bytes are lowered from a table; a text that
+    // also holds a three-byte character goes to ICU whole. Both agree on
+    // every such letter, between others and at the end of a word.
+    void nizhniy_registr_kak_v_icu()
+    {
+        QCOMPARE(q(v_nizhniy_registr("ЁЛКА Σ ΟΔΟΣ İx")), q(v_nizhniy_registr("ЁЛКА Σ ΟΔΟΣ İx€")).chopped(1));
+        QCOMPARE(q(v_nizhniy_registr("ΟΔΟΣ")), QString("οδος"));
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            const std::string bukva{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+            for (const std::string &slovo : {"A" + bukva + "b", "A" + bukva, bukva}) {
+                const std::string tablica = v_nizhniy_registr(slovo);
+                const std::string icu = v_nizhniy_registr(slovo + "€");
+                QVERIFY2(tablica + "€" == icu, qPrintable(QString::number(uint(c), 16)));
+            }
+        }
     }
 
     void vyvod_celikom_data()

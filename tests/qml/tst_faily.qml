@@ -48,7 +48,7 @@ TestCase {
         return s
     }
     function knopka(s, imya) { return findChild(s, imya) }
-    function vybrat(s, nomer) { findChild(s, "spisok").currentIndex = nomer }
+    function vybrat(s, nomer) { findChild(s, "faily").vybrat(nomer, Qt.NoModifier) }
     function stroka_spiska(s, nomer) {
         const spisok = findChild(s, "spisok")
         spisok.forceLayout()
@@ -69,7 +69,7 @@ TestCase {
         compare(findChild(s, "put").text, "/")
     }
 
-    function test_skachat_tolko_dlya_fayla() {
+    function test_skachat() {
         const s = otkryt()
         const f = findChild(s, "faily")
         const skachat = knopka(s, "skachat")
@@ -79,7 +79,7 @@ TestCase {
         verify(!udalit.enabled)
         mouseClick(stroka_spiska(s, 0)) // DCIM, a folder
         compare(findChild(s, "spisok").currentIndex, 0)
-        verify(!skachat.enabled)
+        verify(skachat.enabled)
         verify(udalit.enabled)
         mouseClick(stroka_spiska(s, 1)) // photo.jpg
         verify(skachat.enabled)
@@ -124,6 +124,61 @@ TestCase {
         verify(sostoyanie.visible)
         compare(sostoyanie.text, "Удалено: DCIM")
         verify(Qt.colorEqual(sostoyanie.color, Qt.rgba(sistemnaya.text.r, sistemnaya.text.g, sistemnaya.text.b, 0.6)))
+    }
+
+    // Ctrl and Shift with the mouse, Ctrl+A and the arrows select as in a
+    // file manager; the rows show it, and the delete question counts them.
+    function test_neskolko() {
+        podstavnoyAdb.sbrosit()
+        let listing = "total 8\n"
+        for (let i = 0; i < 6; ++i)
+            listing += stroka("-rw-rw----", "f" + i + ".jpg")
+        pravilo(["shell", "ls -lA '/sdcard'"], listing)
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.zapisi.length, 6)
+        const spisok = findChild(s, "spisok")
+        mouseClick(stroka_spiska(s, 1))
+        mouseClick(stroka_spiska(s, 3), undefined, undefined, Qt.LeftButton, Qt.ControlModifier)
+        compare(f.vybrannye, [1, 3])
+        mouseClick(stroka_spiska(s, 5), undefined, undefined, Qt.LeftButton, Qt.ShiftModifier)
+        compare(f.vybrannye, [3, 4, 5])
+        verify(stroka_spiska(s, 4).highlighted)
+        verify(!stroka_spiska(s, 1).highlighted)
+        compare(spisok.currentIndex, 5)
+        verify(spisok.activeFocus)
+        keyClick(Qt.Key_Up, Qt.ShiftModifier)
+        compare(f.vybrannye, [3, 4])
+        keyClick(Qt.Key_Home)
+        compare(f.vybrannye, [0])
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        compare(f.vybrannye, [0, 1, 2, 3, 4, 5])
+        mouseClick(knopka(s, "udalit"))
+        const dialog = findChild(s, "dialogUdaleniya")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.tekst, "Выбрано 6 элементов: удалить их, папки — со всем, что внутри")
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        compare(podstavnoyAdb.zhurnal().length, 1)
+    }
+
+    // An empty folder says so; a folder that could not be read does not.
+    function test_pustaya_papka() {
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], "ls: /sdcard: Permission denied\n", 1)
+        pravilo(["shell", "ls -lA '/sdcard/Пусто'"], "total 0\n")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 10000)
+        const pusto = findChild(s, "pusto")
+        verify(!pusto.visible)
+        f.otkryt("Пусто")
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/sdcard/Пусто")
+        verify(pusto.visible)
+        compare(pusto.text, "Папка пуста")
     }
 
     function test_dvoynoy_shchelchok() {

@@ -94,7 +94,7 @@ TestCase {
         // Nothing selected: nothing to ask about.
         keyClick(Qt.Key_Delete)
         verify(!dialog.visible)
-        findChild(s, "spisok").currentIndex = 1
+        findChild(s, "faily").vybrat(1, Qt.NoModifier)
         keyClick(Qt.Key_Delete)
         tryCompare(dialog, "opened", true, 5000)
         compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")

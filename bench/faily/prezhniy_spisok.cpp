@@ -1,0 +1,322 @@
+// The listing parser as it was before it was made faster, kept to compare
+// against: same entries, same order, and how much time each takes.
+
+#include "prezhniy_spisok.h"
+
+#include "tekst.h"
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace prezhniy {
+
+using namespace vorelan;
+
+namespace {
+
+size_t dlina_probela(std::string_view s, size_t i)
+{
+    const auto c = static_cast<uint8_t>(s[i]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
+    const auto est = [&](std::string_view p) { return s.substr(i, p.size()) == p; };
+    static constexpr std::string_view mnogobaytnye[] = {
+        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9",
+        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+    };
+    for (auto p : mnogobaytnye)
+        if (est(p))
+            return p.size();
+    if (i + 2 < s.size() && c == 0xE2 && static_cast<uint8_t>(s[i + 1]) == 0x80 &&
+        static_cast<uint8_t>(s[i + 2]) >= 0x80 && static_cast<uint8_t>(s[i + 2]) <= 0x8A)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+namespace {
+
+size_t propustit_probely(std::string_view s, size_t i)
+{
+    while (i < s.size()) {
+        const size_t n = dlina_probela(s, i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+// Cuts the field that starts at or after `i`; false when the line ends
+// before or right after it.
+bool otrezat_pole(std::string_view s, size_t &i, std::string_view &pole)
+{
+    i = propustit_probely(s, i);
+    if (i >= s.size())
+        return false;
+    const size_t nachalo = i;
+    while (i < s.size() && dlina_probela(s, i) == 0)
+        ++i;
+    if (i >= s.size())
+        return false;
+    pole = s.substr(nachalo, i - nachalo);
+    return true;
+}
+
+std::optional<std::uint64_t> chislo_bayt(std::string_view pole)
+{
+    if (!pole.empty() && pole.front() == '+')
+        pole.remove_prefix(1);
+    if (pole.empty())
+        return std::nullopt;
+    std::uint64_t znachenie = 0;
+    const auto [konec, kod] = std::from_chars(pole.data(), pole.data() + pole.size(), znachenie);
+    if (kod != std::errc() || konec != pole.data() + pole.size())
+        return std::nullopt;
+    return znachenie;
+}
+
+// Characters the listing cannot be trusted with: control characters (the
+// phone's ls prints them raw or replaced), U+FFFD (bytes that were not UTF-8
+// were lost on the way) and "/" (never part of a real name).
+bool somnitelnoe_imya(std::string_view imya)
+{
+    if (imya.empty() || imya == "." || imya == "..")
+        return true;
+    for (const char c : imya) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '/')
+            return true;
+    }
+    return imya.find("\xEF\xBF\xBD") != std::string_view::npos;
+}
+
+constexpr std::string_view STRELKA = " -> ";
+
+// A name on the phone's file systems has at most 255 bytes (765 once every
+// byte became U+FFFD), and ls prints short dates and times. Longer pieces are
+// not entries of a folder, and megabytes of them would stall the window that
+// lays them out.
+constexpr size_t NAIBOLSHEE_IMYA = 1024;
+constexpr size_t NAIBOLSHEE_POLE_DATY = 32;
+
+} // namespace
+
+std::optional<ElementPapki> razobrat_stroku(std::string_view s)
+{
+    if (nachinaetsya_s(s, "total "))
+        return std::nullopt;
+    if (propustit_probely(s, 0) >= s.size())
+        return std::nullopt;
+
+    std::string_view prava, ssylki, vladelec, gruppa, razmer, data, vremya;
+    size_t i = 0;
+    if (!otrezat_pole(s, i, prava) || !otrezat_pole(s, i, ssylki) || !otrezat_pole(s, i, vladelec) ||
+        !otrezat_pole(s, i, gruppa) || !otrezat_pole(s, i, razmer))
+        return std::nullopt;
+    // A device prints "major, minor" where the size goes.
+    const bool ustroystvo = !prava.empty() && (prava.front() == 'c' || prava.front() == 'b');
+    if (ustroystvo && razmer.size() > 1 && razmer.back() == ',') {
+        std::string_view minor;
+        if (!otrezat_pole(s, i, minor))
+            return std::nullopt;
+        razmer = {};
+    }
+    if (!otrezat_pole(s, i, data) || !otrezat_pole(s, i, vremya))
+        return std::nullopt;
+    if (data.size() > NAIBOLSHEE_POLE_DATY || vremya.size() > NAIBOLSHEE_POLE_DATY)
+        return std::nullopt;
+
+    // The phone's ls puts exactly one space between the time and the name,
+    // so white space after that belongs to the name, at either end.
+    i += dlina_probela(s, i);
+    if (i >= s.size())
+        return std::nullopt;
+    std::string_view chast_imeni = s.substr(i);
+
+    ElementPapki e;
+    e.papka = prava.front() == 'd';
+    const auto bayty = chislo_bayt(razmer);
+    e.bayty = bayty.value_or(0);
+    e.razmer_tochnyy = bayty.has_value() && prava.front() == '-';
+    e.data.reserve(data.size() + 1 + vremya.size());
+    e.data.append(data).append(" ").append(vremya);
+
+    std::string_view imya = chast_imeni;
+    if (prava.front() == 'l') {
+        const size_t pervaya = chast_imeni.find(STRELKA);
+        if (pervaya != std::string_view::npos) {
+            imya = chast_imeni.substr(0, pervaya);
+            if (chast_imeni.find(STRELKA, pervaya + 1) != std::string_view::npos) {
+                // More than one arrow: the size of a link is its target's
+                // length in bytes, which tells which arrow is ls's own.
+                const std::uint64_t cel = e.bayty;
+                const bool pomeshchaetsya = cel <= chast_imeni.size() - STRELKA.size();
+                const size_t gde = pomeshchaetsya ? chast_imeni.size() - cel - STRELKA.size() : 0;
+                if (pomeshchaetsya && chast_imeni.substr(gde, STRELKA.size()) == STRELKA)
+                    imya = chast_imeni.substr(0, gde);
+                else
+                    e.tochnoe = false;
+            }
+        }
+    }
+    if (imya.size() > NAIBOLSHEE_IMYA)
+        return std::nullopt;
+    e.imya = std::string(imya);
+    if (somnitelnoe_imya(e.imya))
+        e.tochnoe = false;
+    return e;
+}
+
+std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod)
+{
+    struct Stroka {
+        std::string_view tekst;
+        bool bez_cr; // a "\r" before its "\n" was removed
+    };
+    std::vector<Stroka> stroki;
+    size_t nachalo = 0;
+    size_t s_cr = 0, s_lf = 0;
+    while (nachalo < vyvod.size()) {
+        size_t konec = vyvod.find('\n', nachalo);
+        bool bez_cr = false;
+        std::string_view tekst;
+        if (konec == std::string_view::npos) {
+            tekst = vyvod.substr(nachalo);
+            konec = vyvod.size();
+        } else {
+            tekst = vyvod.substr(nachalo, konec - nachalo);
+            ++s_lf;
+            if (!tekst.empty() && tekst.back() == '\r') {
+                tekst.remove_suffix(1);
+                bez_cr = true;
+                ++s_cr;
+            }
+        }
+        stroki.push_back({tekst, bez_cr});
+        nachalo = konec + 1;
+    }
+    // Every line ending in "\r\n" means a terminal on the phone's side, and
+    // its ls then escapes awkward characters with "\". Some lines only: the
+    // "\r" of those belongs to their names.
+    const bool terminal = s_lf > 0 && s_cr == s_lf;
+    const bool smeshannye = s_cr > 0 && s_cr < s_lf;
+
+    std::vector<ElementPapki> elementy;
+    elementy.reserve(stroki.size());
+    for (const Stroka &stroka : stroki) {
+        auto e = razobrat_stroku(stroka.tekst);
+        if (!e) {
+            // A line that is not an entry after an entry may be the rest of
+            // that entry's name, broken by a line break.
+            if (!elementy.empty())
+                elementy.back().tochnoe = false;
+            continue;
+        }
+        if ((terminal && e->imya.find('\\') != std::string::npos) || (smeshannye && stroka.bez_cr))
+            e->tochnoe = false;
+        elementy.push_back(std::move(*e));
+    }
+
+    std::vector<std::string> klyuchi;
+    klyuchi.reserve(elementy.size());
+    for (const auto &e : elementy)
+        klyuchi.push_back(v_nizhniy_registr(e.imya));
+    std::vector<size_t> poryadok(elementy.size());
+    std::iota(poryadok.begin(), poryadok.end(), size_t{0});
+    // std::string compares as unsigned bytes; equal keys keep ls's order.
+    std::stable_sort(poryadok.begin(), poryadok.end(), [&](size_t a, size_t b) { return klyuchi[a] < klyuchi[b]; });
+
+    // One folder cannot hold two entries of the same name: where a name
+    // repeats, at least one is a piece of another name, and none can be told
+    // apart. Equal names have equal keys, so they sit in one run.
+    std::vector<size_t> seriya;
+    for (size_t i = 0; i < poryadok.size();) {
+        size_t j = i + 1;
+        while (j < poryadok.size() && klyuchi[poryadok[j]] == klyuchi[poryadok[i]])
+            ++j;
+        if (j - i > 1) {
+            seriya.assign(poryadok.begin() + std::ptrdiff_t(i), poryadok.begin() + std::ptrdiff_t(j));
+            std::sort(seriya.begin(), seriya.end(),
+                      [&](size_t a, size_t b) { return elementy[a].imya < elementy[b].imya; });
+            for (size_t k = 1; k < seriya.size(); ++k)
+                if (elementy[seriya[k]].imya == elementy[seriya[k - 1]].imya)
+                    elementy[seriya[k]].tochnoe = elementy[seriya[k - 1]].tochnoe = false;
+        }
+        i = j;
+    }
+    std::stable_partition(poryadok.begin(), poryadok.end(), [&](size_t k) { return elementy[k].papka; });
+
+    std::vector<ElementPapki> vyhod;
+    vyhod.reserve(elementy.size());
+    for (const size_t k : poryadok)
+        vyhod.push_back(std::move(elementy[k]));
+    return vyhod;
+}
+
+std::string v_stroku(const ElementPapki &e)
+{
+    std::string s;
+    const std::string razmer = e.papka ? std::string() : razmer_tekstom(e.bayty);
+    s.reserve(e.imya.size() + razmer.size() + e.data.size() + 4);
+    s += e.papka ? 'd' : 'f';
+    s += RAZDELITEL;
+    s += e.imya;
+    s += RAZDELITEL;
+    s += razmer;
+    s += RAZDELITEL;
+    s += e.data;
+    return s;
+}
+
+std::string razmer_tekstom(std::uint64_t bayty)
+{
+    double znachenie = static_cast<double>(bayty);
+    int znakov = 0;
+    const char *edinica = "Б";
+    if (bayty >= (std::uint64_t{1} << 30)) {
+        znachenie /= 1073741824.0;
+        znakov = 1;
+        edinica = "ГБ";
+    } else if (bayty >= (std::uint64_t{1} << 20)) {
+        znachenie /= 1048576.0;
+        znakov = 1;
+        edinica = "МБ";
+    } else if (bayty >= 1024) {
+        znachenie /= 1024.0;
+        edinica = "КБ";
+    }
+    // to_chars rounds the exact binary value to nearest, ties to even, and
+    // never consults the locale.
+    char bufer[64];
+    const auto itog = std::to_chars(bufer, bufer + sizeof bufer, znachenie, std::chars_format::fixed, znakov);
+    return std::string(bufer, itog.ptr) + " " + edinica;
+}
+
+std::string v_nizhniy_registr(std::string_view tekst)
+{
+    if (std::all_of(tekst.begin(), tekst.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string s(tekst);
+        for (char &c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    }
+    std::string s;
+    s.reserve(tekst.size());
+    icu::StringByteSink<std::string> priemnik(&s);
+    UErrorCode kod = U_ZERO_ERROR;
+    // "" is the root locale: the same mapping whatever the desktop's locale.
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(tekst.data(), static_cast<int32_t>(tekst.size())),
+                              priemnik, nullptr, kod);
+    if (U_FAILURE(kod))
+        return std::string(tekst);
+    return s;
+}
+
+} // namespace prezhniy

@@ -1,0 +1,79 @@
+#pragma once
+// Downloading what is selected in a phone folder: files and whole folders as
+// one queue with one progress line. A folder's tree is listed first with the
+// folder listing's own rules, so the progress knows every file and byte to
+// come and the result can be checked file by file. Blocking.
+
+#include "peredachi.h"
+#include "spisok.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorelan {
+
+// One file below a phone folder.
+struct FaylDereva {
+    std::string put;                    // below the folder, parts joined by "/"
+    std::optional<std::uint64_t> bayty; // exact size of a regular file; none for a link
+
+    bool operator==(const FaylDereva &) const = default;
+};
+
+// The files of the phone folder `koren` and of every folder below it, in
+// listing order, folder by folder. A name the listing cannot carry exactly
+// refuses the whole tree (the copy could not be checked, and a name such as
+// ".." would lead out of the target). Devices, pipes and sockets are left
+// out, as adb leaves them out.
+Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, const Ostanovka &ostanovka);
+
+// True when the relative path names something inside its folder: not empty,
+// not absolute, no empty, "." or ".." part.
+bool vnutri_papki(std::string_view otnositelnyy);
+
+// "imya" when nothing of that name is in `papka`, else "imya (2)", "imya (3)"...
+// `zanyato` tells whether a name is taken.
+template <class Zanyato>
+std::string svobodnoe_imya(const std::string &imya, Zanyato zanyato)
+{
+    if (!zanyato(imya))
+        return imya;
+    for (int n = 2;; ++n) {
+        std::string s = imya + " (" + std::to_string(n) + ")";
+        if (!zanyato(s))
+            return s;
+    }
+}
+
+// Moves `otkuda` into `papka` under the first free form of `imya`, never
+// replacing anything there. The name taken, or the error.
+Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
+                                                     const std::string &imya);
+
+// One selected entry of the shown folder.
+struct Vybrannoe {
+    std::string imya;
+    bool papka = false;
+    std::optional<std::uint64_t> bayty; // a file's exact size from the listing
+};
+
+// Downloads a whole phone folder into `kuda` under the first free form of its
+// name, with adb's own recursive pull into a hidden folder that gets the name
+// only once every listed file is there with its size. Cancelled or failed,
+// nothing of it is left. `fayly` is its tree; `imya_itoga` receives the name
+// it got. Progress counts the tree's files and bytes.
+ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda,
+                            const std::vector<FaylDereva> &fayly, std::string &imya_itoga, Ostanovka &ostanovka,
+                            const Soobshchit &soobshchit);
+
+// Downloads the selected entries of `tekushchaya` into `kuda` one after
+// another, then lists `tekushchaya` again. One entry alone fails with its own
+// error; in a longer queue a failure is noted and the queue goes on. A
+// cancel ends the current entry (nothing of it left) and the queue.
+ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std::string &kuda,
+                             const std::string &tekushchaya, Ostanovka &ostanovka, const Soobshchit &soobshchit);
+
+} // namespace vorelan

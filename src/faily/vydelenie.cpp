@@ -1,0 +1,100 @@
+#include "vydelenie.h"
+
+#include <algorithm>
+
+namespace vorelan {
+
+namespace {
+
+bool v_spiske(int stroka, int vsego) { return stroka >= 0 && stroka < vsego; }
+
+std::vector<int> otrezok(int a, int b)
+{
+    if (a > b)
+        std::swap(a, b);
+    std::vector<int> s;
+    s.reserve(size_t(b - a + 1));
+    for (int i = a; i <= b; ++i)
+        s.push_back(i);
+    return s;
+}
+
+std::vector<int> obedinit(const std::vector<int> &a, const std::vector<int> &b)
+{
+    std::vector<int> s;
+    s.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(s));
+    return s;
+}
+
+} // namespace
+
+Vydelenie shchelchok(Vydelenie v, int stroka, int vsego, bool ctrl, bool shift)
+{
+    if (!v_spiske(stroka, vsego))
+        return v;
+    const int yakor = v_spiske(v.yakor, vsego) ? v.yakor : stroka;
+    if (shift) {
+        v.stroki = ctrl ? obedinit(v.stroki, otrezok(yakor, stroka)) : otrezok(yakor, stroka);
+        v.yakor = yakor;
+    } else if (ctrl) {
+        const auto gde = std::lower_bound(v.stroki.begin(), v.stroki.end(), stroka);
+        if (gde != v.stroki.end() && *gde == stroka)
+            v.stroki.erase(gde);
+        else
+            v.stroki.insert(gde, stroka);
+        v.yakor = stroka;
+    } else {
+        v.stroki = {stroka};
+        v.yakor = stroka;
+    }
+    v.tekushchaya = stroka;
+    return v;
+}
+
+Vydelenie peremestit(Vydelenie v, int kuda, int vsego, bool ctrl, bool shift)
+{
+    if (vsego <= 0)
+        return v;
+    kuda = std::clamp(kuda, 0, vsego - 1);
+    if (ctrl && !shift) {
+        v.tekushchaya = kuda;
+        return v;
+    }
+    return shchelchok(std::move(v), kuda, vsego, ctrl, shift);
+}
+
+Vydelenie pereklyuchit(Vydelenie v, int vsego)
+{
+    if (!v_spiske(v.tekushchaya, vsego))
+        return v;
+    return shchelchok(std::move(v), v.tekushchaya, vsego, true, false);
+}
+
+Vydelenie vse_stroki(Vydelenie v, int vsego)
+{
+    v.stroki = vsego > 0 ? otrezok(0, vsego - 1) : std::vector<int>{};
+    return v;
+}
+
+std::string elementov_tekstom(int n)
+{
+    const int d100 = n % 100, d10 = n % 10;
+    const char *slovo = "элементов";
+    if (d100 < 11 || d100 > 14) {
+        if (d10 == 1)
+            slovo = "элемент";
+        else if (d10 >= 2 && d10 <= 4)
+            slovo = "элемента";
+    }
+    return std::to_string(n) + " " + slovo;
+}
+
+std::string vopros_udaleniya(int kolichestvo, const std::string &imya, bool papka)
+{
+    if (kolichestvo == 1)
+        return (papka ? "Папка «" : "Файл «") + imya + "» и всё внутри";
+    return "Выбрано " + elementov_tekstom(kolichestvo) + ": удалить их, папки — со всем, что внутри";
+}
+
+} // namespace vorelan

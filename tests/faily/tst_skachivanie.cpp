@@ -1,0 +1,407 @@
+// Several entries at once and whole folders: the selection rules and the
+// delete question as tables, folder downloads against a phone made of real
+// files (a tree with awkward names) and against the scripted adb (a slow
+// pull to cancel, a pull that breaks off, a copy that comes out short).
+
+#include "faily.h"
+#include "podstavnoy_adb.h"
+#include "skachivanie.h"
+#include "vydelenie.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vorelan;
+using namespace vorelan::test;
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+void dozhdatsya(Faily &f) { QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 60000); }
+
+QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
+
+// Puts the phone made of local files first on PATH while it lives.
+struct TelefonIzFaylov {
+    QByteArray stary_path = qgetenv("PATH");
+    TelefonIzFaylov() { qputenv("PATH", (papka_telefona() + ":" + QString::fromLocal8Bit(stary_path)).toLocal8Bit()); }
+    ~TelefonIzFaylov() { qputenv("PATH", stary_path); }
+};
+
+// Writes a file of `razmer` bytes that differ from file to file, dated `kogda`.
+void zapisat(const QString &put, int razmer, qint64 kogda)
+{
+    QDir().mkpath(QFileInfo(put).path());
+    QFile f(put);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray dannye(razmer, '\0');
+    for (int i = 0; i < razmer; ++i)
+        dannye[i] = char((i * 31 + put.size()) & 0xFF);
+    f.write(dannye);
+    f.close();
+    const timespec t[2] = {{kogda, 0}, {kogda, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(put).constData(), t, 0), 0);
+}
+
+// Every file below a folder with its contents and date, relative path first.
+QStringList opis(const QString &koren)
+{
+    QStringList vyhod;
+    QDirIterator it(koren, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString put = it.next();
+        const QFileInfo i(put);
+        QString s = QDir(koren).relativeFilePath(put);
+        if (i.isFile()) {
+            QFile f(put);
+            if (!f.open(QIODevice::ReadOnly))
+                return {"unreadable " + put};
+            struct stat st;
+            ::stat(QFile::encodeName(put).constData(), &st);
+            s += " " + QString::number(qHash(f.readAll())) + " " + QString::number(st.st_mtim.tv_sec);
+        } else {
+            s += "/";
+        }
+        vyhod << s;
+    }
+    vyhod.sort();
+    return vyhod;
+}
+
+QStringList soderzhimoe(const QString &papka)
+{
+    return QDir(papka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+std::string stroka_ls(const std::string &prava, std::uint64_t razmer, const std::string &imya)
+{
+    return prava + " 1 u0_a1 media_rw " + std::to_string(razmer) + " 2024-05-01 10:20 " + imya + "\n";
+}
+
+} // namespace
+
+class TstSkachivanie : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void vydelenie_data()
+    {
+        // Each step: 'k' click, 'c' Ctrl-click, 's' Shift-click, 'x' Ctrl+Shift-click,
+        // 'v' down arrow, 'V' Shift+down, 'C' Ctrl+down (focus only), ' ' Ctrl+Space,
+        // 'a' Ctrl+A; followed by the row for clicks.
+        QTest::addColumn<QString>("shagi");
+        QTest::addColumn<QList<int>>("stroki");
+        QTest::addColumn<int>("tekushchaya");
+        QTest::newRow("a click selects one") << "k3" << QList<int>{3} << 3;
+        QTest::newRow("another click replaces it") << "k3k5" << QList<int>{5} << 5;
+        QTest::newRow("ctrl adds and removes") << "k1c4c6c4" << QList<int>{1, 6} << 4;
+        QTest::newRow("shift selects from the anchor") << "k2s5" << QList<int>{2, 3, 4, 5} << 5;
+        QTest::newRow("shift upwards") << "k5s2" << QList<int>{2, 3, 4, 5} << 2;
+        QTest::newRow("shift again from the same anchor") << "k2s5s0" << QList<int>{0, 1, 2} << 0;
+        QTest::newRow("ctrl moves the anchor for shift") << "k0c4s6" << QList<int>{4, 5, 6} << 6;
+        QTest::newRow("ctrl+shift adds a range") << "k0c4x6" << QList<int>{0, 4, 5, 6} << 6;
+        QTest::newRow("shift with nothing before") << "s3" << QList<int>{3} << 3;
+        QTest::newRow("a click outside the list does nothing") << "k2k9" << QList<int>{2} << 2;
+        QTest::newRow("arrows move the selection") << "k2vv" << QList<int>{4} << 4;
+        QTest::newRow("shift+arrows extend it") << "k2VV" << QList<int>{2, 3, 4} << 4;
+        QTest::newRow("arrows stop at the end") << "k6vvv" << QList<int>{7} << 7;
+        QTest::newRow("ctrl+arrow moves the focus only") << "k2CC" << QList<int>{2} << 4;
+        QTest::newRow("ctrl+space toggles the focus row") << "k2CC " << QList<int>{2, 4} << 4;
+        QTest::newRow("ctrl+a selects all") << "k2a" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 2;
+        QTest::newRow("ctrl+click after ctrl+a") << "ac3" << QList<int>{0, 1, 2, 4, 5, 6, 7} << 3;
+    }
+    void vydelenie()
+    {
+        QFETCH(QString, shagi);
+        QFETCH(QList<int>, stroki);
+        QFETCH(int, tekushchaya);
+        constexpr int VSEGO = 8;
+        Vydelenie v;
+        for (qsizetype i = 0; i < shagi.size(); ++i) {
+            const char c = shagi[i].toLatin1();
+            const auto stroka = [&] { return shagi[++i].digitValue(); };
+            switch (c) {
+            case 'k': v = shchelchok(v, stroka(), VSEGO, false, false); break;
+            case 'c': v = shchelchok(v, stroka(), VSEGO, true, false); break;
+            case 's': v = shchelchok(v, stroka(), VSEGO, false, true); break;
+            case 'x': v = shchelchok(v, stroka(), VSEGO, true, true); break;
+            case 'v': v = peremestit(v, v.tekushchaya + 1, VSEGO, false, false); break;
+            case 'V': v = peremestit(v, v.tekushchaya + 1, VSEGO, false, true); break;
+            case 'C': v = peremestit(v, v.tekushchaya + 1, VSEGO, true, false); break;
+            case ' ': v = pereklyuchit(v, VSEGO); break;
+            case 'a': v = vse_stroki(v, VSEGO); break;
+            default: QFAIL("unknown step");
+            }
+        }
+        QCOMPARE(QList<int>(v.stroki.begin(), v.stroki.end()), stroki);
+        QCOMPARE(v.tekushchaya, tekushchaya);
+    }
+
+    void vopros_data()
+    {
+        QTest::addColumn<int>("skolko");
+        QTest::addColumn<bool>("papka");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("one file") << 1 << false << "Файл «a.jpg» и всё внутри";
+        QTest::newRow("one folder") << 1 << true << "Папка «a.jpg» и всё внутри";
+        QTest::newRow("2") << 2 << false << "Выбрано 2 элемента: удалить их, папки — со всем, что внутри";
+        QTest::newRow("5") << 5 << true << "Выбрано 5 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("11") << 11 << false << "Выбрано 11 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("21") << 21 << false << "Выбрано 21 элемент: удалить их, папки — со всем, что внутри";
+        QTest::newRow("112") << 112 << false << "Выбрано 112 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("1024") << 1024 << false << "Выбрано 1024 элемента: удалить их, папки — со всем, что внутри";
+    }
+    void vopros()
+    {
+        QFETCH(int, skolko);
+        QFETCH(bool, papka);
+        QFETCH(QString, tekst);
+        QCOMPARE(q(vopros_udaleniya(skolko, "a.jpg", papka)), tekst);
+    }
+
+    void vnutri_data()
+    {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<bool>("vnutri");
+        QTest::newRow("name") << "a.jpg" << true;
+        QTest::newRow("deeper") << "a/b c/d" << true;
+        QTest::newRow("dots in names") << "..a/b.." << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("up") << ".." << false;
+        QTest::newRow("up inside") << "a/../../b" << false;
+        QTest::newRow("here") << "a/./b" << false;
+        QTest::newRow("empty part") << "a//b" << false;
+        QTest::newRow("trailing slash") << "a/" << false;
+    }
+    void vnutri()
+    {
+        QFETCH(QString, put);
+        QFETCH(bool, vnutri);
+        QCOMPARE(vnutri_papki(put.toStdString()), vnutri);
+    }
+
+    void svobodnoe()
+    {
+        const std::set<std::string> zanyato{"DCIM", "DCIM (2)", "Фото"};
+        const auto est = [&](const std::string &s) { return zanyato.count(s) > 0; };
+        QCOMPARE(q(svobodnoe_imya("DCIM", est)), "DCIM (3)");
+        QCOMPARE(q(svobodnoe_imya("Фото", est)), "Фото (2)");
+        QCOMPARE(q(svobodnoe_imya("Camera", est)), "Camera");
+    }
+
+    // A tree of three levels with awkward names, downloaded twice: every file
+    // identical and dated, the second copy under a free name, the progress
+    // counting the whole folder, nothing hidden left behind.
+    void papka_celikom()
+    {
+        QTemporaryDir telefon, dom;
+        const QString dcim = telefon.path() + "/DCIM";
+        const QStringList fayly{"IMG 0001.jpg", "it's $HOME; `x` \"q\".png", "Ёлка/Новый год.mp4",
+                                "Ёлка/-rf/a b/глубоко.txt", "Ёлка/-rf/a b/пустой", " ведущий пробел"};
+        for (int i = 0; i < fayly.size(); ++i)
+            zapisat(dcim + "/" + fayly[i], i == 5 ? 0 : 70000 + i * 1000, 1600000000 + i * 60);
+        QVERIFY(QDir().mkpath(dcim + "/Пустая папка"));
+        QVERIFY(QFile::link(dcim + "/IMG 0001.jpg", dcim + "/ссылка.jpg"));
+        zapisat(telefon.path() + "/snaruzhi.txt", 10, 1600000000);
+        TelefonIzFaylov telefon_na_path;
+        Faily f;
+        f.setPut(telefon.path());
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.zapisi().size(), 2);
+        QStringList hod;
+        connect(&f, &Faily::hodChanged, &f, [&] {
+            if (!f.hod().isEmpty())
+                hod << f.hod();
+        });
+        const QString zagruzki = dom.path() + "/Загрузки";
+        f.vybrat(0, Qt::NoModifier); // DCIM
+        QCOMPARE(f.vybrannye(), QList<int>{0});
+        f.skachat_vybrannoe(zagruzki);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": DCIM");
+        const QStringList ozhidaemoe = opis(dcim);
+        QCOMPARE(opis(zagruzki + "/DCIM"), ozhidaemoe);
+        QVERIFY(ozhidaemoe.size() >= 9);
+        QVERIFY(!hod.isEmpty());
+        // Seven files, the link among them; with a link's size unknown, so
+        // is the total.
+        QVERIFY2(hod.last().startsWith("7 из 7 · DCIM — 420 КБ"), qPrintable(hod.last()));
+        for (const QString &h : hod)
+            QVERIFY2(h.contains(" из 7 · DCIM"), qPrintable(h));
+
+        f.skachat_vybrannoe(zagruzki);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": DCIM (2)");
+        QCOMPARE(opis(zagruzki + "/DCIM (2)"), ozhidaemoe);
+        QCOMPARE(soderzhimoe(zagruzki), (QStringList{"DCIM", "DCIM (2)"}));
+    }
+
+    // A name the listing cannot carry exactly, anywhere in the tree, refuses
+    // the folder before anything is copied.
+    void netochnoe_imya_v_dereve()
+    {
+        QTemporaryDir telefon, dom;
+        zapisat(telefon.path() + "/DCIM/a.jpg", 100, 1600000000);
+        zapisat(telefon.path() + "/DCIM/sub/dva\nstroki.jpg", 100, 1600000000);
+        TelefonIzFaylov telefon_na_path;
+        Faily f;
+        f.setPut(telefon.path());
+        f.obnovit();
+        dozhdatsya(f);
+        f.vybrat(0, Qt::NoModifier);
+        const QString zagruzki = dom.path() + "/Загрузки";
+        f.skachat_vybrannoe(zagruzki);
+        dozhdatsya(f);
+        QVERIFY2(f.oshibka().startsWith("Имя «sub/"), qPrintable(f.oshibka()));
+        QVERIFY(f.oshibka().endsWith("папка не скачана"));
+        QCOMPARE(soderzhimoe(zagruzki), QStringList());
+    }
+
+    // Two files and a folder selected with Ctrl and Shift: one queue, one
+    // progress line counting all their files.
+    void neskolko()
+    {
+        QTemporaryDir telefon, dom;
+        zapisat(telefon.path() + "/Музыка/a.mp3", 5000, 1600000000);
+        zapisat(telefon.path() + "/Музыка/b/c.mp3", 6000, 1600000060);
+        zapisat(telefon.path() + "/x.jpg", 7000, 1600000120);
+        zapisat(telefon.path() + "/y.jpg", 8000, 1600000180);
+        zapisat(telefon.path() + "/z.jpg", 9000, 1600000240);
+        TelefonIzFaylov telefon_na_path;
+        Faily f;
+        f.setPut(telefon.path());
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.zapisi().size(), 4);
+        QStringList hod;
+        connect(&f, &Faily::hodChanged, &f, [&] {
+            if (!f.hod().isEmpty())
+                hod << f.hod();
+        });
+        QSignalSpy peredacha(&f, &Faily::peredachaChanged);
+        f.vybrat(0, Qt::NoModifier);
+        f.vybrat(1, Qt::ControlModifier);
+        f.vybrat(2, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.vybrannye(), (QList<int>{0, 1, 2}));
+        const QString zagruzki = dom.path() + "/Загрузки";
+        f.skachat_vybrannoe(zagruzki);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": 3 из 3");
+        QCOMPARE(peredacha.count(), 2); // one line on, once off
+        QCOMPARE(soderzhimoe(zagruzki), (QStringList{"x.jpg", "y.jpg", "Музыка"}));
+        QCOMPARE(opis(zagruzki + "/Музыка"), opis(telefon.path() + "/Музыка"));
+        QCOMPARE(opis(zagruzki).filter("x.jpg"), opis(telefon.path()).filter("x.jpg"));
+        QVERIFY2(hod.first().startsWith("1 из 4 · "), qPrintable(hod.first()));
+        QVERIFY2(hod.last().startsWith("4 из 4 · "), qPrintable(hod.last()));
+        QVERIFY2(hod.last().contains(" — 25 КБ из 25 КБ (100 %)"), qPrintable(hod.last()));
+        // The listing came back the same: the selection stays.
+        QCOMPARE(f.vybrannye(), (QList<int>{0, 1, 2}));
+    }
+
+    // Several entries deleted with one question and one shell command; a new
+    // listing clears the selection.
+    void udalit_neskolko()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"},
+                    {"total 3\n" + stroka_ls("drwxrwx--x", 3452, "DCIM") + stroka_ls("-rw-rw----", 10, "it's.jpg") +
+                     stroka_ls("lrwxrwxrwx", 10, "l -> /x") + stroka_ls("-rw-rw----", 10, "z.jpg"), "", 0});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(f.zapisi().size(), 4);
+        f.vybrat(0, Qt::NoModifier);
+        f.vybrat(2, Qt::ShiftModifier);
+        QCOMPARE(f.vopros_udaleniya(), "Выбрано 3 элемента: удалить их, папки — со всем, что внутри");
+        adb.sbrosit();
+        adb.pravilo({"shell", "rm -rf '/sdcard/DCIM' '/sdcard/it'\\''s.jpg' '/sdcard/l'"}, {"", "", 0});
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {stroka_ls("-rw-rw----", 10, "z.jpg"), "", 0});
+        f.udalit_vybrannoe();
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Удалено: 3 элемента");
+        QCOMPARE(adb.zhurnal(), (std::vector<std::vector<std::string>>{
+                                    {"shell", "rm -rf '/sdcard/DCIM' '/sdcard/it'\\''s.jpg' '/sdcard/l'"},
+                                    {"shell", "ls -lA '/sdcard'"}}));
+        QCOMPARE(f.vybrannye(), QList<int>());
+        QCOMPARE(f.tekushchaya(), -1);
+    }
+
+    // A slow folder pull cancelled, a pull that breaks off, and a copy
+    // missing a file: nothing of the folder stays, the error names the file.
+    void otmena_i_sboi_data()
+    {
+        QTest::addColumn<QString>("sluchay");
+        QTest::addColumn<QString>("oshibka");
+        QTest::newRow("cancel") << "otmena" << QString();
+        QTest::newRow("pull breaks off")
+            << "obryv"
+            << "Папка «DCIM» не скачана (файл «b.jpg»): adb: error: failed to copy '/sdcard/DCIM/b.jpg'";
+        QTest::newRow("a file is missing") << "nedostacha" << "Файл «a.jpg» не скачан: папка «DCIM» не сохранена";
+    }
+    void otmena_i_sboi()
+    {
+        QFETCH(QString, sluchay);
+        QFETCH(QString, oshibka);
+        PodstavnoyAdb adb;
+        QTemporaryDir dom;
+        const QString zagruzki = dom.path() + "/Загрузки";
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {"total 1\n" + stroka_ls("drwxrwx--x", 3452, "DCIM"), "", 0});
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"},
+                    {stroka_ls("-rw-rw----", 100, "a.jpg") + stroka_ls("-rw-rw----", 200, "b.jpg"), "", 0});
+        // The pull makes the folder in its target (the one hidden folder in
+        // Downloads) with a.jpg complete and b.jpg partial, as adb does when
+        // on b.jpg, then waits, ends, or fails.
+        const std::string skript = "d=\"$(echo \"$1\"/.DCIM.chast-*)/DCIM\"; mkdir -p \"$d\"; "
+                                   "head -c 100 /dev/zero > \"$d/a.jpg\"; head -c 50 /dev/zero > \"$d/b.jpg\"; ";
+        std::string konec;
+        if (sluchay == "otmena")
+            konec = "exec sleep 60";
+        else if (sluchay == "obryv")
+            konec = "sleep 1.5; echo \"adb: error: failed to copy '/sdcard/DCIM/b.jpg'\" >&2; exit 1";
+        else
+            konec = "rm \"$d/a.jpg\"; head -c 200 /dev/zero > \"$d/b.jpg\"; exit 0";
+        adb.pravilo(nlohmann::json{{"argumenty", {"pull", "-a", "/sdcard/DCIM", "*"}},
+                                   {"zapustit", {"sh", "-c", skript + konec, "sh", zagruzki.toStdString()}}});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        f.vybrat(0, Qt::NoModifier);
+        f.skachat_vybrannoe(zagruzki);
+        QVERIFY(f.peredacha());
+        if (sluchay == "otmena") {
+            QTRY_VERIFY_WITH_TIMEOUT(f.hod().startsWith("2 из 2 · DCIM/b.jpg — 150 Б из 300 Б"), 20000);
+            f.otmenit();
+        }
+        dozhdatsya(f);
+        QVERIFY(!f.peredacha());
+        if (sluchay == "otmena") {
+            QCOMPARE(f.soobshchenie(), "Отменено");
+            QCOMPARE(f.oshibka(), QString());
+        } else {
+            QVERIFY2(f.oshibka().startsWith(oshibka), qPrintable(f.oshibka()));
+        }
+        QCOMPARE(soderzhimoe(zagruzki), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSkachivanie)
+#include "tst_skachivanie.moc"
