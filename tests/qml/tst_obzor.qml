@@ -138,11 +138,12 @@ TestCase {
     function test_podklyuchit_ili_sopryach_data() {
         return [
             { tag: "address only connects", adres: "192.168.1.37:41253", kod: "",
-              komanda: '["connect","192.168.1.37:41253"]' },
+              komanda: '["connect","192.168.1.37:41253"]', adresPosle: "192.168.1.37:41253", kodPosle: "" },
+            // Paired, but no phone came up: the host stays for the port to be typed.
             { tag: "address and code pair", adres: "192.168.1.37:37099", kod: "482913",
-              komanda: '["pair","192.168.1.37:37099","482913"]' },
+              komanda: '["pair","192.168.1.37:37099","482913"]', adresPosle: "192.168.1.37:", kodPosle: "" },
             { tag: "texts as typed, one argument each", adres: " 10.0.0.1:5 ; reboot", kod: "12 34",
-              komanda: '["pair"," 10.0.0.1:5 ; reboot","12 34"]' }
+              komanda: '["pair"," 10.0.0.1:5 ; reboot","12 34"]', adresPosle: " 10.0.0.1:", kodPosle: "" }
         ]
     }
     function test_podklyuchit_ili_sopryach(d) {
@@ -160,9 +161,9 @@ TestCase {
         compare(zhurnal[0], d.komanda)
         // A fresh reading follows, and nothing else.
         compare(zhurnal.slice(1), ['["devices"]', '["mdns","services"]'])
-        // The fields keep their texts.
-        compare(findChild(s, "poleAdresa").text, d.adres)
-        compare(findChild(s, "poleKoda").text, d.kod)
+        compare(findChild(s, "poleAdresa").text, d.adresPosle)
+        compare(findChild(s, "poleKoda").text, d.kodPosle)
+        compare(findChild(s, "soobshchenie").visible, d.kod !== "")
     }
 
     function test_podklyuchit_bez_adresa() {
