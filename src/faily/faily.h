@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+// `seriya` is the chosen phone (empty: none): nothing is read before one is
+// chosen, and a new one has its folder read again.
 // While a download or send runs: `peredacha` is true, `progress` its done
 // share in tenths of a percent (-1: total unknown) and `hod` its text line.
 #define FAILY_SVOYSTVA(X)                                   \
@@ -29,7 +31,8 @@
     X(QStringList, zapisi, Zapisi, {})                      \
     X(bool, peredacha, Peredacha, false)                    \
     X(int, progress, Progress, 0)                           \
-    X(QString, hod, Hod, {})
+    X(QString, hod, Hod, {})                                \
+    X(QString, seriya, Seriya, {})
 
 namespace vorelan {
 
@@ -68,6 +71,11 @@ private:
     // False, with the refusal shown, when the listing could not carry the
     // name exactly and an operation on it might reach another path.
     bool imya_tochnoe(const std::string &imya);
+    // The shown folder of the newly chosen phone, or /sdcard when it is not there.
+    void novyy_telefon();
+    void posle_operacii();
+
+    bool perechitat_ = false; // a new phone came while an operation ran
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;

@@ -30,8 +30,9 @@ class Slezhenie;
     X(QString, versiya, Versiya, {})         \
     X(int, batareya, Batareya, 0)            \
     X(QString, oshibka, Oshibka, {})         \
-    X(QStringList, naydennye, Naydennye, {})   \
-    X(bool, perepodklyuchenie, Perepodklyuchenie, false)
+    X(QStringList, naydennye, Naydennye, {})     \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
+    X(QString, seriya, Seriya, {})
 
 class Telefon : public QObject {
     Q_OBJECT
