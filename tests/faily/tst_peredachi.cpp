@@ -374,8 +374,8 @@ private Q_SLOTS:
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
         dozhdatsya(f);
         qputenv("PATH", stary);
-        QCOMPARE(skachivanie, QString("adb не запустился: No such file or directory (2)"));
-        QCOMPARE(f.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QCOMPARE(skachivanie, QString("adb не запустился: Нет такого файла или папки (2)"));
+        QCOMPARE(f.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
         QCOMPARE(soderzhimoe(dom.path() + "/Downloads"), QStringList());
         QVERIFY(!f.peredacha());
     }

@@ -570,7 +570,7 @@ private Q_SLOTS:
             adb.pravilo({"devices"}, O("h\nU device\n"));
             adb.pravilo({"-s", "U", "**"}, O("src 10.0.0.9\n"));
             const Gotovo g = vorelan::wifi_po_kabelyu();
-            QCOMPARE(QString::fromStdString(g.oshibka()), QString("error: closed"));
+            QCOMPARE(QString::fromStdString(g.oshibka()), QString("телефон отключился"));
             QCOMPARE(adb.zhurnal().back(), sboy);
         }
     }
@@ -593,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(zhurnal(adb), komanda ? kak_tekst({{"disconnect", seriya.toStdString()}}) : QStringList{});
         QCOMPARE(g.uspekh(), !komanda);
         if (komanda)
-            QCOMPARE(g.oshibka(), std::string("error: no such device '192.168.1.37:5555'"));
+            QCOMPARE(g.oshibka(), std::string("нет такого телефона '192.168.1.37:5555'"));
     }
 
     // ---- the Telefon object ----
@@ -683,7 +683,7 @@ private Q_SLOTS:
         t.setImya("Старый");
         t.podklyuchit("10.9.9.9:1");
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QCOMPARE(t.oshibka(), QString("failed to connect to '10.9.9.9:1': Connection refused"));
+        QCOMPARE(t.oshibka(), QString("не удалось подключиться к '10.9.9.9:1': в соединении отказано"));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Старый"));
         QCOMPARE(zhurnal(adb), kak_tekst({{"connect", "10.9.9.9:1"}}));
@@ -707,7 +707,7 @@ private Q_SLOTS:
         adb.pravilo({"pair", "**"}, O("", "error: incorrect pairing code\n", 1));
         t.sopryach("10.0.0.5:37099", "000000");
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QCOMPARE(t.oshibka(), QString("error: incorrect pairing code"));
+        QCOMPARE(t.oshibka(), QString("неверный код сопряжения"));
         QCOMPARE(adb.zhurnal().size(), size_t(1));
     }
 
@@ -1155,7 +1155,7 @@ private Q_SLOTS:
             Telefon t;
             t.obnovit();
             QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-            QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+            QCOMPARE(t.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
             QVERIFY(!t.podklyuchen());
         }
         qputenv("PATH", stary);
