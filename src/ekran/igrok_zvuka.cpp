@@ -126,7 +126,6 @@ void IgrokZvuka::rabota(std::string imya_telefona)
                 // The stream ended: the device drops what its buffer holds
                 // when it is closed, so wait until the server played it.
                 l.unlock();
-                (void)vyvod->doigrat();
                 const std::int64_t ostalos = vyvod->ne_sygrano_mks().value_or(0);
                 l.lock();
                 cv_.wait_for(l, std::chrono::microseconds(ostalos), [&] { return srazu_; });

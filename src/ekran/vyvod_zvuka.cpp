@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,12 +13,6 @@ extern "C" {
 }
 
 namespace vorelan {
-
-namespace {
-
-constexpr int BUFER_MS = 80; // what the sound server holds ahead of playback
-
-} // namespace
 
 Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya_telefona)
 {
@@ -43,7 +36,7 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
 
     AVDictionary *optsii = nullptr;
     av_dict_set(&optsii, "name", "vorelan", 0);
-    av_dict_set(&optsii, "buffer_duration", std::to_string(BUFER_MS).c_str(), 0);
+    av_dict_set(&optsii, "buffer_duration", "80", 0);
     av_dict_set(&optsii, "stream_name", imya_telefona.c_str(), 0);
     int r = avformat_write_header(v->kontekst_.get(), &optsii);
     av_dict_free(&optsii);
@@ -84,13 +77,6 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
         return oshibka("звуковой сервер перестал принимать звук");
     zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / 4);
     return gotovo();
-}
-
-Gotovo VyvodZvuka::doigrat()
-{
-    if (zapisano_sempl_ == 0)
-        return gotovo();
-    return igrat(std::vector<std::uint8_t>(std::size_t(2 * BUFER_MS * 48 * 4), 0));
 }
 
 std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const

@@ -26,12 +26,6 @@ public:
     // while the sound server's buffer is full.
     Gotovo igrat(const std::vector<std::uint8_t> &sempl);
 
-    // Follows the last samples with silence, twice the device's buffer. The
-    // sound server starts playing, and after an underrun starts again, only
-    // once it holds a buffer's worth; without this, a tail shorter than that
-    // after a stall (a busy machine, a late phone) would never be played.
-    Gotovo doigrat();
-
     // How much of the written sound the sound server has not played yet,
     // by its own latency report; nothing while it has no report.
     std::optional<std::int64_t> ne_sygrano_mks() const;
