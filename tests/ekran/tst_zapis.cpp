@@ -216,12 +216,15 @@ private slots:
         QVERIFY(z.zavershit());
 
         const QList<BlokMp4> bloki = bloki_mp4(put);
-        // All of the file up to its last fragment was there before the finish.
-        qint64 posledniy_moof = 0;
+        // Before the finish the file ended at a fragment's boundary, not
+        // wherever a write buffer happened to fill: the fragments still held
+        // (the one being filled, and what the interleaving of the two
+        // streams kept back) begin there.
+        QList<qint64> nachala_moof;
         for (const BlokMp4 &b : bloki)
             if (b.vid == "moof")
-                posledniy_moof = b.nachalo;
-        QCOMPARE(do_zaversheniya, posledniy_moof);
+                nachala_moof.append(b.nachalo);
+        QVERIFY2(nachala_moof.contains(do_zaversheniya), qPrintable(QString::number(do_zaversheniya)));
         QVERIFY(bloki.size() >= 5);
         QCOMPARE(bloki.first().vid, QByteArray("ftyp"));
         QCOMPARE(bloki[1].vid, QByteArray("moov"));
