@@ -222,8 +222,10 @@ private slots:
             ushyol();
         if (kak == "bystro")
             e.setSeriya("A");
-        if (kak == "drugoy vo vremya")
+        if (kak == "drugoy vo vremya") {
+            QVERIFY(dozhdatsya_kadrov(e, 30));
             e.setSeriya("B");
+        }
         const QString sohranena("Запись сохранена в ~/Videos/vorelan");
         QVERIFY(QTest::qWaitFor([&] { return e.soobshchenie() == sohranena; }, 60000));
         if (kak != "bystro") {
@@ -244,6 +246,10 @@ private slots:
             e.setSeriya("A");
         }
         QCOMPARE(e.est_translyaciya(), snova);
+        if (snova) {
+            QVERIFY(QTest::qWaitFor([&] { return e.idyot() || !e.est_translyaciya(); }, 60000));
+            QVERIFY(e.idyot());
+        }
         int zapuskov = 0;
         for (const auto &k : adb.zhurnal()) {
             if (k.at(0) == "shell") {
@@ -253,8 +259,6 @@ private slots:
         }
         QCOMPARE(zapuskov, snova ? 2 : 1);
         if (snova) {
-            QVERIFY(QTest::qWaitFor([&] { return e.idyot() || !e.est_translyaciya(); }, 60000));
-            QVERIFY(e.idyot());
             QCOMPARE(e.oshibka(), QString());
             QVERIFY(ostanovit(e));
         }

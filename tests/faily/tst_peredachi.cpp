@@ -307,7 +307,7 @@ private Q_SLOTS:
                                          {"push", c, "/sdcard/c.txt"},
                                          skan("/sdcard/c.txt"),
                                          {"shell", "ls -lA '/sdcard'"}}));
-        QCOMPARE(f.oshibka(), QString("b.txt: adb: error: failed to copy: remote Read-only file system"));
+        QCOMPARE(f.oshibka(), QString("b.txt: adb: не удалось скопировать: файловая система только для чтения"));
         QCOMPARE(f.soobshchenie(), QString("Отправлено: 2 из 3"));
         QCOMPARE(f.zapisi().size(), 1); // the listing after the queue is shown
         QVERIFY(zapis.hod.contains("1 из 3 · a.txt — 0 Б из 293 КБ (0 %)"));

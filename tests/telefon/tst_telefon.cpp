@@ -479,7 +479,7 @@ private Q_SLOTS:
         QTest::newRow("already") << QByteArray(R"({"vyvod": "already connected to 192.168.1.37:41253\n"})") << "";
         QTest::newRow("refused with status 0 (adb 34)")
             << QByteArray(R"({"vyvod": "failed to connect to '127.0.0.1:5555': Connection refused\n"})")
-            << "failed to connect to '127.0.0.1:5555': Connection refused";
+            << "не удалось подключиться к '127.0.0.1:5555': в соединении отказано";
         QTest::newRow("cannot") << QByteArray(R"({"vyvod": " cannot resolve host 'x' and port 5555\n"})")
                                 << "cannot resolve host 'x' and port 5555";
         QTest::newRow("Failed is not failed") << QByteArray(R"({"vyvod": "Failed? no\n"})") << "";
@@ -528,7 +528,7 @@ private Q_SLOTS:
                                   << 4 << svyazan;
         // adb 34 refuses with exit status 0; that is still a failure.
         QTest::newRow("connect refused")
-            << QByteArray("h\nU2 device\n") << tablica << "failed to connect to '192.168.1.37:5555': Connection refused"
+            << QByteArray("h\nU2 device\n") << tablica << "не удалось подключиться к '192.168.1.37:5555': в соединении отказано"
             << 4 << "failed to connect to '192.168.1.37:5555': Connection refused\n";
         QTest::newRow("only network phones")
             << QByteArray("h\nB:5 device\nU1 offline\n") << tablica << "телефон по кабелю не найден" << 1 << svyazan;
