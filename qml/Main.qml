@@ -99,8 +99,12 @@ ApplicationWindow {
                               ? panel.tekushchiy : 4
 
                 StranicaObzor { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
-                StranicaFaily { palitra: okno.sistemnayaPalitra }
-                StranicaEkran { palitra: okno.sistemnayaPalitra }
+                StranicaFaily { palitra: okno.sistemnayaPalitra; seriya: okno.tekushchiyTelefon.seriya }
+                StranicaEkran {
+                    palitra: okno.sistemnayaPalitra
+                    seriya: okno.tekushchiyTelefon.seriya
+                    perepodklyuchenie: okno.tekushchiyTelefon.perepodklyuchenie
+                }
                 StranicaSopryazhenie { svyaz: okno.tekushchayaSvyaz; palitra: okno.sistemnayaPalitra }
                 NetTelefona { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
             }

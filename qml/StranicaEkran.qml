@@ -6,6 +6,9 @@ import pro.ostrovik.vorelan
 ColumnLayout {
     id: stranica
     required property SystemPalette palitra
+    // The chosen phone, and whether it is being waited for after it left.
+    property string seriya
+    property bool perepodklyuchenie
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     // A restart is pending: start again once the current broadcast has ended.
@@ -142,6 +145,8 @@ ColumnLayout {
                     height: vysota > 0 ? Math.min(kartina.height, kartina.width * vysota / shirina) : kartina.height
                     Accessible.role: Accessible.Graphic
                     Accessible.name: "Экран телефона"
+                    seriya: stranica.seriya
+                    perepodklyuchenie: stranica.perepodklyuchenie
                     // The choices of the last run; each new choice is kept.
                     razmer: ZapomnennyyVybor.razmer
                     bitreyt: ZapomnennyyVybor.bitreyt
@@ -244,6 +249,19 @@ ColumnLayout {
         }
     }
 
+    // The error does not hide the message: a recording saved when the
+    // broadcast broke is still told.
+    Label {
+        objectName: "oshibka"
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: ekran.soobshchenie !== "" ? 4 : 12
+        wrapMode: Text.Wrap
+        text: ekran.oshibka
+        visible: text !== ""
+        color: "#c8392f"
+    }
     Label {
         objectName: "soobshchenie"
         Layout.fillWidth: true
@@ -251,9 +269,9 @@ ColumnLayout {
         Layout.rightMargin: 20
         Layout.bottomMargin: 12
         wrapMode: Text.Wrap
-        text: ekran.oshibka !== "" ? ekran.oshibka : ekran.soobshchenie
+        text: ekran.soobshchenie
         visible: text !== ""
-        color: ekran.oshibka !== "" ? "#c8392f" : stranica.priglushennyy
+        color: stranica.priglushennyy
     }
 
     // Keys of this page, live only while it is shown; each does what its

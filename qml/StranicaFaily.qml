@@ -9,6 +9,8 @@ import pro.ostrovik.vorelan
 ColumnLayout {
     id: stranica
     required property SystemPalette palitra
+    // The chosen phone: its folder is read when it is chosen.
+    property string seriya
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property int vybrano: faily.vybrannye.length
@@ -25,9 +27,8 @@ ColumnLayout {
     Faily {
         id: faily
         objectName: "faily"
+        seriya: stranica.seriya
     }
-
-    Component.onCompleted: faily.obnovit()
 
     Zagolovok {
         Layout.fillWidth: true

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts vorelan.
+# Sets up, builds and starts vorelan. Only the program is built here: the
+# tests and benchmarks are scripts/test.sh's business.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target vorelan -j "$(nproc)"
 exec ./build/vorelan "$@"

@@ -1,7 +1,8 @@
-// The pairing server with its usual deadlines against clients that never
-// finish: silent, trickling a byte at a time, and 130 of either at once.
-// Prints how long each bad client held its connection and how long a paired
-// phone that came after them waited for the desktop's yes.
+// The pairing server with its usual settings against clients that never
+// finish: silent, trickling a byte at a time, and floods of 130, 200 and
+// 1,000 from one address or each from its own. Prints how long each bad
+// client held its connection and how long a paired phone that came after
+// them waited for the desktop's yes.
 // Run inside scripts/v_seti.sh: it listens on the pairing port.
 
 #include "kanal.h"
@@ -11,6 +12,7 @@
 #include "server.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -31,12 +34,15 @@ namespace {
 
 double sekundy(Chasy::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// One bad client: sends nothing, or a TLS record header and then one byte
-// every `pauza`; returns how long until the desktop closed it (cap 600 s).
-double plokhoy(bool po_baytu, std::chrono::milliseconds pauza)
+// One bad client from 127.0.0.1 plus `sdvig`: sends nothing, or a TLS
+// record header and then one byte every `pauza`; counts itself in
+// `podklyucheno` once connected and returns how long until the desktop
+// closed it (cap 600 s).
+double plokhoy(bool po_baytu, std::chrono::milliseconds pauza, std::uint32_t sdvig, std::atomic<int> &podklyucheno)
 {
     const auto t0 = Chasy::now();
-    const int fd = test::tcp_k_serveru();
+    const int fd = test::tcp_k_serveru(sdvig);
+    ++podklyucheno;
     if (fd < 0)
         return -1;
     const unsigned char zagolovok[] = {0x16, 0x03, 0x01, 0x40, 0x00, 0x01};
@@ -57,7 +63,9 @@ double plokhoy(bool po_baytu, std::chrono::milliseconds pauza)
     return sekundy(Chasy::now() - t0);
 }
 
-void scenariy(const char *imya, const LichnostKompyutera &l, int skolko, bool po_baytu)
+// `skolko` bad clients, all connected, then a paired phone; `adresov` is the
+// number of source addresses they come from.
+void scenariy(const char *imya, const LichnostKompyutera &l, int skolko, bool po_baytu, int adresov)
 {
     auto izv = std::make_shared<Kanal<Izveshchenie>>();
     auto resh = std::make_shared<Kanal<bool>>();
@@ -71,8 +79,14 @@ void scenariy(const char *imya, const LichnostKompyutera &l, int skolko, bool po
 
     std::vector<double> vremena(static_cast<size_t>(skolko));
     std::vector<std::thread> klienty;
+    std::atomic<int> podklyucheno{0};
     for (int i = 0; i < skolko; ++i)
-        klienty.emplace_back([&, i] { vremena[static_cast<size_t>(i)] = plokhoy(po_baytu, po_baytu ? 500ms : 100ms); });
+        klienty.emplace_back([&, i] {
+            const auto sdvig = static_cast<std::uint32_t>(adresov > 1 ? 1 + i % adresov : 0);
+            vremena[static_cast<size_t>(i)] = plokhoy(po_baytu, po_baytu ? 500ms : 100ms, sdvig, podklyucheno);
+        });
+    while (podklyucheno.load() < skolko)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(200ms);
 
     test::PodstavnoyTelefon svoy;
@@ -85,8 +99,9 @@ void scenariy(const char *imya, const LichnostKompyutera &l, int skolko, bool po
     for (auto &k : klienty)
         k.join();
     std::sort(vremena.begin(), vremena.end());
-    std::printf("%-26s clients %3d  held: min %6.2f s  median %6.2f s  max %6.2f s   phone behind them: %s after %6.2f s\n",
-                imya, skolko, vremena.front(), vremena[vremena.size() / 2], vremena.back(),
+    std::printf("%-26s clients %4d from %4d address(es)  held: min %6.2f s  median %6.2f s  max %6.2f s"
+                "   phone behind them: %s after %6.3f s\n",
+                imya, skolko, adresov, vremena.front(), vremena[vremena.size() / 2], vremena.back(),
                 da ? "paired" : "FAILED", telefon);
     std::fflush(stdout);
     ost->ostanovit();
@@ -109,9 +124,20 @@ int main()
         std::fprintf(stderr, "%s\n", l.oshibka().c_str());
         return 1;
     }
-    scenariy("silent", *l, 1, false);
-    scenariy("trickling (1 byte/0.5 s)", *l, 1, true);
-    scenariy("flood of silent", *l, 130, false);
-    scenariy("flood of trickling", *l, 130, true);
+    // A thousand clients and the server's own connections in one process.
+    rlimit predel{};
+    if (::getrlimit(RLIMIT_NOFILE, &predel) == 0 && predel.rlim_cur < 4096 && predel.rlim_max >= 4096) {
+        predel.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_NOFILE, &predel);
+    }
+    scenariy("silent", *l, 1, false, 1);
+    scenariy("trickling (1 byte/0.5 s)", *l, 1, true, 1);
+    scenariy("flood of silent", *l, 130, false, 1);
+    scenariy("flood of trickling", *l, 130, true, 1);
+    scenariy("flood of trickling", *l, 130, true, 130);
+    for (int skolko : {200, 1000}) {
+        scenariy("flood of silent", *l, skolko, false, 1);
+        scenariy("flood of silent", *l, skolko, false, skolko);
+    }
     return 0;
 }

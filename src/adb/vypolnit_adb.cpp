@@ -183,10 +183,11 @@ Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::
     std::string tekst_vyvoda = ispravit_utf8(vyvod);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return tekst_vyvoda;
+    // adb's and the phone's own words, in Russian where they are known.
     std::string tekst_oshibok = obrezat(ispravit_utf8(oshibki));
     if (!tekst_oshibok.empty())
-        return oshibka(std::move(tekst_oshibok));
-    return oshibka(obrezat(tekst_vyvoda));
+        return oshibka(po_russki(tekst_oshibok));
+    return oshibka(po_russki(obrezat(tekst_vyvoda)));
 }
 
 int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok)

@@ -19,7 +19,7 @@ Rezultat<std::vector<std::uint8_t>> prochitat_rovno(int fd, std::size_t n)
             return oshibka("поток оборвался: " + sistemnaya_oshibka(errno));
         }
         if (r == 0)
-            return oshibka("поток оборвался: connection closed before all expected bytes arrived");
+            return oshibka("поток оборвался: соединение закрылось раньше, чем пришли все данные");
         est += static_cast<std::size_t>(r);
     }
     return bufer;

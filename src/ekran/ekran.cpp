@@ -13,6 +13,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace vorelan {
 
@@ -21,7 +22,11 @@ ElementKartinki::ElementKartinki(QObject *roditel)
 {
 }
 
-Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel) {}
+Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel)
+{
+    connect(this, &Ekran::seriyaChanged, this, &Ekran::smena_telefona);
+    connect(this, &Ekran::perepodklyuchenieChanged, this, &Ekran::smena_ozhidaniya);
+}
 
 // A broadcast does not outlive its item: its threads would otherwise run on
 // while the process is ending. A running recording is finished here, with
@@ -117,12 +122,24 @@ void Ekran::nachat()
 {
     if (idyot() || zanyat() || translyaciya_)
         return;
+    vozobnovit_.reset();
+    setSoobshchenie(QString());
+    zapustit(razmer(), bitreyt());
+}
+
+// The message stays: a broadcast that comes back by itself keeps the word
+// about the recording saved when it broke.
+void Ekran::zapustit(int razmer, int bitreyt)
+{
     setZanyat(true);
     setOshibka(QString());
-    setSoobshchenie(QString());
+    seriya_translyacii_ = seriya();
+    razmer_translyacii_ = razmer;
+    bitreyt_translyacii_ = bitreyt;
+    telefon_uhodil_ = false;
     translyaciya_ = std::make_shared<Translyaciya>();
     try {
-        std::thread(potok_ekrana, razmer(), bitreyt(), translyaciya_, otchety_dlya(potok())).detach();
+        std::thread(potok_ekrana, razmer, bitreyt, translyaciya_, otchety_dlya(potok())).detach();
     } catch (const std::system_error &e) {
         translyaciya_.reset();
         setZanyat(false);
@@ -169,8 +186,39 @@ void Ekran::zapis_prervana(const QString &tekst)
     setSoobshchenie(QStringLiteral("Запись прервана: ") + tekst);
 }
 
+void Ekran::smena_telefona()
+{
+    const QString novaya = seriya();
+    if (translyaciya_ && novaya.isEmpty())
+        telefon_uhodil_ = true;
+    if (translyaciya_ && !novaya.isEmpty() && !seriya_translyacii_.isEmpty() && novaya != seriya_translyacii_) {
+        ostanovit();
+        setOshibka(QStringLiteral("Трансляция остановлена: выбран другой телефон"));
+    }
+    if (!vozobnovit_)
+        return;
+    if (novaya.isEmpty()) {
+        smena_ozhidaniya();
+        return;
+    }
+    const Vozobnovlenie v = *std::exchange(vozobnovit_, std::nullopt);
+    if (novaya != v.seriya || translyaciya_)
+        return;
+    setRazmer(v.razmer);
+    setBitreyt(v.bitreyt);
+    zapustit(v.razmer, v.bitreyt);
+}
+
+void Ekran::smena_ozhidaniya()
+{
+    // The phone is gone and nobody waits for it any more.
+    if (seriya().isEmpty() && !perepodklyuchenie())
+        vozobnovit_.reset();
+}
+
 void Ekran::konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka)
 {
+    const bool shla = idyot();
     translyaciya_.reset();
     setZanyat(false);
     setIdyot(false);
@@ -180,8 +228,19 @@ void Ekran::konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka)
                               : QStringLiteral("Запись не сохранилась: ") +
                                     QString::fromStdString(zapis.oshibka()));
     }
-    if (oshibka)
-        setOshibka(QString::fromStdString(*oshibka));
+    if (!oshibka)
+        return;
+    setOshibka(QString::fromStdString(*oshibka));
+    // Broken while it ran, on a phone that has left or may yet be found gone.
+    if (!shla || seriya_translyacii_.isEmpty())
+        return;
+    const bool tot_zhe = seriya() == seriya_translyacii_;
+    if (!tot_zhe && !(seriya().isEmpty() && perepodklyuchenie()))
+        return;
+    vozobnovit_ = Vozobnovlenie{seriya_translyacii_, razmer_translyacii_, bitreyt_translyacii_};
+    // Gone and back already before the break was read.
+    if (tot_zhe && telefon_uhodil_)
+        smena_telefona();
 }
 
 void Ekran::paint(QPainter *painter)

@@ -34,7 +34,9 @@ public:
     X(int, razmer, Razmer, 1920)                \
     X(int, bitreyt, Bitreyt, 8)                 \
     X(bool, zapisyvaet, Zapisyvaet, false)      \
-    X(QString, soobshchenie, Soobshchenie, {})
+    X(QString, soobshchenie, Soobshchenie, {})  \
+    X(QString, seriya, Seriya, {})              \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false)
 
 class Ekran : public ElementKartinki {
     Q_OBJECT
@@ -66,6 +68,24 @@ protected:
     void itemChange(ItemChange izmenenie, const ItemChangeData &znachenie) override;
 
 private:
+    // `seriya` is the chosen phone, `perepodklyuchenie` whether it is being
+    // waited for. A broadcast that broke because its phone left starts again,
+    // with its size and bit rate, when that phone is chosen again before the
+    // wait gives up; another phone chosen stops a running broadcast.
+    struct Vozobnovlenie {
+        QString seriya;
+        int razmer = 0;
+        int bitreyt = 0;
+    };
+    void zapustit(int razmer, int bitreyt);
+    void smena_telefona();
+    void smena_ozhidaniya();
+
+    QString seriya_translyacii_; // the phone of the running broadcast
+    int razmer_translyacii_ = 0;
+    int bitreyt_translyacii_ = 0;
+    bool telefon_uhodil_ = false; // its phone was gone meanwhile
+    std::optional<Vozobnovlenie> vozobnovit_;
     std::optional<QImage> kartinka_;
     bool ustarela_ = false; // a frame came while the item was hidden
     QString papka_zapisi_; // the running recording's folder, as shown to the user

@@ -3,12 +3,14 @@
 #include "chtenie.h"
 #include "dekoder.h"
 #include "potok_zvuka.h"
+#include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_servera.h"
 
 #include <unistd.h>
 
 #include <exception>
+#include <new>
 #include <thread>
 
 namespace vorelan {
@@ -220,8 +222,10 @@ void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Tra
         } else {
             oshibka_translyacii = vesti_translyaciyu(std::move(s).znachenie(), translyaciya, otchety);
         }
+    } catch (const std::bad_alloc &) {
+        oshibka_translyacii = std::string("сбой трансляции: не хватило памяти");
     } catch (const std::exception &e) {
-        oshibka_translyacii = std::string("сбой трансляции: ") + e.what();
+        oshibka_translyacii = "сбой трансляции: " + po_russki(e.what());
     }
 
     if (tunnel)

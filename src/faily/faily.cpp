@@ -9,10 +9,13 @@
 #include "spisok.h"
 
 #include <QIcon>
+#include <utility>
 
 namespace vorelan {
 
 namespace {
+
+const std::string DOMASHNYAYA_PAPKA = "/sdcard";
 
 // The result as the GUI thread applies it; the texts are converted on the worker.
 struct Primenyaemoe {
@@ -42,7 +45,34 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
 
 } // namespace
 
-Faily::Faily(QObject *roditel) : QObject(roditel) {}
+Faily::Faily(QObject *roditel) : QObject(roditel)
+{
+    connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
+    // Queued, so that it runs after the whole outcome has been applied.
+    connect(this, &Faily::zanyatChanged, this, &Faily::posle_operacii, Qt::QueuedConnection);
+}
+
+void Faily::novyy_telefon()
+{
+    if (seriya().isEmpty())
+        return;
+    if (zanyat()) {
+        perechitat_ = true;
+        return;
+    }
+    zapustit([put = put().toStdString()] {
+        auto itog = prochitat_papku(put, {});
+        if (!itog && put != DOMASHNYAYA_PAPKA)
+            itog = prochitat_papku(DOMASHNYAYA_PAPKA, {});
+        return itog;
+    });
+}
+
+void Faily::posle_operacii()
+{
+    if (!zanyat() && std::exchange(perechitat_, false))
+        novyy_telefon();
+}
 
 Faily::~Faily()
 {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+// `seriya` is the chosen phone (empty: none): nothing is read before one is
+// chosen, and a new one has its folder read again.
 // While a download or send runs: `peredacha` is true, `progress` its done
 // share in tenths of a percent (-1: total unknown) and `hod` its text line.
 // `vybrannye` are the selected rows of `zapisi` (ascending), `tekushchaya`
@@ -36,7 +38,8 @@
     X(QString, hod, Hod, {})                                \
     X(QList<int>, vybrannye, Vybrannye, {})                 \
     X(int, tekushchaya, Tekushchaya, -1)                    \
-    X(bool, prochitano, Prochitano, false)
+    X(bool, prochitano, Prochitano, false) \
+    X(QString, seriya, Seriya, {})
 
 namespace vorelan {
 
@@ -100,6 +103,12 @@ private:
     std::vector<Stroka> vybrannye_stroki() const;
 
     Vydelenie vybor_;
+
+    // The shown folder of the newly chosen phone, or /sdcard when it is not there.
+    void novyy_telefon();
+    void posle_operacii();
+
+    bool perechitat_ = false; // a new phone came while an operation ran
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;

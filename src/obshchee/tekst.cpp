@@ -1,16 +1,163 @@
 #include "tekst.h"
 
-#include <cstring>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 
 namespace vorelan {
 
+namespace {
+
+// The system's errors that a user of this program may meet.
+struct OpisanieOshibki {
+    int nomer;
+    std::string_view tekst;
+};
+constexpr OpisanieOshibki OPISANIYA[] = {
+    {EPERM, "Операция не позволена"},
+    {ENOENT, "Нет такого файла или папки"},
+    {ESRCH, "Нет такого процесса"},
+    {EINTR, "Системный вызов прерван"},
+    {EIO, "Ошибка ввода-вывода"},
+    {ENXIO, "Нет такого устройства или адреса"},
+    {E2BIG, "Слишком длинный список аргументов"},
+    {ENOEXEC, "Неверный формат исполняемого файла"},
+    {EBADF, "Неверный дескриптор файла"},
+    {ECHILD, "Нет дочерних процессов"},
+    {EAGAIN, "Ресурс временно недоступен"},
+    {ENOMEM, "Не хватает памяти"},
+    {EACCES, "Отказано в доступе"},
+    {EFAULT, "Неверный адрес"},
+    {EBUSY, "Устройство или ресурс занято"},
+    {EEXIST, "Файл уже существует"},
+    {EXDEV, "Ссылка между разными устройствами"},
+    {ENODEV, "Нет такого устройства"},
+    {ENOTDIR, "Это не папка"},
+    {EISDIR, "Это папка"},
+    {EINVAL, "Недопустимый аргумент"},
+    {ENFILE, "Слишком много открытых файлов в системе"},
+    {EMFILE, "Слишком много открытых файлов"},
+    {ETXTBSY, "Исполняемый файл занят"},
+    {EFBIG, "Файл слишком велик"},
+    {ENOSPC, "Нет места на устройстве"},
+    {ESPIPE, "Недопустимое смещение"},
+    {EROFS, "Файловая система только для чтения"},
+    {EMLINK, "Слишком много ссылок"},
+    {EPIPE, "Канал закрыт с другой стороны"},
+    {ENAMETOOLONG, "Слишком длинное имя файла"},
+    {ENOTEMPTY, "Папка не пуста"},
+    {ELOOP, "Слишком много уровней символических ссылок"},
+    {EPROTO, "Ошибка протокола"},
+    {EOVERFLOW, "Значение слишком велико"},
+    {EILSEQ, "Недопустимая последовательность байтов"},
+    {ENOTSOCK, "Это не сокет"},
+    {EOPNOTSUPP, "Операция не поддерживается"},
+    {EADDRINUSE, "Адрес уже используется"},
+    {EADDRNOTAVAIL, "Адрес недоступен"},
+    {ENETDOWN, "Сеть не работает"},
+    {ENETUNREACH, "Сеть недоступна"},
+    {ECONNABORTED, "Соединение прервано"},
+    {ECONNRESET, "Соединение сброшено другой стороной"},
+    {ENOBUFS, "Нет места в буфере"},
+    {ENOTCONN, "Нет соединения"},
+    {ETIMEDOUT, "Время ожидания соединения истекло"},
+    {ECONNREFUSED, "В соединении отказано"},
+    {EHOSTUNREACH, "Нет пути до узла"},
+    {EDQUOT, "Превышена дисковая квота"},
+};
+
+// Phrases of adb, the phone's shell and toybox, and the TLS library, with
+// their Russian. A phrase about the phone's state stands for the whole
+// message (adb surrounds it with advice in English); the others replace
+// just themselves, so that a path or an address before them stays. Longer
+// ones come first where one holds another.
+struct Perevod {
+    std::string_view angliyskiy;
+    std::string_view russkiy;
+    bool celikom;
+};
+constexpr Perevod PEREVODY[] = {
+    {"more than one device/emulator", "подключено больше одного телефона", true},
+    {"no devices/emulators found", "телефон не найден", true},
+    {"device unauthorized", "телефон не разрешил отладку с этого компьютера", true},
+    {"device offline", "телефон не отвечает", true},
+    {"device still authorizing", "телефон ещё решает, разрешить ли отладку", true},
+    {"error: closed", "телефон отключился", true},
+    {"incorrect pairing code", "неверный код сопряжения", true},
+    {"error: no such device", "нет такого телефона", false},
+    {"Unable to start pairing client", "не удалось начать сопряжение", true},
+    {"Wrong password or connection was dropped", "неверный код или соединение оборвалось", true},
+    {"adb: error: ", "adb: ", false},
+    {"failed to stat remote object", "на телефоне не найден объект", false},
+    {"failed to copy", "не удалось скопировать", false},
+    {"' to '", "' в '", false},
+    {": remote ", ": ", false},
+    {"failed to connect to", "не удалось подключиться к", false},
+    {"cannot connect to", "не удалось подключиться к", false},
+    {"Connection refused", "в соединении отказано", false},
+    {"Connection reset by peer", "соединение сброшено другой стороной", false},
+    {"Connection timed out", "время ожидания соединения истекло", false},
+    {"No route to host", "нет пути до узла", false},
+    {"Network is unreachable", "сеть недоступна", false},
+    {"No such file or directory", "нет такого файла или папки", false},
+    {"Resource temporarily unavailable", "ресурс временно недоступен", false},
+    {"Permission denied", "отказано в доступе", false},
+    {"Not a directory", "это не папка", false},
+    {"Is a directory", "это папка", false},
+    {"Directory not empty", "папка не пуста", false},
+    {"File exists", "файл уже существует", false},
+    {"No space left on device", "нет места на устройстве", false},
+    {"Read-only file system", "файловая система только для чтения", false},
+    {"Operation not permitted", "операция не позволена", false},
+    {"File name too long", "слишком длинное имя файла", false},
+    {"unexpected eof while reading", "соединение оборвалось посреди данных", false},
+    {"wrong version number", "собеседник говорит не по TLS", false},
+    {"http request", "собеседник прислал запрос HTTP вместо TLS", false},
+    {"no shared cipher", "нет общего способа шифрования", false},
+    {"unsupported protocol", "версия TLS не поддерживается", false},
+    {"peer did not return a certificate", "телефон не предъявил сертификат", false},
+    {"sslv3 alert certificate unknown", "телефон не принял сертификат компьютера", false},
+    {"tlsv1 alert unknown ca", "телефон не принял сертификат компьютера", false},
+    {"tlsv13 alert certificate required", "нужен сертификат телефона", false},
+    {"record layer failure", "сбой уровня записей TLS", false},
+    {"decryption failed or bad record mac", "данные TLS повреждены", false},
+    {"bad record mac", "данные TLS повреждены", false},
+    {"packet length too long", "слишком длинная запись TLS", false},
+};
+
+} // namespace
+
 std::string sistemnaya_oshibka(int nomer)
 {
-    char bufer[256];
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    const char *opisanie = strerror_r(nomer, bufer, sizeof bufer);
-    return std::string(opisanie) + " (" + std::to_string(nomer) + ")";
+    for (const auto &o : OPISANIYA)
+        if (o.nomer == nomer)
+            return std::string(o.tekst) + " (" + std::to_string(nomer) + ")";
+    return "системная ошибка (" + std::to_string(nomer) + ")";
+}
+
+std::string po_russki(std::string_view prichina)
+{
+    std::string vyhod(prichina);
+    for (const auto &p : PEREVODY) {
+        // A phrase that starts or ends with a letter counts only as a whole
+        // word there, not inside a longer one.
+        const auto bukva = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        const bool bukva_v_nachale = bukva(p.angliyskiy.front());
+        const bool bukva_v_konce = bukva(p.angliyskiy.back());
+        for (size_t i = vyhod.find(p.angliyskiy); i != std::string::npos; i = vyhod.find(p.angliyskiy, i)) {
+            const size_t konec = i + p.angliyskiy.size();
+            if ((bukva_v_nachale && i != 0 && bukva(vyhod[i - 1])) ||
+                (bukva_v_konce && konec < vyhod.size() && bukva(vyhod[konec]))) {
+                i = konec;
+                continue;
+            }
+            if (p.celikom)
+                return std::string(p.russkiy);
+            vyhod.replace(i, p.angliyskiy.size(), p.russkiy);
+            i += p.russkiy.size();
+        }
+    }
+    return vyhod;
 }
 
 namespace {

@@ -52,7 +52,7 @@ std::string oshibka_openssl(std::string_view zapasnoy)
     ERR_clear_error();
     if (kod != 0)
         if (const char *prichina = ERR_reason_error_string(kod))
-            return prichina;
+            return po_russki(prichina);
     return std::string(zapasnoy);
 }
 
@@ -231,7 +231,7 @@ Rezultat<std::string> der_sertifikata(X509 *x)
     unsigned char *bufer = nullptr;
     const int n = i2d_X509(x, &bufer);
     if (n <= 0)
-        return oshibka(oshibka_openssl("certificate encoding failed"));
+        return oshibka(oshibka_openssl("сертификат не удалось закодировать"));
     std::string der(reinterpret_cast<char *>(bufer), static_cast<size_t>(n));
     OPENSSL_free(bufer);
     return der;
@@ -244,56 +244,56 @@ Rezultat<NovayaPara> sozdat_paru()
     ERR_clear_error();
     PKey klyuch(EVP_EC_gen("P-256"));
     if (!klyuch)
-        return oshibka(oshibka_openssl("key generation failed"));
+        return oshibka(oshibka_openssl("ключ не удалось создать"));
 
     BIGNUM *bn = nullptr;
     if (!EVP_PKEY_get_bn_param(klyuch.get(), OSSL_PKEY_PARAM_PRIV_KEY, &bn))
-        return oshibka(oshibka_openssl("private key not available"));
+        return oshibka(oshibka_openssl("закрытый ключ недоступен"));
     Bignum skalyar_bn(bn);
     unsigned char skalyar[32];
     if (BN_bn2binpad(skalyar_bn.get(), skalyar, sizeof skalyar) != 32)
-        return oshibka("private key does not fit 32 bytes");
+        return oshibka("закрытый ключ не умещается в 32 байта");
     unsigned char tochka[65];
     size_t dlina_tochki = 0;
     if (!EVP_PKEY_get_octet_string_param(klyuch.get(), OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, tochka,
                                          sizeof tochka, &dlina_tochki) ||
         dlina_tochki != 65 || tochka[0] != 0x04)
-        return oshibka(oshibka_openssl("public key not available"));
+        return oshibka(oshibka_openssl("открытый ключ недоступен"));
     std::string pkcs8 = pkcs8_p256(std::string_view(reinterpret_cast<char *>(skalyar), 32),
                                    std::string_view(reinterpret_cast<char *>(tochka), 65));
     OPENSSL_cleanse(skalyar, sizeof skalyar);
 
     Sertifikat x(X509_new());
     if (!x || !X509_set_version(x.get(), X509_VERSION_3))
-        return oshibka(oshibka_openssl("certificate creation failed"));
+        return oshibka(oshibka_openssl("сертификат не удалось создать"));
     unsigned char nomer[16];
     if (RAND_bytes(nomer, sizeof nomer) != 1)
-        return oshibka(oshibka_openssl("random source failed"));
+        return oshibka(oshibka_openssl("источник случайных чисел не ответил"));
     nomer[0] &= 0x7f;
     nomer[0] |= 0x01;
     Bignum nomer_bn(BN_bin2bn(nomer, sizeof nomer, nullptr));
     if (!nomer_bn || !BN_to_ASN1_INTEGER(nomer_bn.get(), X509_get_serialNumber(x.get())))
-        return oshibka(oshibka_openssl("serial number failed"));
+        return oshibka(oshibka_openssl("серийный номер сертификата не задан"));
 
     X509_NAME *imya = X509_get_subject_name(x.get());
     if (!X509_NAME_add_entry_by_txt(imya, "CN", MBSTRING_ASC,
                                     reinterpret_cast<const unsigned char *>("vorelan"), -1, -1, 0) ||
         !X509_set_issuer_name(x.get(), imya))
-        return oshibka(oshibka_openssl("certificate name failed"));
+        return oshibka(oshibka_openssl("имя в сертификате не задано"));
 
     Vremya s(ASN1_TIME_new()), po(ASN1_TIME_new());
     if (!s || !po || !ASN1_TIME_set_string_X509(s.get(), "19750101000000Z") ||
         !ASN1_TIME_set_string_X509(po.get(), "40960101000000Z") ||
         !X509_set1_notBefore(x.get(), s.get()) || !X509_set1_notAfter(x.get(), po.get()))
-        return oshibka(oshibka_openssl("certificate validity failed"));
+        return oshibka(oshibka_openssl("срок сертификата не задан"));
 
     if (!X509_set_pubkey(x.get(), klyuch.get()))
-        return oshibka(oshibka_openssl("certificate key failed"));
+        return oshibka(oshibka_openssl("ключ сертификата не задан"));
     Rasshirenie san(X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "DNS:vorelan"));
     if (!san || !X509_add_ext(x.get(), san.get(), -1))
-        return oshibka(oshibka_openssl("certificate extension failed"));
+        return oshibka(oshibka_openssl("расширение сертификата не задано"));
     if (X509_sign(x.get(), klyuch.get(), EVP_sha256()) <= 0)
-        return oshibka(oshibka_openssl("certificate signing failed"));
+        return oshibka(oshibka_openssl("сертификат не удалось подписать"));
 
     auto der = der_sertifikata(x.get());
     if (!der)

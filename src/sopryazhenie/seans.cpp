@@ -259,7 +259,7 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
         if (stroka.size() > NAIBOLSHAYA_STROKA)
             return "строка от телефона длиннее " + std::to_string(NAIBOLSHAYA_STROKA) + " байт";
         if (ispravit_utf8(stroka) != stroka)
-            return std::string("stream did not contain valid UTF-8");
+            return std::string("телефон прислал строку не в UTF-8");
         const bool pervaya = !s.opoznanie_telefona && !s.okoncheno;
         auto r = vypolnit_shagi(obrabotat_stroku(s, obrezat(stroka)), s, o);
         if (pervaya && o.opoznanie_prochitano)

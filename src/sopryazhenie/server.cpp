@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <list>
+#include <string>
 #include <poll.h>
 
 namespace vorelan {
@@ -62,11 +64,11 @@ Rezultat<SslCtx> nastroit_tls(const LichnostKompyutera &l)
                     : d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(l.klyuch.size())));
     if (!klyuch) {
         ERR_clear_error();
-        return oshibka("ключ не принят: unknown or invalid key format");
+        return oshibka("ключ не принят: неизвестный или неверный формат ключа");
     }
     SslCtx ctx(SSL_CTX_new(TLS_server_method()));
     if (!ctx)
-        return oshibka(oshibka_openssl("TLS context not created"));
+        return oshibka(oshibka_openssl("не удалось подготовить TLS"));
     const auto *ps = reinterpret_cast<const unsigned char *>(l.sertifikat.data());
     Sertifikat sertifikat(d2i_X509(nullptr, &ps, static_cast<long>(l.sertifikat.size())));
     if (!SSL_CTX_set_min_proto_version(ctx.get(), TLS1_3_VERSION) ||
@@ -76,7 +78,7 @@ Rezultat<SslCtx> nastroit_tls(const LichnostKompyutera &l)
         !SSL_CTX_set1_groups_list(ctx.get(), "X25519:P-256:P-384") || !sertifikat ||
         !SSL_CTX_use_certificate(ctx.get(), sertifikat.get()) ||
         !SSL_CTX_use_PrivateKey(ctx.get(), klyuch.get()) || !SSL_CTX_check_private_key(ctx.get()))
-        return oshibka(oshibka_openssl("TLS configuration rejected"));
+        return oshibka(oshibka_openssl("настройки TLS не приняты"));
     SSL_CTX_set_options(ctx.get(), SSL_OP_CIPHER_SERVER_PREFERENCE);
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, prinimaem_lyubogo);
     return ctx;
@@ -114,9 +116,9 @@ std::string oshibka_tls(SSL *ssl, int vozvrat, int nomer)
     case SSL_ERROR_SYSCALL:
         if (nomer != 0 && ERR_peek_error() == 0)
             return sistemnaya_oshibka(nomer);
-        return oshibka_openssl("connection closed without close_notify");
+        return oshibka_openssl("соединение закрыто без завершения TLS");
     default:
-        return oshibka_openssl("TLS failure");
+        return oshibka_openssl("сбой TLS");
     }
 }
 
@@ -147,15 +149,69 @@ struct Dvor {
     int vopros_u = 0; // number of the connection that holds the user's question
 };
 
+// Guarded by Dvor::m, except `potok`, which only the server thread touches.
 struct Soedinenie {
     int nomer = 0;
     bool okoncheno = false;
+    std::string adres;  // the client's address bytes
+    int fd = -1;        // open while not -1; shut down to push the client out
+    bool opoznan = false; // past its identification line
+    bool vytesnen = false;
     std::thread potok;
 };
 
+bool zhivoe(const Soedinenie &s) { return !s.okoncheno && !s.vytesnen; }
+
+// Room for a connection from `adres` among the others: the oldest unfinished
+// one of that address goes when it has its fill of them, then the oldest
+// unfinished one of all when every connection is taken. Under Dvor::m.
+void osvobodit_mesto(std::list<Soedinenie> &soedineniya, const std::string &adres,
+                     const NastroykiServera &nastroyki)
+{
+    const auto vytesnit = [](Soedinenie &s) {
+        s.vytesnen = true;
+        if (s.fd >= 0)
+            ::shutdown(s.fd, SHUT_RDWR); // wakes its thread's wait
+    };
+    size_t zhivyh = 0;
+    size_t s_adresa = 0;
+    Soedinenie *starshee_s_adresa = nullptr;
+    for (auto &s : soedineniya) {
+        if (!zhivoe(s))
+            continue;
+        ++zhivyh;
+        if (s.opoznan)
+            continue;
+        if (s.adres == adres && ++s_adresa == 1)
+            starshee_s_adresa = &s;
+    }
+    if (starshee_s_adresa && s_adresa >= std::max<size_t>(nastroyki.naibolshe_s_adresa, 1)) {
+        vytesnit(*starshee_s_adresa);
+        --zhivyh;
+    }
+    if (zhivyh >= std::max<size_t>(nastroyki.naibolshe_soedineniy, 1)) {
+        for (auto &s : soedineniya) {
+            if (zhivoe(s) && !s.opoznan) {
+                vytesnit(s);
+                break;
+            }
+        }
+    }
+}
+
+std::string adres_klienta(const sockaddr_storage &a)
+{
+    if (a.ss_family == AF_INET) {
+        const auto &v4 = reinterpret_cast<const sockaddr_in &>(a);
+        return std::string(reinterpret_cast<const char *>(&v4.sin_addr), sizeof v4.sin_addr);
+    }
+    const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(a);
+    return std::string(reinterpret_cast<const char *>(&v6.sin6_addr), sizeof v6.sin6_addr);
+}
+
 std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyutera &l,
                                      OkruzhenieSeansa &okruzhenie, const NastroykiServera &nastroyki,
-                                     const Ostanovka &ostanovka)
+                                     const Ostanovka &ostanovka, const std::function<void()> &opoznalsya)
 {
     // Non-blocking, so that every wait below has a deadline of its own: a
     // client trickling bytes cannot stretch the handshake or the
@@ -164,7 +220,7 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     ERR_clear_error();
     Ssl ssl(SSL_new(ctx));
     if (!ssl || !SSL_set_fd(ssl.get(), fd))
-        return oshibka_openssl("TLS connection not created");
+        return oshibka_openssl("не удалось открыть соединение TLS");
     // A failed or unfinished handshake leaves no trusted client certificate.
     bool svyazano = false;
     const auto srok_rukopozhatiya = Chasy::now() + nastroyki.srok_rukopozhatiya;
@@ -186,7 +242,7 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     unsigned char *der = nullptr;
     const int dlina = i2d_X509(klient, &der);
     if (dlina <= 0)
-        return oshibka_openssl("certificate encoding failed");
+        return oshibka_openssl("сертификат не удалось закодировать");
     const std::string otpechatok =
         otpechatok_der(std::string_view(reinterpret_cast<char *>(der), static_cast<size_t>(dlina)));
     OPENSSL_free(der);
@@ -216,7 +272,10 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     // afterwards each read waits up to the receive time-out.
     auto opoznan = std::make_shared<bool>(false);
     const auto srok_opoznaniya = Chasy::now() + nastroyki.srok_opoznaniya;
-    okruzhenie.opoznanie_prochitano = [opoznan] { *opoznan = true; };
+    okruzhenie.opoznanie_prochitano = [opoznan, opoznalsya] {
+        *opoznan = true;
+        opoznalsya();
+    };
     const Chtenie chitat = [s, fd, taymaut, opoznan, srok_opoznaniya](char *bufer, size_t n) -> Rezultat<size_t> {
         const auto srok = *opoznan ? Chasy::now() + taymaut : srok_opoznaniya;
         for (;;) {
@@ -264,8 +323,16 @@ void obsluzhit_soedinenie(Fd soedinenie, SSL_CTX *ctx, const LichnostKompyutera 
                                     dvor.vopros_u = nomer;
                                     return true;
                                 }};
-    auto oshibka_seansa = obsluzhit(ctx, soedinenie.get(), l, okruzhenie, nastroyki, ostanovka);
+    auto oshibka_seansa = obsluzhit(ctx, soedinenie.get(), l, okruzhenie, nastroyki, ostanovka, [&dvor, &ya] {
+        std::lock_guard z(dvor.m);
+        ya.opoznan = true;
+    });
     ostanovka.snyat(soedinenie.get());
+    {
+        // Not shut down by the server thread once closed: the number may be reused.
+        std::lock_guard z(dvor.m);
+        ya.fd = -1;
+    }
     soedinenie.zakryt();
     bool spravshival;
     {
@@ -340,10 +407,16 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
             i = soedineniya.erase(i);
         }
     };
+    // A free connection, or one that a newcomer may push out.
     const auto svobodno = [&] {
         size_t zhivyh = 0;
-        for (const auto &s : soedineniya)
-            zhivyh += s.okoncheno ? 0 : 1;
+        for (const auto &s : soedineniya) {
+            if (!zhivoe(s))
+                continue;
+            if (!s.opoznan)
+                return true;
+            ++zhivyh;
+        }
         return zhivyh < std::max<size_t>(nastroyki.naibolshe_soedineniy, 1);
     };
     auto pauza = std::chrono::milliseconds(10);
@@ -351,8 +424,8 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
     while (!ostanovka->ostanovleno()) {
         ubrat_okonchennye();
         {
-            // Connections are served side by side up to the bound; each one
-            // that has not identified itself ends at its deadlines, so the
+            // Connections are served side by side up to the bound; a newcomer
+            // makes room by pushing out the oldest unfinished one, so the
             // backlog keeps moving whatever clients sit in it.
             std::unique_lock z(dvor.m);
             if (!dvor.cv.wait_for(z, std::chrono::milliseconds(200), svobodno))
@@ -376,8 +449,16 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
             continue;
         if (!ostanovka->zaregistrirovat(soedinenie.get()))
             break;
-        auto &s = soedineniya.emplace_back();
-        s.nomer = ++nomer;
+        {
+            std::lock_guard z(dvor.m);
+            const std::string adres_novogo = adres_klienta(adres);
+            osvobodit_mesto(soedineniya, adres_novogo, nastroyki);
+            auto &novoe = soedineniya.emplace_back();
+            novoe.nomer = ++nomer;
+            novoe.adres = adres_novogo;
+            novoe.fd = soedinenie.get();
+        }
+        auto &s = soedineniya.back();
         s.potok = std::thread(obsluzhit_soedinenie, std::move(soedinenie), ctx->get(), std::cref(l),
                               std::cref(izveshcheniya), std::ref(*resheniya), std::cref(nastroyki),
                               std::ref(*ostanovka), std::ref(dvor), std::ref(s));

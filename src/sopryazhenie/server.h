@@ -26,10 +26,15 @@ struct NastroykiServera {
     // client that has not proved who it is cannot keep the server for longer.
     std::chrono::steady_clock::duration srok_rukopozhatiya = std::chrono::seconds(10);
     std::chrono::steady_clock::duration srok_opoznaniya = std::chrono::seconds(10);
-    // Connections served at once, each on a thread of its own; beyond it new
-    // ones wait in the listen backlog. With 64, a full backlog (128) of
-    // clients that never finish is gone within two deadlines.
+    // Connections served at once, each on a thread of its own. A client that
+    // comes when all are taken pushes out the oldest one that has not yet
+    // identified itself, and one address holds at most `naibolshe_s_adresa`
+    // of those, its own oldest going first: silent or trickling clients never
+    // keep a phone that comes after them waiting for their deadlines. Only
+    // when every connection is an identified phone do new ones wait in the
+    // listen backlog.
     size_t naibolshe_soedineniy = 64;
+    size_t naibolshe_s_adresa = 8;
 };
 
 void potok_obyavleniya(LichnostKompyutera l, std::shared_ptr<Ostanovka> ostanovka);

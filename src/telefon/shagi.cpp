@@ -122,7 +122,7 @@ Gotovo podklyuchit_po_adresu(const std::string &adres)
         return oshibka(r.oshibka());
     // adb reports a refused connection with exit status 0.
     if (r->find("failed") != std::string::npos || r->find("cannot") != std::string::npos)
-        return oshibka(obrezat(*r));
+        return oshibka(po_russki(obrezat(*r)));
     return gotovo();
 }
 

@@ -97,6 +97,8 @@ void Telefon::primenit(Svedeniya s)
     tekushchaya_seriya_ = std::move(s.seriya);
     // From now on Files and Screen address this phone, whatever else adb lists.
     vybrat_seriyu(tekushchaya_seriya_);
+    // The pages follow this one: empty while no phone is connected.
+    setSeriya(s.podklyuchen ? QString::fromStdString(tekushchaya_seriya_) : QString());
     if (tekushchaya_seriya_ != otklyuchena_polzovatelem_)
         otklyuchena_polzovatelem_.clear();
     if (ozhidanie_ && s.podklyuchen && tekushchaya_seriya_ == seriya_perepodklyucheniya_)
@@ -327,6 +329,7 @@ void Telefon::otklyuchit()
     // The card shows the phone as gone at once, even while another
     // operation runs; that operation's result decides afterwards.
     setPodklyuchen(false);
+    setSeriya(QString());
     // The user let the phone go: nothing brings it back on its own.
     ostanovit_perepodklyuchenie();
     otklyuchena_polzovatelem_ = seriya;

@@ -41,7 +41,8 @@ class Slezhenie;
     X(QStringList, nedostupnye, Nedostupnye, {}) \
     X(QString, soobshchenie, Soobshchenie, {}) \
     X(QString, poiskVSeti, PoiskVSeti, {}) \
-    X(QString, qrTekst, QrTekst, {})
+    X(QString, qrTekst, QrTekst, {}) \
+    X(QString, seriya, Seriya, {})
 
 class Telefon : public QObject {
     Q_OBJECT

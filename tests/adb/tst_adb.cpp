@@ -27,7 +27,7 @@ private Q_SLOTS:
             << QByteArray("List of devices attached\n\n");
         QTest::newRow("exit 1, one stderr line")
             << QByteArray(R"({"vyvod": "ignored\n", "oshibki": "error: no devices/emulators found\n", "kod": 1})")
-            << false << QByteArray("error: no devices/emulators found");
+            << false << QByteArray("телефон не найден");
         QTest::newRow("non-zero exit, stdout only")
             << QByteArray(R"({"vyvod": "  failed\n", "kod": 3})") << false << QByteArray("failed");
         QTest::newRow("non-zero exit, silent")
@@ -126,7 +126,7 @@ private Q_SLOTS:
         qputenv("PATH", stary);
         QVERIFY(!itog.uspekh());
         QCOMPARE(QString::fromStdString(itog.oshibka()),
-                 QString("adb не запустился: No such file or directory (2)"));
+                 QString("adb не запустился: Нет такого файла или папки (2)"));
     }
 
     // A command that outlives its limit is killed and collected; without a

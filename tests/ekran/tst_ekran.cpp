@@ -168,7 +168,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
         QVERIFY(!e.idyot());
         QCOMPARE(e.oshibka(),
-                 QString("поток оборвался: connection closed before all expected bytes arrived"));
+                 QString("поток оборвался: соединение закрылось раньше, чем пришли все данные"));
         QVERIFY(e.kartinka().has_value());
     }
 
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(meshaet.open(QIODevice::WriteOnly));
         meshaet.close();
         e.snimok("x");
-        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён: Not a directory (20)"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён: Это не папка (20)"), 30000);
         QFile::remove(dom_.filePath("Bilder"));
     }
 

@@ -140,7 +140,7 @@ bool est_soedinenie(int port)
     return false;
 }
 
-const std::string OKONCHANIE = "поток оборвался: connection closed before all expected bytes arrived";
+const std::string OKONCHANIE = "поток оборвался: соединение закрылось раньше, чем пришли все данные";
 
 } // namespace
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
         Fd chtenie(truba[0]), zapis(truba[1]);
         auto r = prochitat_rovno(chtenie.get(), 1);
         QVERIFY(!r);
-        QCOMPARE(r.oshibka(), std::string("поток оборвался: Socket operation on non-socket (88)"));
+        QCOMPARE(r.oshibka(), std::string("поток оборвался: Это не сокет (88)"));
         Para p;
         QCOMPARE(::write(p.b.get(), "\x12\x34\x56\x78", 4), ssize_t(4));
         QCOMPARE(*prochitat_chislo(p.a.get()), 0x12345678u);
@@ -558,7 +558,7 @@ private Q_SLOTS:
         f.close();
         auto r = vorelan::sozdat_papki(d.filePath("fayl/x").toStdString());
         QVERIFY(!r);
-        QCOMPARE(r.oshibka(), std::string("Not a directory (20)"));
+        QCOMPARE(r.oshibka(), std::string("Это не папка (20)"));
     }
 
     // The whole road: launch, stream, pictures, stop, tunnel removed.
@@ -760,7 +760,7 @@ private Q_SLOTS:
         Zapushchennaya z;
         QVERIFY(z.konec(60s));
         QVERIFY(z.s.oshibka);
-        QCOMPARE(*z.s.oshibka, std::string("телефон не отдал поток: Connection refused (111)"));
+        QCOMPARE(*z.s.oshibka, std::string("телефон не отдал поток: В соединении отказано (111)"));
         QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"forward", "--remove", "tcp:27183"}));
     }
 

@@ -31,6 +31,39 @@ Gotovo zapisat(Zapisyvatel &z, int potok, const ObrazecPaketa &p, std::int64_t n
     return z.zapisat_paket(potok, p.bayty.data(), p.bayty.size(), p.pts - nachalo, p.klyuchevoy);
 }
 
+// The flags of the first track fragment header (tfhd) in a moof box.
+quint32 flagi_tfhd(const QString &put, const BlokMp4 &moof)
+{
+    QFile f(put);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(moof.nachalo))
+        return 0xffffffffu;
+    const QByteArray d = f.read(moof.dlina);
+    const auto be32 = [&](qsizetype o) {
+        quint32 x = 0;
+        for (int k = 0; k < 4; ++k)
+            x = (x << 8) | quint8(d[o + k]);
+        return x;
+    };
+    // moof > traf > tfhd, each box a 32-bit size and a 4-byte type.
+    for (qsizetype i = 8; i + 8 <= d.size();) {
+        const qsizetype n = qsizetype(be32(i));
+        if (n < 8 || i + n > d.size())
+            break;
+        if (d.mid(i + 4, 4) == "traf") {
+            for (qsizetype j = i + 8; j + 12 <= i + n;) {
+                const qsizetype m = qsizetype(be32(j));
+                if (m < 8)
+                    break;
+                if (d.mid(j + 4, 4) == "tfhd")
+                    return be32(j + 8) & 0xffffffu;
+                j += m;
+            }
+        }
+        i += n;
+    }
+    return 0xffffffffu;
+}
+
 } // namespace
 
 class TstZapis : public QObject {
@@ -167,10 +200,31 @@ private slots:
         zapisat_vse(z, video, kadrov);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(z.zavershit());
         const QString put = QString::fromStdString(z.put());
+        // While the writer is still open, every fragment but the one being
+        // filled is already on disk, and each moof counts its data offsets
+        // from itself, so that a fragment stands alone.
+        const qint64 do_zaversheniya = QFileInfo(put).size();
+        int na_diske = 0;
+        for (const BlokMp4 &b : bloki_mp4(put)) {
+            if (b.vid == "mdat")
+                ++na_diske;
+            if (b.vid == "moof")
+                QCOMPARE(flagi_tfhd(put, b) & 0x020001u, 0x020000u);
+        }
+        QVERIFY(na_diske >= 1);
+        QVERIFY(z.zavershit());
 
         const QList<BlokMp4> bloki = bloki_mp4(put);
+        // Before the finish the file ended at a fragment's boundary, not
+        // wherever a write buffer happened to fill: the fragments still held
+        // (the one being filled, and what the interleaving of the two
+        // streams kept back) begin there.
+        QList<qint64> nachala_moof;
+        for (const BlokMp4 &b : bloki)
+            if (b.vid == "moof")
+                nachala_moof.append(b.nachalo);
+        QVERIFY2(nachala_moof.contains(do_zaversheniya), qPrintable(QString::number(do_zaversheniya)));
         QVERIFY(bloki.size() >= 5);
         QCOMPARE(bloki.first().vid, QByteArray("ftyp"));
         QCOMPARE(bloki[1].vid, QByteArray("moov"));

@@ -6,6 +6,7 @@
 #include "obshchee_translyacii.h"
 #include "tst_zvuk_proverka.h"
 #include "tst_zvuk_pulse.h"
+#include "zapusk_servera.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,90 @@ private slots:
         proverit_fayl(papka_video_ + "/obryv.mp4", true);
     }
 
+    // The phone leaves during a broadcast and a recording. Back while it is
+    // waited for, the broadcast starts again by itself with its size and bit
+    // rate; the recording does not, and its saved message stays. Another
+    // phone chosen, or the wait given up, leaves it stopped; another phone
+    // chosen while it runs stops it with a word why.
+    void telefon_vernulsya_data()
+    {
+        QTest::addColumn<QString>("kak");
+        QTest::addColumn<bool>("snova");
+        QTest::newRow("back after the break") << "posle" << true;
+        QTest::newRow("gone before the break") << "do" << true;
+        QTest::newRow("back before the break") << "bystro" << true;
+        QTest::newRow("another phone after the break") << "drugoy" << false;
+        QTest::newRow("wait given up") << "konchilos" << false;
+        QTest::newRow("another phone while running") << "drugoy vo vremya" << false;
+    }
+    void telefon_vernulsya()
+    {
+        QFETCH(QString, kak);
+        QFETCH(bool, snova);
+        PodstavnoyAdb adb;
+        Ekran e;
+        e.setSeriya("A");
+        e.setRazmer(1280);
+        e.setBitreyt(4);
+        QVERIFY(zapustit(e, adb, {"--kadrov", "60", "--zakryt-v-konce"}, false));
+        QVERIFY(dozhdatsya_konfiga_zvuka(e));
+        e.zapisat("obryv");
+        QVERIFY(e.zapisyvaet());
+        const auto ushyol = [&] {
+            e.setPerepodklyuchenie(true);
+            e.setSeriya(QString());
+        };
+        if (kak == "do" || kak == "bystro")
+            ushyol();
+        if (kak == "bystro")
+            e.setSeriya("A");
+        if (kak == "drugoy vo vremya") {
+            QVERIFY(dozhdatsya_kadrov(e, 30));
+            e.setSeriya("B");
+        }
+        const QString sohranena("Запись сохранена в ~/Videos/vorelan");
+        QVERIFY(QTest::qWaitFor([&] { return e.soobshchenie() == sohranena; }, 60000));
+        if (kak != "bystro") {
+            QVERIFY(!e.est_translyaciya());
+            QVERIFY(port_svoboden());
+        }
+        if (kak == "drugoy vo vremya") {
+            QCOMPARE(e.oshibka(), QString("Трансляция остановлена: выбран другой телефон"));
+        } else if (kak != "bystro") {
+            QVERIFY2(e.oshibka().startsWith("поток оборвался"), qPrintable(e.oshibka()));
+            if (kak == "posle" || kak == "drugoy" || kak == "konchilos")
+                ushyol();
+            if (kak == "drugoy")
+                e.setSeriya("B");
+            if (kak == "konchilos")
+                e.setPerepodklyuchenie(false);
+            QVERIFY(!e.est_translyaciya());
+            e.setSeriya("A");
+        }
+        QCOMPARE(e.est_translyaciya(), snova);
+        if (snova) {
+            QVERIFY(QTest::qWaitFor([&] { return e.idyot() || !e.est_translyaciya(); }, 60000));
+            QVERIFY(e.idyot());
+        }
+        int zapuskov = 0;
+        for (const auto &k : adb.zhurnal()) {
+            if (k.at(0) == "shell") {
+                QCOMPARE(k, (std::vector<std::string>{"shell", komanda_servera(id_seansa(::getpid()), 1280, 4)}));
+                ++zapuskov;
+            }
+        }
+        QCOMPARE(zapuskov, snova ? 2 : 1);
+        if (snova) {
+            QCOMPARE(e.oshibka(), QString());
+            QVERIFY(ostanovit(e));
+        }
+        QVERIFY(!e.zapisyvaet());
+        QCOMPARE(e.soobshchenie(), sohranena);
+        QCOMPARE(e.razmer(), 1280);
+        QCOMPARE(e.bitreyt(), 4);
+        proverit_fayl(papka_video_ + "/obryv.mp4", true);
+    }
+
     void otkazy_data()
     {
         QTest::addColumn<QString>("imya");
@@ -191,7 +276,7 @@ private slots:
         QTest::addColumn<QString>("soobshchenie");
         QTest::newRow("slash in the name") << "a/b" << false
                                            << "Запись не начата: не удалось создать файл <dom>/Videos/vorelan/a/b.mp4";
-        QTest::newRow("folder not creatable") << "x" << true << "Запись не начата: Not a directory (20)";
+        QTest::newRow("folder not creatable") << "x" << true << "Запись не начата: Это не папка (20)";
     }
     void otkazy()
     {

@@ -196,10 +196,10 @@ private Q_SLOTS:
             imena << QString::fromLatin1(mo.method(i).name());
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
                                      "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
-                                     "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged",
+                                     "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged", "seriyaChanged",
                                      "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
                                      "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
-                                     "setProchitano", "obnovit", "otkryt", "naverkh",
+                                     "setProchitano", "setSeriya", "obnovit", "otkryt", "naverkh",
                                      "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
                                      "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
                                      "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid"}));
@@ -210,6 +210,44 @@ private Q_SLOTS:
         QCOMPARE(f.put(), QString("/sdcard"));
         QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi().isEmpty());
         QVERIFY(!f.peredacha() && f.progress() == 0 && f.hod().isEmpty());
+    }
+
+    // Nothing is read before a phone is chosen. Each newly chosen phone has
+    // the shown folder read again, or /sdcard when that folder is not there;
+    // one chosen while an operation runs is read after it.
+    void novyy_telefon()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}}, {"vyvod", LISTING_SDCARD}, {"raz", 1}});
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {"", "ls: /sdcard/DCIM: No such file or directory\n", 1});
+        adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard'"}}, {"vyvod", LISTING_SDCARD}, {"zaderzhka", 0.3}});
+        Faily f;
+        f.setPut("/sdcard/DCIM");
+        f.setSeriya(QString());
+        QVERIFY(!f.zanyat());
+        f.setSeriya("A");
+        QVERIFY(f.zanyat());
+        dozhdatsya(f);
+        QCOMPARE(f.put(), QString("/sdcard/DCIM"));
+        QCOMPARE(f.zapisi().size(), 1);
+
+        f.setSeriya("B");
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.put(), QString("/sdcard"));
+        QCOMPARE(f.zapisi().size(), 1);
+
+        f.obnovit();
+        f.setSeriya("C");
+        dozhdatsya(f);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat() && adb.zhurnal().size() == 5, 30000);
+        f.setSeriya(QString());
+        QVERIFY(!f.zanyat());
+        QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard/DCIM'"},
+                                         {"shell", "ls -lA '/sdcard/DCIM'"},
+                                         {"shell", "ls -lA '/sdcard'"},
+                                         {"shell", "ls -lA '/sdcard'"},
+                                         {"shell", "ls -lA '/sdcard'"}}));
     }
 
     // Two calls in a row start one worker; the second is dropped.
@@ -615,27 +653,27 @@ private Q_SLOTS:
         QTest::newRow("folder missing")
             << int(OTKRYT) << "nope"
             << QByteArray(R"([{"argumenty": ["shell", "**"], "oshibki": "ls: /sdcard/nope: No such file or directory\n", "kod": 1}])")
-            << 1 << "ls: /sdcard/nope: No such file or directory";
+            << 1 << "ls: /sdcard/nope: нет такого файла или папки";
         QTest::newRow("permission denied, error on standard output")
             << int(OBNOVIT) << ""
             << QByteArray(R"([{"argumenty": ["shell", "**"], "vyvod": "  ls: /sdcard: Permission denied \n", "kod": 1}])")
-            << 1 << "ls: /sdcard: Permission denied";
+            << 1 << "ls: /sdcard: отказано в доступе";
         QTest::newRow("rm fails: no listing")
             << int(UDALIT_FAYL) << "x"
             << QByteArray(R"([{"argumenty": ["shell", "rm -f '/sdcard/x'"], "oshibki": "rm: /sdcard/x: Read-only file system\n", "kod": 1}])")
-            << 1 << "rm: /sdcard/x: Read-only file system";
+            << 1 << "rm: /sdcard/x: файловая система только для чтения";
         QTest::newRow("done, but the listing after it fails")
             << int(SOZDAT_PAPKU) << "new"
             << QByteArray(R"([{"argumenty": ["shell", "mkdir -p '/sdcard/new'"]}, {"argumenty": ["shell", "**"], "oshibki": "error: device offline\n", "kod": 1}])")
-            << 2 << "error: device offline";
+            << 2 << "телефон не отвечает";
         QTest::newRow("push fails: no scan, no listing")
             << int(OTPRAVIT) << "/tmp/a.txt"
             << QByteArray(R"([{"argumenty": ["push", "**"], "oshibki": "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied\n", "kod": 1}])")
-            << 1 << "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied";
+            << 1 << "adb: не удалось скопировать '/tmp/a.txt' в '/sdcard/a.txt': отказано в доступе";
         QTest::newRow("pull fails with unchanged words")
             << int(SKACHAT) << "x"
             << QByteArray(R"([{"argumenty": ["pull", "**"], "oshibki": "adb: error: failed to stat remote object '/sdcard/x': No such file or directory\n", "kod": 1}])")
-            << 1 << "adb: error: failed to stat remote object '/sdcard/x': No such file or directory";
+            << 1 << "adb: на телефоне не найден объект '/sdcard/x': нет такого файла или папки";
     }
     void oshibki()
     {
@@ -702,7 +740,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         qputenv("PATH", stary);
-        QCOMPARE(f.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QCOMPARE(f.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
         QVERIFY(f.zapisi().isEmpty());
     }
 
@@ -849,7 +887,7 @@ private Q_SLOTS:
         pomekha.close();
         f.skachat("a b", pomekha.fileName());
         dozhdatsya(f);
-        QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Not a directory (20)");
+        QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Это не папка (20)");
         QCOMPARE(pomekha.size(), 0);
 
         udalit(" lead", true);

@@ -307,7 +307,7 @@ private Q_SLOTS:
                                          {"push", c, "/sdcard/c.txt"},
                                          skan("/sdcard/c.txt"),
                                          {"shell", "ls -lA '/sdcard'"}}));
-        QCOMPARE(f.oshibka(), QString("b.txt: adb: error: failed to copy: remote Read-only file system"));
+        QCOMPARE(f.oshibka(), QString("b.txt: adb: не удалось скопировать: файловая система только для чтения"));
         QCOMPARE(f.soobshchenie(), QString("Отправлено: 2 из 3"));
         QCOMPARE(f.zapisi().size(), 1); // the listing after the queue is shown
         QVERIFY(zapis.hod.contains("1 из 3 · a.txt — 0 Б из 293 КБ (0 %)"));
@@ -374,8 +374,8 @@ private Q_SLOTS:
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
         dozhdatsya(f);
         qputenv("PATH", stary);
-        QCOMPARE(skachivanie, QString("adb не запустился: No such file or directory (2)"));
-        QCOMPARE(f.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+        QCOMPARE(skachivanie, QString("adb не запустился: Нет такого файла или папки (2)"));
+        QCOMPARE(f.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
         QCOMPARE(soderzhimoe(dom.path() + "/Downloads"), QStringList());
         QVERIFY(!f.peredacha());
     }

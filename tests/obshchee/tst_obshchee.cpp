@@ -7,6 +7,7 @@
 #include "svoystva.h"
 #include "tekst.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -208,9 +209,89 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(obrezat(ispravlen)), obrezannyy);
     }
 
+    // Every system error number reads in Russian, with its number.
     void sistemnaya_oshibka_tekst()
     {
-        QCOMPARE(QString::fromStdString(sistemnaya_oshibka(ENOENT)), QString("No such file or directory (2)"));
+        QCOMPARE(QString::fromStdString(sistemnaya_oshibka(ENOENT)), QString("Нет такого файла или папки (2)"));
+        QCOMPARE(QString::fromStdString(sistemnaya_oshibka(EADDRINUSE)), QString("Адрес уже используется (98)"));
+        QCOMPARE(QString::fromStdString(sistemnaya_oshibka(9999)), QString("системная ошибка (9999)"));
+        const QRegularExpression latinica("[A-Za-z]");
+        for (int nomer = 0; nomer < 140; ++nomer) {
+            const QString t = QString::fromStdString(sistemnaya_oshibka(nomer));
+            QVERIFY2(!t.contains(latinica), qPrintable(t));
+            QVERIFY2(t.endsWith(QString(" (%1)").arg(nomer)), qPrintable(t));
+        }
+    }
+
+    // The reasons adb, the phone's shell and the TLS library give in
+    // English, as the pages show them; unknown texts stay as they are.
+    void po_russki_data()
+    {
+        QTest::addColumn<QString>("vhod");
+        QTest::addColumn<QString>("vyhod");
+        QTest::newRow("two phones") << "adb: more than one device/emulator" << "подключено больше одного телефона";
+        QTest::newRow("feature set") << "adb: error: failed to get feature set: more than one device/emulator"
+                                     << "подключено больше одного телефона";
+        QTest::newRow("no phone") << "adb: no devices/emulators found" << "телефон не найден";
+        QTest::newRow("unauthorized")
+            << "adb: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set\nTry 'adb kill-server' if that seems wrong."
+            << "телефон не разрешил отладку с этого компьютера";
+        QTest::newRow("offline") << "adb: device offline" << "телефон не отвечает";
+        QTest::newRow("authorizing") << "adb: device still authorizing" << "телефон ещё решает, разрешить ли отладку";
+        QTest::newRow("dropped") << "error: closed" << "телефон отключился";
+        QTest::newRow("pairing code") << "error: incorrect pairing code" << "неверный код сопряжения";
+        QTest::newRow("disconnect") << "error: no such device '10.0.0.2:5555'" << "нет такого телефона '10.0.0.2:5555'";
+        QTest::newRow("pair start") << "Failed: Unable to start pairing client." << "не удалось начать сопряжение";
+        QTest::newRow("pair code") << "Failed: Wrong password or connection was dropped."
+                                   << "неверный код или соединение оборвалось";
+        QTest::newRow("connect refused") << "failed to connect to '10.0.0.2:5555': Connection refused"
+                                         << "не удалось подключиться к '10.0.0.2:5555': в соединении отказано";
+        QTest::newRow("connect timeout") << "cannot connect to 10.0.0.2:5555: Connection timed out"
+                                         << "не удалось подключиться к 10.0.0.2:5555: время ожидания соединения истекло";
+        QTest::newRow("no route") << "failed to connect to 10.0.0.2:5555: No route to host"
+                                  << "не удалось подключиться к 10.0.0.2:5555: нет пути до узла";
+        QTest::newRow("reset") << "Connection reset by peer" << "соединение сброшено другой стороной";
+        QTest::newRow("network") << "Network is unreachable" << "сеть недоступна";
+        QTest::newRow("ls missing") << "ls: /sdcard/Нет: No such file or directory"
+                                    << "ls: /sdcard/Нет: нет такого файла или папки";
+        QTest::newRow("rm denied") << "rm: /system/x: Permission denied" << "rm: /system/x: отказано в доступе";
+        QTest::newRow("not a folder") << "ls: /sdcard/a.txt: Not a directory" << "ls: /sdcard/a.txt: это не папка";
+        QTest::newRow("is a folder") << "cat: /sdcard/DCIM: Is a directory" << "cat: /sdcard/DCIM: это папка";
+        QTest::newRow("not empty") << "rmdir: /sdcard/x: Directory not empty" << "rmdir: /sdcard/x: папка не пуста";
+        QTest::newRow("exists") << "mkdir: /sdcard/x: File exists" << "mkdir: /sdcard/x: файл уже существует";
+        QTest::newRow("full") << "mkdir: /sdcard/x: No space left on device" << "mkdir: /sdcard/x: нет места на устройстве";
+        QTest::newRow("push") << "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied"
+                              << "adb: не удалось скопировать '/tmp/a.txt' в '/sdcard/a.txt': отказано в доступе";
+        QTest::newRow("pull") << "adb: error: failed to stat remote object '/sdcard/x': No such file or directory"
+                              << "adb: на телефоне не найден объект '/sdcard/x': нет такого файла или папки";
+        QTest::newRow("read-only") << "touch: /x: Read-only file system" << "touch: /x: файловая система только для чтения";
+        QTest::newRow("not permitted") << "chmod: /x: Operation not permitted" << "chmod: /x: операция не позволена";
+        QTest::newRow("long name") << "mkdir: /sdcard/aaa: File name too long" << "mkdir: /sdcard/aaa: слишком длинное имя файла";
+        QTest::newRow("busy") << "Resource temporarily unavailable" << "ресурс временно недоступен";
+        QTest::newRow("tls eof") << "unexpected eof while reading" << "соединение оборвалось посреди данных";
+        QTest::newRow("tls version") << "wrong version number" << "собеседник говорит не по TLS";
+        QTest::newRow("tls http") << "http request" << "собеседник прислал запрос HTTP вместо TLS";
+        QTest::newRow("tls cipher") << "no shared cipher" << "нет общего способа шифрования";
+        QTest::newRow("tls protocol") << "unsupported protocol" << "версия TLS не поддерживается";
+        QTest::newRow("tls no cert") << "peer did not return a certificate" << "телефон не предъявил сертификат";
+        QTest::newRow("tls cert unknown") << "sslv3 alert certificate unknown" << "телефон не принял сертификат компьютера";
+        QTest::newRow("tls unknown ca") << "tlsv1 alert unknown ca" << "телефон не принял сертификат компьютера";
+        QTest::newRow("tls cert required") << "tlsv13 alert certificate required" << "нужен сертификат телефона";
+        QTest::newRow("tls record") << "record layer failure" << "сбой уровня записей TLS";
+        QTest::newRow("tls mac") << "decryption failed or bad record mac" << "данные TLS повреждены";
+        QTest::newRow("tls bad mac") << "bad record mac" << "данные TLS повреждены";
+        QTest::newRow("tls long") << "packet length too long" << "слишком длинная запись TLS";
+        // Only whole phrases: a file named after one keeps its name.
+        QTest::newRow("inside a word") << "ls: /sdcard/Not a directoryX: Permission denied"
+                                       << "ls: /sdcard/Not a directoryX: отказано в доступе";
+        QTest::newRow("unknown") << "adb: something new" << "adb: something new";
+        QTest::newRow("russian") << "уже по-русски" << "уже по-русски";
+    }
+    void po_russki()
+    {
+        QFETCH(QString, vhod);
+        QFETCH(QString, vyhod);
+        QCOMPARE(QString::fromStdString(vorelan::po_russki(vhod.toStdString())), vyhod);
     }
 
     // A stop ends a blocked receive on a listed socket and a long wait, at

@@ -16,7 +16,7 @@ TestCase {
 
     Component {
         id: sStranicey
-        StranicaFaily { anchors.fill: parent; palitra: sistemnaya }
+        StranicaFaily { anchors.fill: parent; palitra: sistemnaya; seriya: "telefon" }
     }
 
     function stroka(prava, imya) {

@@ -19,7 +19,7 @@ TestCase {
 
     Component {
         id: sFaylami
-        StranicaFaily { anchors.fill: parent; palitra: sistemnaya }
+        StranicaFaily { anchors.fill: parent; palitra: sistemnaya; seriya: "telefon" }
     }
     Component {
         id: sEkranom

@@ -188,11 +188,15 @@ TestCase {
 
         mouseClick(findChild(o.contentItem, "razdel1"))
         compare(stranicy.currentIndex, 1)
-        // The page listed once when the window opened, before any phone
-        // was chosen; its refresh now goes to the Wi-Fi phone.
+        // The page read its folder when the cable phone was chosen and
+        // again when the Wi-Fi one was; a refresh goes there too.
         const stranica = stranicy.children[1]
         const faily = findChild(stranica, "faily")
         tryVerify(function() { return !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        const ls = podstavnoyAdb.vseVyzovy().map(function(v, i) { return [v, podstavnoyAdb.serii()[i]] })
+                                          .filter(function(p) { return JSON.parse(p[0])[0] === "shell" })
+        compare(ls.map(function(p) { return p[1] }), ["U", w])
         const ranshe = podstavnoyAdb.vseVyzovy().length
         mouseClick(findChild(stranica, "obnovit"))
         tryVerify(function() { return !faily.zanyat }, 60000)
@@ -207,6 +211,46 @@ TestCase {
             }
         }
         verify(shell > 0)
+    }
+
+    // Two phones listed at start: Files reads nothing before the reading
+    // has chosen one, then lists the chosen one without a click.
+    function test_dva_telefona_pri_starte() {
+        const w = "192.168.1.37:5555"
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "ls -lA '/sdcard'"], seriya: w,
+                                               vyvod: "-rw-rw---- 1 root sdcard_rw 5 2024-05-01 10:20 a.jpg\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], kod: 1,
+            oshibki: "adb: more than one device/emulator\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
+                                               vyvod: "List of devices attached\nU\tdevice\n" + w + "\tdevice\n" }))
+        telefonOtvechaet(w)
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        tryVerify(function() { return t.podklyuchen && !t.zanyat }, 60000)
+        compare(t.seriya, w)
+        const faily = findChild(findChild(o.contentItem, "stranicy").children[1], "faily")
+        tryVerify(function() { return faily.zapisi.length === 1 && !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        const vyzovy = podstavnoyAdb.vseVyzovy()
+        const serii = podstavnoyAdb.serii()
+        const pervyyLs = vyzovy.indexOf('["shell","ls -lA \'/sdcard\'"]')
+        verify(pervyyLs > vyzovy.indexOf('["-s","' + w + '","shell","dumpsys","battery"]'))
+        compare(vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" }).length, 1)
+        compare(serii[pervyyLs], w)
+    }
+
+    // With no phone at all, the Files page sends nothing.
+    function test_bez_telefona_faily_molchat() {
+        podstavnoyAdb.pravilo('{"argumenty": ["devices"], "vyvod": "List of devices attached\\n\\n"}')
+        podstavnoyAdb.pravilo('{"argumenty": ["mdns", "services"], "vyvod": ""}')
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        tryVerify(function() { return !t.zanyat }, 60000)
+        // A listing started at all would be over by now or waited for here.
+        const faily = findChild(findChild(o.contentItem, "stranicy").children[1], "faily")
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        compare(podstavnoyAdb.vseVyzovy().filter(function(v) { return JSON.parse(v)[0] === "shell" }), [])
     }
 
     function test_stranica_sleduet_za_podklyucheniem() {

@@ -69,9 +69,16 @@ void PodstavnoyTelefon::sbrosit()
 std::string PodstavnoyTelefon::sertifikat_pem() const { return v_pem("CERTIFICATE", sertifikat_der_); }
 std::string PodstavnoyTelefon::klyuch_pem() const { return v_pem("PRIVATE KEY", klyuch_der_); }
 
-int tcp_k_serveru()
+int tcp_k_serveru(std::uint32_t sdvig)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in svoy{};
+    svoy.sin_family = AF_INET;
+    svoy.sin_addr.s_addr = htonl(INADDR_LOOPBACK + sdvig);
+    if (sdvig != 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&svoy), sizeof svoy) != 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(PORT_SOPRYAZHENIYA);

@@ -4,6 +4,7 @@
 // taken), sending identification and decision lines.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,9 @@ struct ssl_st;
 
 namespace vorelan::test {
 
-// A plain TCP connection to 127.0.0.1:27185 (no TLS), or -1.
-int tcp_k_serveru();
+// A plain TCP connection to 127.0.0.1:27185 (no TLS), or -1; from the
+// address 127.0.0.1 plus `sdvig` (the loopback network is 127.0.0.0/8).
+int tcp_k_serveru(std::uint32_t sdvig = 0);
 
 class PodstavnoyTelefon {
 public:

@@ -337,6 +337,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("vladelec"); // -1: ours
         QTest::newRow("vorelan 0777") << "vorelan" << 0777 << -1;
         QTest::newRow("vorelan 0720") << "vorelan" << 0720 << -1;
+        QTest::newRow("vorelan 0702") << "vorelan" << 0702 << -1;
         QTest::newRow("vorelan chuzhaya") << "vorelan" << 0700 << 65534;
         QTest::newRow(".config 0777") << ".config" << 0777 << -1;
         QTest::newRow(".config chuzhaya") << ".config" << 0755 << 65534;
@@ -372,7 +373,7 @@ private Q_SLOTS:
     void papka_ne_sozdaetsya()
     {
         zapisat(dom_.path().toStdString() + "/.config", "file");
-        QCOMPARE(zagruzit_lichnost().oshibka(), std::string("Not a directory (20)"));
+        QCOMPARE(zagruzit_lichnost().oshibka(), std::string("Это не папка (20)"));
     }
 
     // ---- registry ----
@@ -522,7 +523,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         const auto g = zapisat_reestr(bolshoy);
         ::setrlimit(RLIMIT_FSIZE, &staryy);
         QVERIFY(!g);
-        QCOMPARE(g.oshibka(), std::string("File too large (27)"));
+        QCOMPARE(g.oshibka(), std::string("Файл слишком велик (27)"));
         QCOMPARE(prochitat(put), staroe);
 
         r["c"] = {"c", "C", "f"};
@@ -658,7 +659,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         t.oborvat();
         const auto obryv = server.sleduyushchee();
         QCOMPARE(obryv.vid, Izveshchenie::Vid::Oshibka);
-        QCOMPARE(obryv.tekst, std::string("unexpected eof while reading"));
+        QCOMPARE(obryv.tekst, std::string("соединение оборвалось посреди данных"));
         SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
         QCOMPARE(prochitat_reestr().size(), size_t{1});
     }
@@ -712,7 +713,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     {
         QTest::addColumn<QByteArray>("bayty");
         QTest::addColumn<QString>("tekst");
-        QTest::newRow("ne utf8") << QByteArray("{\"a\":\"\xc3\x28\"}\n") << "stream did not contain valid UTF-8";
+        QTest::newRow("ne utf8") << QByteArray("{\"a\":\"\xc3\x28\"}\n") << "телефон прислал строку не в UTF-8";
         QTest::newRow("megabayt") << QByteArray(1 << 20, 'x') << "строка от телефона длиннее 65536 байт";
         QTest::newRow("vlozhennost") << QByteArray(60000, '[') + "\n" << "опознание не разобрано";
         QTest::newRow("musor") << QByteArray("\x01\x02\x03\n") << "опознание не разобрано";
@@ -782,18 +783,32 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         Server server(*l, n);
         server.sleduyushchee();
         server.sleduyushchee();
-        const auto tcp = tcp_k_serveru;
-        const int musor = tcp();
+        const int musor = tcp_k_serveru();
         QVERIFY(musor >= 0);
         QVERIFY(::write(musor, "GET / HTTP/1.0\r\n\r\n", 18) == 18);
         SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
         SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
         ::close(musor);
-        const int molchit = tcp();
+        const int molchit = tcp_k_serveru();
         QVERIFY(molchit >= 0);
         SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
         SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
         ::close(molchit);
+    }
+
+    // The limits the program's own pairing service runs with: a client that
+    // has not proved who it is holds a connection for seconds, not minutes,
+    // and one address cannot take every connection.
+    void nastroyki_programmy()
+    {
+        const auto ms = [](std::chrono::steady_clock::duration d) {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+        };
+        const NastroykiServera n;
+        QCOMPARE(ms(n.srok_rukopozhatiya), qint64(10000));
+        QCOMPARE(ms(n.srok_opoznaniya), qint64(10000));
+        QCOMPARE(n.naibolshe_soedineniy, size_t(64));
+        QCOMPARE(n.naibolshe_s_adresa, size_t(8));
     }
 
     // Before its identification a phone has one deadline for the whole line;
@@ -803,7 +818,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QTest::addColumn<bool>("znakomyy");
         QTest::addColumn<QString>("tekst");
         QTest::newRow("bez opoznaniya") << false << "телефон не прислал опознание вовремя";
-        QTest::newRow("posle soglasiya") << true << "Resource temporarily unavailable (11)";
+        QTest::newRow("posle soglasiya") << true << "Ресурс временно недоступен (11)";
     }
     void taymauty()
     {
@@ -833,31 +848,47 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
 
     // Clients that never finish the handshake or the identification, whether
     // silent, trickling a byte at a time or many at once, are dropped at
-    // their deadlines, and a paired phone that comes after them is served.
+    // their deadlines or pushed out by newcomers, and a paired phone that
+    // comes after them is served. With deadlines far away, only pushing out
+    // lets the phone in: the oldest unfinished client of all when every
+    // connection is taken, the oldest of one address when it has its fill.
     void plokhie_klienty_data()
     {
         QTest::addColumn<QString>("kak");
         QTest::addColumn<int>("skolko");
         QTest::addColumn<QString>("tekst");
-        QTest::newRow("molchit") << "molchit" << 1 << "телефон не предъявил сертификат";
-        QTest::newRow("rukopozhatie po baytu") << "po baytu" << 1 << "телефон не предъявил сертификат";
-        QTest::newRow("opoznanie po baytu") << "opoznanie po baytu" << 1 << "телефон не прислал опознание вовремя";
-        QTest::newRow("potok molchashchikh") << "molchit" << 40 << "телефон не предъявил сертификат";
-        QTest::newRow("potok po baytu") << "po baytu" << 12 << "телефон не предъявил сертификат";
+        QTest::addColumn<bool>("dolgo");    // deadlines of 300 s
+        QTest::addColumn<bool>("adresa");   // each from an address of its own
+        QTest::addColumn<int>("naibolshe"); // connections at once
+        QTest::addColumn<int>("ostayutsya"); // the newest bad ones left open once the phone is in
+        const QString net_sertifikata = "телефон не предъявил сертификат";
+        QTest::newRow("molchit") << "molchit" << 1 << net_sertifikata << false << false << 4 << 0;
+        QTest::newRow("rukopozhatie po baytu") << "po baytu" << 1 << net_sertifikata << false << false << 4 << 0;
+        QTest::newRow("opoznanie po baytu") << "opoznanie po baytu" << 1 << "телефон не прислал опознание вовремя"
+                                            << false << false << 4 << 0;
+        QTest::newRow("potok molchashchikh") << "molchit" << 40 << net_sertifikata << false << false << 4 << 0;
+        QTest::newRow("potok po baytu") << "po baytu" << 12 << net_sertifikata << false << false << 4 << 0;
+        QTest::newRow("vse zanyaty, odin adres") << "molchit" << 40 << net_sertifikata << true << false << 4 << 3;
+        QTest::newRow("vse zanyaty, raznye adresa") << "molchit" << 40 << net_sertifikata << true << true << 4 << 3;
+        QTest::newRow("predel adresa") << "molchit" << 40 << net_sertifikata << true << false << 64 << 7;
     }
     void plokhie_klienty()
     {
         QFETCH(QString, kak);
         QFETCH(int, skolko);
         QFETCH(QString, tekst);
+        QFETCH(bool, dolgo);
+        QFETCH(bool, adresa);
+        QFETCH(int, naibolshe);
+        QFETCH(int, ostayutsya);
         auto l = zagruzit_lichnost();
         QVERIFY(l);
         PodstavnoyTelefon svoy;
         QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
         NastroykiServera n;
-        n.srok_rukopozhatiya = 1s;
-        n.srok_opoznaniya = 1s;
-        n.naibolshe_soedineniy = 4;
+        n.srok_rukopozhatiya = dolgo ? 300s : 1s;
+        n.srok_opoznaniya = dolgo ? 300s : 1s;
+        n.naibolshe_soedineniy = static_cast<size_t>(naibolshe);
         Server server(*l, n);
         server.sleduyushchee();
         server.sleduyushchee();
@@ -887,7 +918,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
                 });
                 continue;
             }
-            const int fd = tcp_k_serveru();
+            const int fd = tcp_k_serveru(adresa ? static_cast<std::uint32_t>(i + 1) : 0);
             QVERIFY(fd >= 0);
             soketi.push_back(fd);
             if (kak == "po baytu") {
@@ -916,10 +947,12 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
 
         for (auto &p : potoki)
             p.join();
-        for (int fd : soketi) {
-            if (kak == "molchit")
-                QVERIFY(zakryto(fd));
-            ::close(fd);
+        for (size_t i = 0; i < soketi.size(); ++i) {
+            if (kak == "molchit" && i + static_cast<size_t>(ostayutsya) < soketi.size())
+                QVERIFY2(zakryto(soketi[i]), qPrintable(QString::number(i)));
+            else if (kak == "molchit")
+                QVERIFY2(!zakryto(soketi[i], 0ms), qPrintable(QString::number(i)));
+            ::close(soketi[i]);
         }
         if (kak != "molchit")
             QCOMPARE(zakryty.load(), skolko);
@@ -982,7 +1015,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Новый"));
         SRAVNIT_IZV(server.sleduyushchee(), spisok({"Новый", "Свой 2"}));
         novyy.oborvat();
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("unexpected eof while reading"));
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("соединение оборвалось посреди данных"));
         SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
         // Free again: the next new phone gets its question.
         QVERIFY(eshchyo.podklyuchitsya());
@@ -1051,7 +1084,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         Server pervyy(*l);
         SRAVNIT_IZV(pervyy.sleduyushchee(), sostoyanie("Ждём телефон"));
         Server vtoroy(*l);
-        SRAVNIT_IZV(vtoroy.sleduyushchee(), oshibka_("порт 27185: Address already in use (98)"));
+        SRAVNIT_IZV(vtoroy.sleduyushchee(), oshibka_("порт 27185: Адрес уже используется (98)"));
         QVERIFY(!vtoroy.izveshcheniya->poluchit()); // its thread has ended
     }
 
@@ -1061,7 +1094,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QVERIFY(l);
         l->klyuch.clear();
         Server server(*l);
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("ключ не принят: unknown or invalid key format"));
+        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("ключ не принят: неизвестный или неверный формат ключа"));
         QVERIFY(!server.izveshcheniya->poluchit());
     }
 
@@ -1165,7 +1198,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QTRY_COMPARE_WITH_TIMEOUT(pervyy.sostoyanie(), QString("Ждём телефон"), 60000);
         vtoroy.zapustit();
         QVERIFY(vtoroy.ishchem());
-        QTRY_COMPARE_WITH_TIMEOUT(vtoroy.oshibka(), QString("порт 27185: Address already in use (98)"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(vtoroy.oshibka(), QString("порт 27185: Адрес уже используется (98)"), 60000);
         QCOMPARE(vtoroy.sostoyanie(), QString("Ищем телефон"));
         QCOMPARE(pervyy.oshibka(), QString());
     }
@@ -1175,7 +1208,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         zapisat(dom_.path().toStdString() + "/.config", "file");
         Svyaz s;
         s.zapustit();
-        QCOMPARE(s.oshibka(), QString("Not a directory (20)"));
+        QCOMPARE(s.oshibka(), QString("Это не папка (20)"));
         QVERIFY(!s.ishchem());
         QCOMPARE(s.sostoyanie(), QString());
         ::unlink((dom_.path().toStdString() + "/.config").c_str());

@@ -626,7 +626,7 @@ private Q_SLOTS:
         QTest::newRow("already") << QByteArray(R"({"vyvod": "already connected to 192.168.1.37:41253\n"})") << "";
         QTest::newRow("refused with status 0 (adb 34)")
             << QByteArray(R"({"vyvod": "failed to connect to '127.0.0.1:5555': Connection refused\n"})")
-            << "failed to connect to '127.0.0.1:5555': Connection refused";
+            << "не удалось подключиться к '127.0.0.1:5555': в соединении отказано";
         QTest::newRow("cannot") << QByteArray(R"({"vyvod": " cannot resolve host 'x' and port 5555\n"})")
                                 << "cannot resolve host 'x' and port 5555";
         QTest::newRow("Failed is not failed") << QByteArray(R"({"vyvod": "Failed? no\n"})") << "";
@@ -675,7 +675,7 @@ private Q_SLOTS:
                                   << 4 << svyazan;
         // adb 34 refuses with exit status 0; that is still a failure.
         QTest::newRow("connect refused")
-            << QByteArray("h\nU2 device\n") << tablica << "failed to connect to '192.168.1.37:5555': Connection refused"
+            << QByteArray("h\nU2 device\n") << tablica << "не удалось подключиться к '192.168.1.37:5555': в соединении отказано"
             << 4 << "failed to connect to '192.168.1.37:5555': Connection refused\n";
         QTest::newRow("only network phones")
             << QByteArray("h\nB:5 device\nU1 offline\n") << tablica << "телефон по кабелю не найден" << 1 << svyazan;
@@ -717,7 +717,7 @@ private Q_SLOTS:
             adb.pravilo({"devices"}, O("h\nU device\n"));
             adb.pravilo({"-s", "U", "**"}, O("src 10.0.0.9\n"));
             const Gotovo g = vorelan::wifi_po_kabelyu();
-            QCOMPARE(QString::fromStdString(g.oshibka()), QString("error: closed"));
+            QCOMPARE(QString::fromStdString(g.oshibka()), QString("телефон отключился"));
             QCOMPARE(adb.zhurnal().back(), sboy);
         }
     }
@@ -740,7 +740,7 @@ private Q_SLOTS:
         QCOMPARE(zhurnal(adb), komanda ? kak_tekst({{"disconnect", seriya.toStdString()}}) : QStringList{});
         QCOMPARE(g.uspekh(), !komanda);
         if (komanda)
-            QCOMPARE(g.oshibka(), std::string("error: no such device '192.168.1.37:5555'"));
+            QCOMPARE(g.oshibka(), std::string("нет такого телефона '192.168.1.37:5555'"));
     }
 
     // ---- the Telefon object ----
@@ -754,7 +754,7 @@ private Q_SLOTS:
             svoystva << mo.property(i).name();
         QCOMPARE(svoystva, (QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya",
                                         "oshibka", "naydennye", "perepodklyuchenie", "naydennyeImena",
-                                        "nedostupnye", "soobshchenie", "poiskVSeti", "qrTekst"}));
+                                        "nedostupnye", "soobshchenie", "poiskVSeti", "qrTekst", "seriya"}));
         QStringList metody;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             if (mo.method(i).methodType() == QMetaMethod::Method)
@@ -833,13 +833,13 @@ private Q_SLOTS:
             return vyhod;
         };
         // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye perepodklyuchenie
-        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst
+        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst seriya
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(signaly([&] { t.obnovit(); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
@@ -853,7 +853,7 @@ private Q_SLOTS:
         t.setImya("Старый");
         t.podklyuchit("10.9.9.9:1");
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QCOMPARE(t.oshibka(), QString("failed to connect to '10.9.9.9:1': Connection refused"));
+        QCOMPARE(t.oshibka(), QString("не удалось подключиться к '10.9.9.9:1': в соединении отказано"));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Старый"));
         QCOMPARE(zhurnal(adb), kak_tekst({{"connect", "10.9.9.9:1"}}));
@@ -877,7 +877,7 @@ private Q_SLOTS:
         adb.pravilo({"pair", "**"}, O("", "error: incorrect pairing code\n", 1));
         t.sopryach("10.0.0.5:37099", "000000");
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QCOMPARE(t.oshibka(), QString("error: incorrect pairing code"));
+        QCOMPARE(t.oshibka(), QString("неверный код сопряжения"));
         QCOMPARE(adb.zhurnal().size(), size_t(1));
     }
 
@@ -1325,7 +1325,7 @@ private Q_SLOTS:
             Telefon t;
             t.obnovit();
             QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-            QCOMPARE(t.oshibka(), QString("adb не запустился: No such file or directory (2)"));
+            QCOMPARE(t.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
             QVERIFY(!t.podklyuchen());
         }
         qputenv("PATH", stary);
