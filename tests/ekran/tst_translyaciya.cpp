@@ -780,7 +780,7 @@ private Q_SLOTS:
         z.t->prervat(); // a stop does not hide the errors of these steps
         QVERIFY(z.konec());
         QVERIFY(z.s.oshibka);
-        QCOMPARE(QString::fromStdString(*z.s.oshibka), "adb: error: failed to " + komanda);
+        QCOMPARE(QString::fromStdString(*z.s.oshibka), "adb: failed to " + komanda);
         for (const auto &vyzov : adb.zhurnal())
             QVERIFY(vyzov[0] != "shell" && !(vyzov.size() > 1 && vyzov[1] == "--remove"));
     }

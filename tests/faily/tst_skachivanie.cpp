@@ -354,7 +354,7 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "otmena" << QString();
         QTest::newRow("pull breaks off")
             << "obryv"
-            << "Папка «DCIM» не скачана (файл «b.jpg»): adb: error: failed to copy '/sdcard/DCIM/b.jpg'";
+            << "Папка «DCIM» не скачана (файл «b.jpg»): adb: не удалось скопировать '/sdcard/DCIM/b.jpg'";
         QTest::newRow("a file is missing") << "nedostacha" << "Файл «a.jpg» не скачан: папка «DCIM» не сохранена";
     }
     void otmena_i_sboi()

@@ -205,7 +205,7 @@ TestCase {
         pravilo(["**"], "", 1, "ls: /sdcard: Permission denied\n")
         mouseClick(knopka(s, "obnovit"))
         tryCompare(f, "zanyat", false, 10000)
-        compare(sostoyanie.text, "ls: /sdcard: Permission denied")
+        compare(sostoyanie.text, "ls: /sdcard: отказано в доступе")
         verify(sostoyanie.visible)
         verify(Qt.colorEqual(sostoyanie.color, "#c8392f"))
         compare(f.zapisi.length, 2) // the old list stays

@@ -152,6 +152,9 @@ TestCase {
         compare(o.title, "Обзор — vorelan")
         compare(findChild(stranicy.children[0], "sposob").text, "Wi-Fi · " + s)
         compare(podstavnoyAdb.zhurnal().indexOf('["connect","' + s + '"]') >= 0, true)
+        // The Files page reads the new phone's folder; that ends here, not in the next case.
+        const faily = findChild(stranicy.children[1], "faily")
+        tryVerify(function() { return !faily.zanyat }, 60000)
     }
 
     // A cable phone is switched to Wi-Fi from its overview; the Wi-Fi

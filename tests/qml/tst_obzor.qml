@@ -208,7 +208,7 @@ TestCase {
         compare(podstavnoyAdb.zhurnal(), ['["connect","10.0.0.3:4001"]'])
         const stroka = findChild(s, "oshibka")
         verify(stroka.visible)
-        compare(stroka.text, "failed to connect to '10.0.0.3:4001': Connection refused")
+        compare(stroka.text, "не удалось подключиться к '10.0.0.3:4001': в соединении отказано")
         t.naydennye = []
         verify(!blok.visible)
     }

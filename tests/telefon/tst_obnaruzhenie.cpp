@@ -227,23 +227,22 @@ private Q_SLOTS:
         QCOMPARE(t.naydennye(), QStringList{});
     }
 
-    // No connection service on that host: the host is kept, the port asked for.
+    // No connection service on that host (one where nothing was ever
+    // published): the host is kept, the port asked for.
     void sopryazhenie_bez_porta()
     {
         PodstavnoyAdb adb;
         zhivoy_adb(adb);
-        adb.pravilo({"pair", "169.254.77.2:41000", "482913"}, O("Successfully paired to 169.254.77.2:41000\n"));
+        adb.pravilo({"pair", "169.254.77.9:41000", "482913"}, O("Successfully paired to 169.254.77.9:41000\n"));
         auto poisk = Obnaruzhenie::zapustit({});
         QVERIFY(poisk);
         QTRY_VERIFY_WITH_TIMEOUT((*poisk)->rabotaet(), DOLGO);
-        // What earlier cases published has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!servis_podklyucheniya((*poisk)->spisok(), TELEFON), DOLGO);
         const Itog itog =
-            sopryach_i_podklyuchit("169.254.77.2:41000", "482913", *poisk, std::chrono::milliseconds(500));
+            sopryach_i_podklyuchit("169.254.77.9:41000", "482913", *poisk, std::chrono::milliseconds(500));
         QVERIFY2(itog, itog ? "" : itog.oshibka().c_str());
         QVERIFY(!itog->podklyuchen);
-        QCOMPARE(itog->sopryazhen_bez_porta, TELEFON);
-        QCOMPARE(skolko(adb, {"pair", "169.254.77.2:41000", "482913"}), 1);
+        QCOMPARE(itog->sopryazhen_bez_porta, std::string("169.254.77.9"));
+        QCOMPARE(skolko(adb, {"pair", "169.254.77.9:41000", "482913"}), 1);
         for (const auto &k : adb.zhurnal())
             QVERIFY(k.front() != "connect");
     }
