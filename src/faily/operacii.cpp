@@ -113,12 +113,7 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
         soobshchenie = "Отправлено: " + ochered.fayly.front().imya;
     else
         soobshchenie = "Отправлено: " + std::to_string(otpravleno) + " из " + std::to_string(vsego);
-    auto spisok = prochitat_papku(tekushchaya, soobshchenie);
-    if (!spisok)
-        return spisok;
-    for (const auto &o : oshibki)
-        spisok->oshibki += (spisok->oshibki.empty() ? "" : "\n") + o;
-    return spisok;
+    return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
 }
 
 } // namespace vorelan

@@ -311,12 +311,7 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
     else
         soobshchenie = "Скачано в " + kuda + ": " + std::to_string(skachano) + " из " +
                        std::to_string(vybrannoe.size());
-    auto spisok = prochitat_papku(tekushchaya, soobshchenie);
-    if (!spisok)
-        return spisok;
-    for (const auto &o : oshibki)
-        spisok->oshibki += (spisok->oshibki.empty() ? "" : "\n") + o;
-    return spisok;
+    return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
 }
 
 } // namespace vorelan

@@ -381,4 +381,15 @@ ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchen
     return spisok;
 }
 
+ItogFaylov posle_ocheredi(const std::string &put, const std::string &soobshchenie,
+                          const std::vector<std::string> &oshibki)
+{
+    auto spisok = prochitat_papku(put, soobshchenie);
+    if (!spisok)
+        return spisok;
+    for (const auto &o : oshibki)
+        spisok->oshibki += (spisok->oshibki.empty() ? "" : "\n") + o;
+    return spisok;
+}
+
 } // namespace vorelan

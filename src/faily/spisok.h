@@ -52,6 +52,10 @@ inline constexpr char RAZDELITEL = '\x01';
 
 // Lists `put` on the phone through `adb shell ls -lA`. Blocking.
 ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchenie);
+// The end of a queue of transfers: the folder read again with the queue's
+// message, and each failed entry's text added to the listing's own.
+ItogFaylov posle_ocheredi(const std::string &put, const std::string &soobshchenie,
+                          const std::vector<std::string> &oshibki);
 
 // One line of `ls -l`, or nothing when it is not an entry.
 std::optional<ElementPapki> razobrat_stroku(std::string_view stroka);
