@@ -124,11 +124,12 @@ void IgrokZvuka::rabota(std::string imya_telefona)
                 return;
             if (ochered_.empty()) {
                 // The stream ended: the device drops what its buffer holds
-                // when it is closed, so wait until the server played it.
+                // when it is closed, so it plays that out first.
                 l.unlock();
-                const std::int64_t ostalos = vyvod->ne_sygrano_mks().value_or(0);
-                l.lock();
-                cv_.wait_for(l, std::chrono::microseconds(ostalos), [&] { return srazu_; });
+                (void)vyvod->doigrat([this] {
+                    std::lock_guard g(m_);
+                    return srazu_;
+                });
                 return;
             }
             kusok = std::move(ochered_.front());

@@ -79,7 +79,7 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
     return gotovo();
 }
 
-std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
+std::optional<std::int64_t> VyvodZvuka::sygrano_mks() const
 {
     if (!kontekst_ || !zagolovok_zapisan_ || zapisano_sempl_ == 0)
         return std::nullopt;
@@ -88,14 +88,38 @@ std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
     std::int64_t igraetsya = 0, chasy = 0;
     if (av_get_output_timestamp(kontekst_.get(), 0, &igraetsya, &chasy) < 0)
         return std::nullopt;
-    const std::int64_t zapisano = av_rescale(zapisano_sempl_, 1000000, 48000);
     const std::int64_t sygrano = av_rescale_q(igraetsya, kontekst_->streams[0]->time_base, AVRational{1, 1000000});
-    const std::int64_t ostalos = zapisano - sygrano;
-    // Before its first timing report the server's latency is not known yet;
-    // after an underrun it reads below zero: all was played.
-    if (ostalos > 10000000)
+    // Before its first timing report the server's latency is not known yet.
+    if (av_rescale(zapisano_sempl_, 1000000, 48000) - sygrano > 10000000)
         return std::nullopt;
-    return std::max<std::int64_t>(ostalos, 0);
+    return sygrano;
+}
+
+std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
+{
+    const auto sygrano = sygrano_mks();
+    if (!sygrano)
+        return std::nullopt;
+    // After an underrun it reads below zero: all was played.
+    return std::max<std::int64_t>(av_rescale(zapisano_sempl_, 1000000, 48000) - *sygrano, 0);
+}
+
+Gotovo VyvodZvuka::doigrat(const std::function<bool()> &prervat)
+{
+    if (zapisano_sempl_ == 0)
+        return gotovo();
+    const std::int64_t konec = av_rescale(zapisano_sempl_, 1000000, 48000);
+    const std::vector<std::uint8_t> tishina(std::size_t(48000 / 50 * 4), 0);
+    // Each write waits for room, so this runs at the pace of playback.
+    for (int i = 0; i < 150; ++i) {
+        if (prervat && prervat())
+            return gotovo();
+        if (auto s = sygrano_mks(); s && *s >= konec)
+            return gotovo();
+        if (Gotovo g = igrat(tishina); !g)
+            return g;
+    }
+    return oshibka("звуковой сервер не доиграл звук");
 }
 
 } // namespace vorelan

@@ -6,6 +6,7 @@
 #include "rezultat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,12 +27,23 @@ public:
     // while the sound server's buffer is full.
     Gotovo igrat(const std::vector<std::uint8_t> &sempl);
 
+    // Plays out what was written before the device is closed, which would
+    // drop it. The sound server starts a stream, and after an underrun
+    // starts it again, only once it holds a buffer's worth, so a shorter
+    // tail after a stall would wait for ever: silence follows it, 20 ms at
+    // a time, until the server reports the tail played. Returns early,
+    // without an error, once prervat() says so; an error when the server
+    // played nothing of it through 3 s of silence.
+    Gotovo doigrat(const std::function<bool()> &prervat = {});
+
     // How much of the written sound the sound server has not played yet,
     // by its own latency report; nothing while it has no report.
     std::optional<std::int64_t> ne_sygrano_mks() const;
 
 private:
     VyvodZvuka() = default;
+    // Where playback is, in microseconds of written sound.
+    std::optional<std::int64_t> sygrano_mks() const;
 
     ff::Vyvod kontekst_;
     ff::Paket paket_;

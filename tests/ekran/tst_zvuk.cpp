@@ -181,9 +181,8 @@ private slots:
             potoki = potoki_pulse();
         }
         igrok.join();
-        // Closing the device drops what its buffer holds: wait until the
-        // server says it played everything.
-        QVERIFY(QTest::qWaitFor([&] { return (*v)->ne_sygrano_mks().value_or(1) == 0; }, 30000));
+        // Closing the device drops what its buffer holds: play it out.
+        QVERIFY((*v)->doigrat());
         v->reset();
         QByteArray slyshno = monitor.zakonchit();
         QVERIFY(!oshibka);
@@ -200,6 +199,34 @@ private slots:
 
         // The stream is gone once the output is closed.
         QCOMPARE(potoki_pulse().size(), 0);
+    }
+
+    // A busy machine may keep the player from the device for longer than
+    // its buffer lasts. What comes after such a stall, even less than the
+    // buffer holds, still plays to its end.
+    void konec_posle_zatora()
+    {
+        ZapisMonitora monitor;
+        QVERIFY(monitor.nachat());
+        auto d = DekoderZvuka::sozdat();
+        QVERIFY(d);
+        auto v = VyvodZvuka::otkryt(IMYA_TELEFONA.toStdString());
+        QVERIFY2(v, v ? "" : v.oshibka().c_str());
+        const std::size_t n = ton_.pakety.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The last 40 ms come after a stall of half a second.
+            if (i == n - 2)
+                QThread::msleep(500);
+            auto s = (*d)->dekodirovat(ton_.pakety[i].bayty.data(), ton_.pakety[i].bayty.size());
+            QVERIFY(s);
+            QVERIFY((*v)->igrat(*s));
+        }
+        QVERIFY((*v)->doigrat());
+        v->reset();
+        // From the tone's first sound to the end of the part after the stall.
+        const Zvuchanie z = razobrat(monitor.zakonchit());
+        QVERIFY2(z.sekund > 2.3, qPrintable(QString::number(z.sekund)));
+        QVERIFY2(std::abs(z.chastota - 440) < 440 * 0.05, qPrintable(QString::number(z.chastota)));
     }
 
     // The whole sound thread: the phone sends Opus with its configuration;

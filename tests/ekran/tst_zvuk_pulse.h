@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -135,37 +136,50 @@ private:
 };
 
 struct Zvuchanie {
-    double skz = 0;     // root mean square of the left channel, over the non-silent part
-    double chastota = 0; // from the zero crossings of that part
-    double sekund = 0;   // how long the non-silent part lasts
+    double skz = 0;      // root mean square of the left channel, over what sounds
+    double chastota = 0; // from the zero crossings of what sounds
+    double sekund = 0;   // from the first to the last sample that sounds
 };
 
-// Looks at the span between the first and the last sample above a small threshold.
+// Judges the left channel in blocks of 10 ms: a block sounds when a sample
+// in it is above a small threshold. A gap the sound server left while it
+// was starved of time (a busy machine) counts for the length, not for the
+// level or the pitch.
 inline Zvuchanie razobrat(const QByteArray &syroe)
 {
+    constexpr qsizetype BLOK = 480;
     const auto *s = reinterpret_cast<const std::int16_t *>(syroe.constData());
     const qsizetype n = syroe.size() / 4;
-    qsizetype nachalo = -1, konec = -1;
-    for (qsizetype i = 0; i < n; ++i)
-        if (std::abs(s[2 * i]) > 500) {
-            if (nachalo < 0)
-                nachalo = i;
-            konec = i;
+    qsizetype nachalo = -1, konec = -1, zvuchit = 0;
+    double summa = 0;
+    int perekhody = 0;
+    for (qsizetype b = 0; b < n; b += BLOK) {
+        const qsizetype e = std::min(n, b + BLOK);
+        qsizetype pervyy = -1, posledniy = -1;
+        for (qsizetype i = b; i < e; ++i)
+            if (std::abs(s[2 * i]) > 500) {
+                if (pervyy < 0)
+                    pervyy = i;
+                posledniy = i;
+            }
+        if (pervyy < 0)
+            continue;
+        if (nachalo < 0)
+            nachalo = pervyy;
+        konec = posledniy;
+        zvuchit += e - b;
+        for (qsizetype i = b; i < e; ++i) {
+            summa += double(s[2 * i]) * s[2 * i];
+            if (i > 0 && (s[2 * (i - 1)] < 0) != (s[2 * i] < 0))
+                ++perekhody;
         }
+    }
     Zvuchanie z;
     if (nachalo < 0 || konec <= nachalo)
         return z;
-    double summa = 0;
-    int perekhody = 0;
-    for (qsizetype i = nachalo; i <= konec; ++i) {
-        summa += double(s[2 * i]) * s[2 * i];
-        if (i > nachalo && (s[2 * (i - 1)] < 0) != (s[2 * i] < 0))
-            ++perekhody;
-    }
-    const double dlina = double(konec - nachalo + 1);
-    z.skz = std::sqrt(summa / dlina);
-    z.sekund = dlina / 48000.0;
-    z.chastota = perekhody / 2.0 / z.sekund;
+    z.skz = std::sqrt(summa / double(zvuchit));
+    z.sekund = double(konec - nachalo + 1) / 48000.0;
+    z.chastota = perekhody / 2.0 / (double(zvuchit) / 48000.0);
     return z;
 }
 
