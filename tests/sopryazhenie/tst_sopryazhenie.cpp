@@ -359,10 +359,16 @@ private Q_SLOTS:
         if (vladelec >= 0)
             QCOMPARE(::chown(put.c_str(), static_cast<uid_t>(vladelec), static_cast<gid_t>(vladelec)), 0);
         const std::string tekst = "папка " + put + " чужая или открыта другим на запись: сопряжение выключено";
-        QCOMPARE(zagruzit_lichnost().oshibka(), tekst);
+        const auto lichnost = zagruzit_lichnost();
+        QVERIFY(!lichnost);
+        QCOMPARE(lichnost.oshibka(), tekst);
         QCOMPARE(QDir(QString::fromStdString(papka_)).entryList(QDir::Files).size(), 1); // nothing written
-        QCOMPARE(zapisat_reestr({}).oshibka(), tekst);
-        QCOMPARE(izmenit_reestr([](Reestr &) { return true; }).oshibka(), tekst);
+        const auto zapisan = zapisat_reestr({});
+        QVERIFY(!zapisan);
+        QCOMPARE(zapisan.oshibka(), tekst);
+        const auto izmenen = izmenit_reestr([](Reestr &) { return true; });
+        QVERIFY(!izmenen);
+        QCOMPARE(izmenen.oshibka(), tekst);
         Svyaz s;
         s.zapustit();
         QVERIFY(!s.ishchem());
