@@ -264,6 +264,15 @@ private Q_SLOTS:
                               << "adb: не удалось скопировать '/tmp/a.txt' в '/sdcard/a.txt': отказано в доступе";
         QTest::newRow("pull") << "adb: error: failed to stat remote object '/sdcard/x': No such file or directory"
                               << "adb: на телефоне не найден объект '/sdcard/x': нет такого файла или папки";
+        QTest::newRow("pull missing") << "adb: error: remote object '/sdcard/x' does not exist"
+                                      << "adb: объект на телефоне '/sdcard/x' не существует";
+        QTest::newRow("push create")
+            << "adb: error: failed to copy '/tmp/a' to '/sdcard/a': remote couldn't create file: Permission denied"
+            << "adb: не удалось скопировать '/tmp/a' в '/sdcard/a': не удалось создать файл: отказано в доступе";
+        QTest::newRow("push folder") << "adb: error: failed to create directory '/x/y': Read-only file system"
+                                     << "adb: не удалось создать папку '/x/y': файловая система только для чтения";
+        QTest::newRow("push local") << "adb: error: cannot stat '/tmp/нет': No such file or directory"
+                                    << "adb: не удалось открыть '/tmp/нет': нет такого файла или папки";
         QTest::newRow("read-only") << "touch: /x: Read-only file system" << "touch: /x: файловая система только для чтения";
         QTest::newRow("not permitted") << "chmod: /x: Operation not permitted" << "chmod: /x: операция не позволена";
         QTest::newRow("long name") << "mkdir: /sdcard/aaa: File name too long" << "mkdir: /sdcard/aaa: слишком длинное имя файла";
