@@ -1,8 +1,9 @@
 // Window benchmark. Run it only inside scripts/v_seti.sh:
 //   scripts/v_seti.sh build/bench/okno/bench_okno
 // The real program (its start-up, run in a child of this executable) opens
-// its window on an Xvfb server of its own, drawn with Mesa's software GL,
-// with the scripted adb as a Wi-Fi phone and a PulseAudio null sink for the
+// its window on an Xvfb server of its own, whose OpenGL is Mesa's software
+// GL (the program then draws with Qt's software renderer; run with
+// QSG_RHI_BACKEND=opengl to measure OpenGL instead), with the scripted adb as a Wi-Fi phone and a PulseAudio null sink for the
 // sound. Measured from /proc:
 //   1. at rest on each page: CPU (percent of one core over 10 s) and the
 //      frames the window draws per second;
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,7 +96,9 @@ void otvechat(QQuickWindow *okno)
         std::printf("kadrov %ld\n", kadrov.load());
         std::fflush(stdout);
     });
-    std::printf("gotovo\n");
+    std::printf("gotovo %s\n",
+                okno->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "Qt's software renderer"
+                                                                                            : "OpenGL");
     std::fflush(stdout);
 }
 
@@ -241,8 +245,14 @@ public:
         p_.setProcessEnvironment(sreda);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p_.start(QCoreApplication::applicationFilePath(), {});
-        return p_.waitForStarted(10000) && stroka(120000) == "gotovo";
+        if (!p_.waitForStarted(10000))
+            return false;
+        const QByteArray s = stroka(120000);
+        otrisovka_ = s.mid(7).toStdString();
+        return s.startsWith("gotovo ");
     }
+    // What draws the window, as the program chose.
+    const std::string &otrisovka() const { return otrisovka_; }
     long kadry()
     {
         p_.write("?\n");
@@ -269,6 +279,7 @@ private:
         return p_.readLine().trimmed();
     }
     QProcess p_;
+    std::string otrisovka_;
 };
 
 // The text padded to a width in characters (the page names are Cyrillic).
@@ -351,6 +362,7 @@ int translyaciya(vorelan::test::PodstavnoyAdb &adb, const std::string &klip, con
         std::printf("  the broadcast did not show a picture\n");
         kod = 1;
     } else {
+        std::printf("  the window is drawn by %s\n", prog.otrisovka().c_str());
         std::this_thread::sleep_for(std::chrono::seconds(3));
         std::map<std::string, long long> po_gruppam;
         long long vsego = 0;

@@ -1,5 +1,6 @@
 #include "zapusk.h"
 
+#include "otrisovka.h"
 #include "rabochiy_stol.h"
 #include "signaly.h"
 #include "translyaciya.h"
@@ -43,6 +44,7 @@ int zapusk(int argc, char *argv[])
 
     QGuiApplication prilozhenie(chislo, vektor.data());
     oformit_prilozhenie(prilozhenie);
+    vybrat_otrisovku();
     VyhodPoSignalu signaly;
     int kod = 0;
     {

@@ -3,6 +3,7 @@
 
 #include "ekran.h"
 #include "obshchee_translyacii.h"
+#include "otrisovka.h"
 #include "podstavnoy_adb.h"
 #include "tst_zvuk_proverka.h"
 #include "tst_zvuk_pulse.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,19 @@ void po_zapusku()
     QTimer::singleShot(500, [kak] {
         if (kak == "vyyti_s_kodom_3") {
             QCoreApplication::exit(3);
+            return;
+        }
+        if (kak == "otrisovka") {
+            // How the shown window is drawn.
+            for (QWindow *w : QGuiApplication::topLevelWindows()) {
+                auto *okno = qobject_cast<QQuickWindow *>(w);
+                if (okno && okno->isVisible())
+                    std::printf("%s\n", okno->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                                             ? "software"
+                                             : "rhi");
+            }
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
             return;
         }
         if (kak == "znachok") {
@@ -173,15 +188,17 @@ public:
 
 private:
     // Runs this executable's in-process start-up in a child.
-    int zapustit(const QByteArray &deystvie, QByteArray *vyvod)
+    int zapustit(const QByteArray &deystvie, QByteArray *vyvod, const QString &displey = {})
     {
         QProcess p;
         QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
         sreda.insert("VORELAN_DEYSTVIE", QString::fromLatin1(deystvie));
+        if (!displey.isEmpty())
+            sreda.insert("DISPLAY", displey);
         p.setProcessEnvironment(sreda);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.setProgram(sebya);
-        p.setArguments({"-platform", "offscreen"});
+        p.setArguments({"-platform", displey.isEmpty() ? "offscreen" : "xcb"});
         p.start();
         if (!p.waitForFinished(60000))
             return -1000;
@@ -323,6 +340,59 @@ private Q_SLOTS:
 
     // The window carries the program's icon; the desktop file is named;
     // Qt's own texts are Russian.
+    // OpenGL renderers that run on the processor.
+    void programmnyy_rasterizator_data()
+    {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("programmnyy");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+        QTest::newRow("upper case") << "LLVMPIPE" << true;
+        QTest::newRow("softpipe") << "softpipe" << true;
+        QTest::newRow("swrast") << "Software Rasterizer" << true;
+        QTest::newRow("wsl") << "D3D12 (Microsoft Basic Render Driver)" << true;
+        QTest::newRow("intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("radeon, built with llvm") << "AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)" << false;
+        QTest::newRow("nvidia") << "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2" << false;
+        QTest::newRow("virgl") << "virgl (Mesa Intel(R) UHD Graphics 620)" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void programmnyy_rasterizator()
+    {
+        QFETCH(QString, renderer);
+        QFETCH(bool, programmnyy);
+        QCOMPARE(vorelan::programmnyy_rasterizator(renderer.toStdString()), programmnyy);
+    }
+
+    // On an X server whose OpenGL is Mesa's llvmpipe the window is drawn by
+    // Qt's software renderer; one asked for by name stays.
+    void otrisovka_pri_programmnom_opengl()
+    {
+        QProcess xvfb;
+        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        QVERIFY(xvfb.waitForStarted(10000));
+        QByteArray nomer;
+        while (!nomer.contains('\n') && xvfb.waitForReadyRead(30000))
+            nomer += xvfb.readAllStandardOutput();
+        QVERIFY2(!nomer.trimmed().isEmpty(), "Xvfb gave no display");
+        const QString displey = ":" + QString::fromLatin1(nomer.trimmed());
+        QByteArray vyvod;
+        QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
+        QCOMPARE(vyvod, QByteArray("software\n"));
+        // Mesa's driver, unloaded at exit, leaves a few of its allocations
+        // behind with no module to name: the sanitizer's leak check is not
+        // for them.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + ":detect_leaks=0");
+        qputenv("QSG_RHI_BACKEND", "opengl");
+        QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
+        qunsetenv("QSG_RHI_BACKEND");
+        qputenv("ASAN_OPTIONS", asan);
+        QCOMPARE(vyvod, QByteArray("rhi\n"));
+        xvfb.terminate();
+        QVERIFY(xvfb.waitForFinished(10000));
+    }
+
     void znachok_i_perevody()
     {
         QByteArray vyvod;

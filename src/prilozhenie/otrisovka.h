@@ -1,0 +1,23 @@
+#pragma once
+// How the window is drawn. With a graphics card Qt Quick draws through
+// OpenGL. Where OpenGL itself is drawn by the processor (Mesa's llvmpipe in
+// a virtual machine, a remote desktop, a computer without a driver), Qt's
+// software renderer costs a fraction of it: it repaints only what changed,
+// the picture, where OpenGL redraws the whole window for every frame.
+
+#include <string_view>
+
+namespace vorelan {
+
+// Whether an OpenGL renderer string names a rasterizer that runs on the
+// processor.
+bool programmnyy_rasterizator(std::string_view renderer);
+
+// Asks OpenGL for its renderer and, when it is drawn by the processor,
+// makes Qt Quick use its software renderer. Call after the application
+// object exists and before the first window. A renderer named through
+// QT_QUICK_BACKEND or QSG_RHI_BACKEND is left as chosen. Returns whether the
+// software renderer was chosen.
+bool vybrat_otrisovku();
+
+} // namespace vorelan
