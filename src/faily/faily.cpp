@@ -78,6 +78,14 @@ Faily::Faily(QObject *roditel)
             ostanovka_miniatyury_->ostanovit();
     });
     connect(this, &Faily::zanyatChanged, this, &Faily::sleduyushchaya_miniatyura, Qt::QueuedConnection);
+    // The former phone's images are not fetched from the new one (or from
+    // none); the new phone's listing brings its own.
+    connect(this, &Faily::seriyaChanged, this, [this] {
+        ++pokolenie_;
+        ochered_miniatyur_.zadat({}, true);
+        if (ostanovka_miniatyury_)
+            ostanovka_miniatyury_->ostanovit();
+    });
 }
 
 void Faily::novyy_telefon()

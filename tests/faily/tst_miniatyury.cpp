@@ -314,10 +314,18 @@ private Q_SLOTS:
         QCOMPARE(adb.zhurnal().size(), size_t(1)); // the listing alone
     }
 
-    // Leaving the folder ends the running pull at once (it would take a
-    // minute) and nothing more is fetched; no temporary file stays.
+    // Leaving the folder, or the phone going, ends the running pull at once
+    // (it would take a minute) and nothing more is fetched; no temporary
+    // file stays.
+    void ukhod_iz_papki_data()
+    {
+        QTest::addColumn<bool>("naverkh");
+        QTest::newRow("up to the parent folder") << true;
+        QTest::newRow("no phone chosen any more") << false;
+    }
     void ukhod_iz_papki()
     {
+        QFETCH(bool, naverkh);
         SvoyKesh kesh;
         PodstavnoyAdb adb;
         adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}},
@@ -331,9 +339,13 @@ private Q_SLOTS:
         dozhdatsya(f);
         f.vidimye_stroki(1, 1);
         QTRY_VERIFY_WITH_TIMEOUT(vytyanutye(adb) == QStringList{"/sdcard/DCIM/b.png"}, 30000);
-        f.naverkh();
-        dozhdatsya(f);
-        QCOMPARE(f.put(), QString("/sdcard"));
+        if (naverkh) {
+            f.naverkh();
+            dozhdatsya(f);
+            QCOMPARE(f.put(), QString("/sdcard"));
+        } else {
+            f.setSeriya(QString());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!f.miniatyura_idet(), 10000);
         QVERIFY(deti().empty());
         QCOMPARE(vytyanutye(adb), QStringList{"/sdcard/DCIM/b.png"});
