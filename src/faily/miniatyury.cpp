@@ -139,7 +139,13 @@ namespace {
 // Removes the temporary file whatever way the work ends.
 struct UdalitPozzhe {
     std::string put;
-    ~UdalitPozzhe() { ::unlink(put.c_str()); }
+    void seychas()
+    {
+        if (!put.empty())
+            ::unlink(put.c_str());
+        put.clear();
+    }
+    ~UdalitPozzhe() { seychas(); }
 };
 
 } // namespace
@@ -155,7 +161,7 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
     auto vremennyy = sozdat_vremennyy(papka_kesha, "poluchenie");
     if (!vremennyy)
         return oshibka("не удалось создать временный файл в " + papka_kesha + ": " + vremennyy.oshibka());
-    const UdalitPozzhe udalit{*vremennyy};
+    UdalitPozzhe udalit{*vremennyy};
 
     const auto ishod =
         vypolnit_peredachu({"pull", polnyy_put, *vremennyy}, ostanovka, std::chrono::milliseconds(250), [](pid_t) {});
@@ -176,6 +182,9 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
     QImage kartinka = chtec.read();
     if (kartinka.isNull())
         return oshibka("не удалось прочитать изображение " + polnyy_put + ": " + chtec.errorString().toStdString());
+    // Gone before the cache is measured: the copy is no part of it.
+    chtec.setFileName(QString());
+    udalit.seychas();
     // A reader that cannot scale while decoding gave the whole picture.
     if (kartinka.width() > STORONA_MINIATYURY || kartinka.height() > STORONA_MINIATYURY)
         kartinka = kartinka.scaled(STORONA_MINIATYURY, STORONA_MINIATYURY, Qt::KeepAspectRatio,
