@@ -169,7 +169,21 @@ ColumnLayout {
             // The focus row and the selection live in the backend, which
             // clears them for a new listing; the view follows its focus row.
             currentIndex: -1
-            onModelChanged: currentIndex = faily.tekushchaya
+            onModelChanged: {
+                currentIndex = faily.tekushchaya
+                Qt.callLater(soobshchitVidimye)
+            }
+            onContentYChanged: Qt.callLater(soobshchitVidimye)
+            onHeightChanged: Qt.callLater(soobshchitVidimye)
+            // Thumbnails are fetched for the rows on screen first.
+            function soobshchitVidimye() {
+                if (count === 0)
+                    return
+                forceLayout()
+                const ot = indexAt(0, contentY)
+                const doStroki = indexAt(0, contentY + height - 1)
+                faily.vidimye_stroki(Math.max(ot, 0), doStroki < 0 ? count - 1 : doStroki)
+            }
             Connections {
                 target: faily
                 function onTekushchayaChanged() { spisok.currentIndex = faily.tekushchaya }
@@ -234,22 +248,35 @@ ColumnLayout {
                 contentItem: RowLayout {
                     spacing: 10
                     // The desktop theme's icon, or a drawn one when it has none.
+                    // An image's thumbnail takes the icon's place once it has come.
                     Item {
                         objectName: "ikonka"
                         readonly property string imya: faily.ikonka(stroka.modelData)
                         readonly property string vid: faily.vid(stroka.modelData)
-                        implicitWidth: 20
-                        implicitHeight: 20
-                        IconImage {
+                        readonly property bool estMiniatyura: miniatyura.status === Image.Ready
+                        implicitWidth: 32
+                        implicitHeight: 32
+                        Image {
+                            id: miniatyura
+                            objectName: "miniatyura"
                             anchors.fill: parent
-                            visible: parent.imya !== ""
+                            source: faily.miniatyury.hasOwnProperty(stroka.polya[1]) ? faily.miniatyury[stroka.polya[1]] : ""
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            cache: false
+                        }
+                        IconImage {
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            visible: parent.imya !== "" && !parent.estMiniatyura
                             name: parent.imya
                             sourceSize: Qt.size(20, 20)
                         }
                         Rectangle {
                             objectName: "risunok"
                             anchors.centerIn: parent
-                            visible: parent.imya === ""
+                            visible: parent.imya === "" && !parent.estMiniatyura
                             width: parent.vid === "papka" ? 18 : 14
                             height: parent.vid === "papka" ? 14 : 18
                             radius: 2

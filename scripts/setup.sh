@@ -16,7 +16,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb libgl1-mesa-dri
   toybox iproute2 util-linux procps python3
-  qt6-translations-l10n librsvg2-bin
+  qt6-translations-l10n librsvg2-bin qt6-image-formats-plugins
   desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
   libavahi-client-dev libqrencode-dev

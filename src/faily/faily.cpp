@@ -1,7 +1,7 @@
 #include "faily.h"
 
+#include "fayly.h"
 #include "ikonki.h"
-
 #include "operacii.h"
 #include "peredachi.h"
 #include "operaciya.h"
@@ -9,6 +9,11 @@
 #include "spisok.h"
 
 #include <QIcon>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace vorelan {
@@ -43,13 +48,44 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     return p;
 }
 
+// The lower-case names of the image formats this Qt reads, asked once.
+const std::set<std::string> &formaty_izobrazheniy()
+{
+    static const std::set<std::string> formaty = [] {
+        std::set<std::string> f;
+        for (const QByteArray &imya : QImageReader::supportedImageFormats())
+            f.insert(imya.toLower().toStdString());
+        return f;
+    }();
+    return formaty;
+}
+
+// What makes a thumbnail stale: the file's size and date.
+std::string primeta(const OcheredMiniatyur::Zadanie &z) { return std::to_string(z.bayty) + "\n" + z.data; }
+
 } // namespace
 
-Faily::Faily(QObject *roditel) : QObject(roditel)
+Faily::Faily(QObject *roditel)
+    : QObject(roditel), papka_miniatyur_(papka_miniatyur(std::getenv("XDG_CACHE_HOME"), domashnyaya_papka()))
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
     // Queued, so that it runs after the whole outcome has been applied.
     connect(this, &Faily::zanyatChanged, this, &Faily::posle_operacii, Qt::QueuedConnection);
+    // An operation of the user has the phone's link to itself: a thumbnail
+    // being fetched is stopped at once and fetched again after it.
+    connect(this, &Faily::zanyatChanged, this, [this] {
+        if (zanyat() && ostanovka_miniatyury_)
+            ostanovka_miniatyury_->ostanovit();
+    });
+    connect(this, &Faily::zanyatChanged, this, &Faily::sleduyushchaya_miniatyura, Qt::QueuedConnection);
+    // The former phone's images are not fetched from the new one (or from
+    // none); the new phone's listing brings its own.
+    connect(this, &Faily::seriyaChanged, this, [this] {
+        ++pokolenie_;
+        ochered_miniatyur_.zadat({}, true);
+        if (ostanovka_miniatyury_)
+            ostanovka_miniatyury_->ostanovit();
+    });
 }
 
 void Faily::novyy_telefon()
@@ -78,6 +114,8 @@ Faily::~Faily()
 {
     if (otmena_)
         otmena_->ostanovit();
+    if (ostanovka_miniatyury_)
+        ostanovka_miniatyury_->ostanovit();
 }
 
 template <class Rabota>
@@ -96,6 +134,7 @@ void Faily::zapustit(Rabota rabota)
             f.setOshibka(p.oshibki);
             f.netochnye_ = std::move(p.netochnye);
             f.razmery_ = std::move(p.razmery);
+            f.novye_miniatyury();
         });
 }
 
@@ -336,6 +375,103 @@ QString Faily::vid(const QString &zapis) const
 {
     const auto v = vid_zapisi(zapis);
     return QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size()));
+}
+
+void Faily::novye_miniatyury()
+{
+    const std::string papka = put().toStdString();
+    const bool drugaya_papka = papka != put_miniatyur_ || seriya() != seriya_miniatyur_;
+    if (drugaya_papka)
+        klyuchi_.clear();
+    put_miniatyur_ = papka;
+    seriya_miniatyur_ = seriya();
+    // Whatever is being fetched belongs to the former listing.
+    ++pokolenie_;
+    if (ostanovka_miniatyury_)
+        ostanovka_miniatyury_->ostanovit();
+
+    std::vector<OcheredMiniatyur::Zadanie> zadaniya;
+    std::map<std::string, std::string> ostavlennye;
+    QVariantMap karta;
+    const auto &formaty = formaty_izobrazheniy();
+    for (qsizetype i = 0; i < zapisi().size(); ++i) {
+        const QStringList polya = zapisi()[i].split(QChar(RAZDELITEL));
+        if (polya.size() < 4 || polya[0] != QLatin1String("f"))
+            continue;
+        std::string imya = polya[1].toStdString();
+        // Only exactly named regular files have a size here.
+        const auto razmer = razmery_.find(imya);
+        if (razmer == razmery_.end() || !nuzhna_miniatyura(imya, razmer->second, formaty))
+            continue;
+        OcheredMiniatyur::Zadanie z{int(i), std::move(imya), razmer->second, polya[3].toStdString()};
+        // A thumbnail already shown for the same file stays.
+        if (const auto k = klyuchi_.find(z.imya); k != klyuchi_.end() && k->second == primeta(z) &&
+                                                  miniatyury().contains(polya[1])) {
+            karta.insert(polya[1], miniatyury().value(polya[1]));
+            ostavlennye.emplace(z.imya, k->second);
+            continue;
+        }
+        zadaniya.push_back(std::move(z));
+    }
+    klyuchi_ = std::move(ostavlennye);
+    setMiniatyury(karta);
+    ochered_miniatyur_.zadat(std::move(zadaniya), drugaya_papka);
+    sleduyushchaya_miniatyura();
+}
+
+void Faily::vidimye_stroki(int ot, int do_)
+{
+    ochered_miniatyur_.vidimye(ot, do_);
+    sleduyushchaya_miniatyura();
+}
+
+void Faily::sleduyushchaya_miniatyura()
+{
+    if (zanyat() || ostanovka_miniatyury_ || !ochered_miniatyur_.pokazano())
+        return;
+    auto zadanie = ochered_miniatyur_.vzyat();
+    if (!zadanie)
+        return;
+    auto ostanovka = std::make_shared<Ostanovka>();
+    try {
+        std::thread([potok = potok(), ostanovka, zadanie = *zadanie, pokolenie = pokolenie_,
+                     papka = papka_miniatyur_, seriya = seriya_miniatyur_.toStdString(),
+                     put = soedinit(put_miniatyur_, zadanie->imya)]() mutable {
+            const std::string klyuch = klyuch_miniatyury(seriya, put, zadanie.bayty, zadanie.data);
+            auto itog = sdelat_miniatyuru(papka, klyuch, put, zadanie.bayty, *ostanovka);
+            PotokObekta::v_potok_gui_k<Faily>(
+                potok, [pokolenie, zadanie = std::move(zadanie), ostanovleno = ostanovka->ostanovleno(),
+                        itog = std::move(itog)](Faily &f) mutable {
+                    f.posle_miniatyury(pokolenie, std::move(zadanie), ostanovleno, std::move(itog));
+                });
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread now: the image keeps its icon.
+        return;
+    }
+    ostanovka_miniatyury_ = std::move(ostanovka);
+    setMiniatyura_idet(true);
+}
+
+void Faily::posle_miniatyury(int pokolenie, OcheredMiniatyur::Zadanie zadanie, bool ostanovleno,
+                             Rezultat<Miniatyura> itog)
+{
+    ostanovka_miniatyury_.reset();
+    setMiniatyura_idet(false);
+    if (pokolenie == pokolenie_) {
+        if (itog) {
+            QVariantMap karta = miniatyury();
+            karta.insert(QString::fromStdString(zadanie.imya),
+                         QUrl::fromLocalFile(QString::fromStdString(itog->put)).toString());
+            klyuchi_[zadanie.imya] = primeta(zadanie);
+            setMiniatyury(karta);
+        } else if (ostanovleno) {
+            ochered_miniatyur_.vernut(std::move(zadanie));
+        }
+        // Any other failure (not an image after all, gone from the phone)
+        // leaves the icon in place.
+    }
+    sleduyushchaya_miniatyura();
 }
 
 } // namespace vorelan

@@ -2,6 +2,7 @@
 // Backend object of the Files page: the current phone folder, its entries
 // and the operations on them.
 
+#include "miniatyury.h"
 #include "ostanovka.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -27,6 +29,9 @@
 // `vybrannye` are the selected rows of `zapisi` (ascending), `tekushchaya`
 // the row with the keyboard focus; `prochitano` is true once `zapisi` holds
 // a folder actually read.
+// `miniatyury` maps the names of the shown folder's images to the file URLs
+// of their thumbnails as they come; `miniatyura_idet` is true while one is
+// being fetched.
 #define FAILY_SVOYSTVA(X)                                   \
     X(QString, put, Put, QStringLiteral("/sdcard"))         \
     X(bool, zanyat, Zanyat, false)                          \
@@ -38,8 +43,10 @@
     X(QString, hod, Hod, {})                                \
     X(QList<int>, vybrannye, Vybrannye, {})                 \
     X(int, tekushchaya, Tekushchaya, -1)                    \
-    X(bool, prochitano, Prochitano, false) \
-    X(QString, seriya, Seriya, {})
+    X(bool, prochitano, Prochitano, false)                  \
+    X(QString, seriya, Seriya, {})                          \
+    X(QVariantMap, miniatyury, Miniatyury, {})              \
+    X(bool, miniatyura_idet, Miniatyura_idet, false)
 
 namespace vorelan {
 
@@ -80,6 +87,9 @@ public:
     // desktop's icon theme has none, an empty text and the kind in `vid`.
     Q_INVOKABLE QString ikonka(const QString &zapis) const;
     Q_INVOKABLE QString vid(const QString &zapis) const;
+    // The view shows rows `ot` to `do_`: their thumbnails are fetched first.
+    // Nothing is fetched for a listing before its view has told this.
+    Q_INVOKABLE void vidimye_stroki(int ot, int do_);
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -109,6 +119,20 @@ private:
     void posle_operacii();
 
     bool perechitat_ = false; // a new phone came while an operation ran
+
+    // Thumbnails: one fetch at a time, only while no operation runs (a
+    // running one is stopped when an operation starts and waits again).
+    void novye_miniatyury();
+    void sleduyushchaya_miniatyura();
+    void posle_miniatyury(int pokolenie, OcheredMiniatyur::Zadanie zadanie, bool ostanovleno,
+                          Rezultat<Miniatyura> itog);
+    OcheredMiniatyur ochered_miniatyur_;
+    std::shared_ptr<Ostanovka> ostanovka_miniatyury_;
+    int pokolenie_ = 0;                           // of the listing whose thumbnails are fetched
+    std::string papka_miniatyur_;
+    std::string put_miniatyur_;                   // the folder and phone they belong to
+    QString seriya_miniatyur_;
+    std::map<std::string, std::string> klyuchi_;  // name -> cache name of the shown thumbnail
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;

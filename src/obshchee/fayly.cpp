@@ -3,8 +3,10 @@
 #include "fd.h"
 #include "tekst.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -102,5 +104,75 @@ SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string 
     }
     return {imya_fayla(papka, imya, rasshirenie, 1), EEXIST};
 }
+
+std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka)
+{
+    std::vector<SvedeniyaFayla> fayly;
+    Fd fd(::open(papka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.otkryt())
+        return fayly;
+    DIR *d = ::fdopendir(fd.get());
+    if (!d)
+        return fayly;
+    fd.otdat(); // closedir closes it now
+    while (const dirent *z = ::readdir(d)) {
+        struct stat st;
+        if (::fstatat(::dirfd(d), z->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        fayly.push_back({z->d_name, std::uint64_t(st.st_size),
+                         std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+    }
+    ::closedir(d);
+    return fayly;
+}
+
+Rezultat<std::string> sozdat_vremennyy(const std::string &papka, const std::string &nachalo)
+{
+    std::string put = papka + "/." + nachalo + "-XXXXXX";
+    Fd fd(::mkostemp(put.data(), O_CLOEXEC));
+    if (!fd.otkryt())
+        return oshibka(sistemnaya_oshibka(errno));
+    return put;
+}
+
+Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu)
+{
+    static std::atomic<unsigned> schetchik{0};
+    Fd fd;
+    std::string vremennyy;
+    for (int popytka = 0; !fd.otkryt(); ++popytka) {
+        vremennyy = put + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(schetchik++);
+        fd = Fd(::open(vremennyy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                       tolko_vladelcu ? 0600 : 0666));
+        if (!fd.otkryt() && (errno != EEXIST || popytka > 100))
+            return oshibka(sistemnaya_oshibka(errno));
+    }
+    const auto neudacha = [&](int nomer) {
+        fd.zakryt();
+        ::unlink(vremennyy.c_str());
+        return oshibka(sistemnaya_oshibka(nomer));
+    };
+    if (tolko_vladelcu && ::fchmod(fd.get(), 0600) != 0)
+        return neudacha(errno);
+    size_t zapisano = 0;
+    while (zapisano < dannye.size()) {
+        const ssize_t n = ::write(fd.get(), dannye.data() + zapisano, dannye.size() - zapisano);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return neudacha(errno);
+        }
+        zapisano += static_cast<size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0)
+        return neudacha(errno);
+    if (::close(fd.otdat()) != 0)
+        return neudacha(errno);
+    if (::rename(vremennyy.c_str(), put.c_str()) != 0)
+        return neudacha(errno);
+    return gotovo();
+}
+
+bool otmetit_vremya(const std::string &put) { return ::utimensat(AT_FDCWD, put.c_str(), nullptr, 0) == 0; }
 
 } // namespace vorelan

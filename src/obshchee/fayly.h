@@ -3,9 +3,11 @@
 
 #include "rezultat.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorelan {
 
@@ -33,5 +35,30 @@ struct SvobodnoeImya {
     int oshibka = 0;
 };
 SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie);
+
+// A regular file of a folder: its name, size and modification time.
+struct SvedeniyaFayla {
+    std::string imya;
+    std::uint64_t bayty = 0;
+    std::int64_t vremya_ns = 0;
+
+    bool operator==(const SvedeniyaFayla &) const = default;
+};
+
+// The regular files directly in the folder (links are not followed); an
+// unreadable folder has none.
+std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka);
+
+// Writes to a temporary file in the same folder and renames it over the old
+// one, so a crash or a full disk never leaves a half-written file. With
+// tolko_vladelcu the file gets mode 0600 whatever the umask.
+Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu = false);
+
+// Sets the file's modification time to now; false when it is not there.
+bool otmetit_vremya(const std::string &put);
+
+// Creates a new empty hidden file "<papka>/.<nachalo>-XXXXXX" (mode 0600)
+// and returns its path, or the system's text of the failure.
+Rezultat<std::string> sozdat_vremennyy(const std::string &papka, const std::string &nachalo);
 
 } // namespace vorelan

@@ -12,7 +12,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -84,44 +83,6 @@ Gotovo prigotovit_papku_nastroek()
         if (st.st_uid != ::geteuid() || (st.st_mode & chuzhaya_zapis) != 0)
             return oshibka("папка " + put + " чужая или открыта другим на запись: сопряжение выключено");
     }
-    return gotovo();
-}
-
-Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu)
-{
-    static std::atomic<unsigned> schetchik{0};
-    Fd fd;
-    std::string vremennyy;
-    for (int popytka = 0; !fd.otkryt(); ++popytka) {
-        vremennyy = put + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(schetchik++);
-        fd = Fd(::open(vremennyy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                       tolko_vladelcu ? 0600 : 0666));
-        if (!fd.otkryt() && (errno != EEXIST || popytka > 100))
-            return oshibka(sistemnaya_oshibka(errno));
-    }
-    const auto neudacha = [&](int nomer) {
-        fd.zakryt();
-        ::unlink(vremennyy.c_str());
-        return oshibka(sistemnaya_oshibka(nomer));
-    };
-    if (tolko_vladelcu && ::fchmod(fd.get(), 0600) != 0)
-        return neudacha(errno);
-    size_t zapisano = 0;
-    while (zapisano < dannye.size()) {
-        const ssize_t n = ::write(fd.get(), dannye.data() + zapisano, dannye.size() - zapisano);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return neudacha(errno);
-        }
-        zapisano += static_cast<size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0)
-        return neudacha(errno);
-    if (::close(fd.otdat()) != 0)
-        return neudacha(errno);
-    if (::rename(vremennyy.c_str(), put.c_str()) != 0)
-        return neudacha(errno);
     return gotovo();
 }
 

@@ -32,11 +32,6 @@ std::string papka_nastroek();
 // them (the parent's group excepted).
 Gotovo prigotovit_papku_nastroek();
 
-// Writes to a temporary file in the same folder and renames it over the old
-// one, so a crash or a full disk never leaves a half-written file. With
-// tolko_vladelcu the file gets mode 0600 whatever the umask.
-Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu = false);
-
 std::string v_hex(std::string_view bayty);
 std::string otpechatok_der(std::string_view der);
 std::string sha256(std::string_view dannye);

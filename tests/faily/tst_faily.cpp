@@ -197,12 +197,12 @@ private Q_SLOTS:
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
                                      "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
                                      "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged", "seriyaChanged",
-                                     "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
+                                     "miniatyuryChanged", "miniatyura_idetChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
                                      "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
-                                     "setProchitano", "setSeriya", "obnovit", "otkryt", "naverkh",
+                                     "setProchitano", "setSeriya", "setMiniatyury", "setMiniatyura_idet", "obnovit", "otkryt", "naverkh",
                                      "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
                                      "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
-                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid"}));
+                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid", "vidimye_stroki"}));
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
         QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));

@@ -24,6 +24,16 @@ TestCase {
     }
     readonly property string listingSdcard: "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg")
 
+    // The scripted adb's calls, without the thumbnails' pulls into the
+    // cache (they come whenever an image is on screen).
+    function miniatyura(k) {
+        const a = JSON.parse(k)
+        return a[0] === "pull" && a.length === 3 && a[2].indexOf("/vorelan/miniatyury/") >= 0
+    }
+    function komandy() {
+        return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k))
+    }
+
     function pravilo(argumenty, vyvod, kod, oshibki) {
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: argumenty, vyvod: vyvod || "", kod: kod || 0,
                                                oshibki: oshibki || "" }))
@@ -44,7 +54,7 @@ TestCase {
         verify(f)
         tryCompare(f, "zanyat", false, 10000)
         compare(f.zapisi.length, 2)
-        compare(podstavnoyAdb.zhurnal(), ['["shell","ls -lA \'/sdcard\'"]'])
+        compare(komandy(), ['["shell","ls -lA \'/sdcard\'"]'])
         return s
     }
     function knopka(s, imya) { return findChild(s, imya) }
@@ -86,7 +96,7 @@ TestCase {
         mouseClick(skachat)
         tryCompare(f, "zanyat", false, 10000)
         const zagruzki = domashnyayaPapka + "/Downloads"
-        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]))
+        compare(komandy()[1], JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]))
         compare(f.soobshchenie, "Скачано в " + zagruzki + ": photo.jpg")
         // The same listing again: the selection still names the same entry.
         compare(findChild(s, "spisok").currentIndex, 1)
@@ -103,7 +113,7 @@ TestCase {
         compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")
         dialog.reject()
         tryCompare(dialog, "visible", false)
-        compare(podstavnoyAdb.zhurnal().length, 1)
+        compare(komandy().length, 1)
 
         vybrat(s, 0)
         mouseClick(knopka(s, "udalit"))
@@ -114,7 +124,7 @@ TestCase {
         pravilo(["**"], "")
         dialog.accept()
         tryCompare(f, "zanyat", false, 10000)
-        compare(podstavnoyAdb.zhurnal()[0], JSON.stringify(["shell", "rm -rf '/sdcard/DCIM'"]))
+        compare(komandy()[0], JSON.stringify(["shell", "rm -rf '/sdcard/DCIM'"]))
         compare(f.soobshchenie, "Удалено: DCIM")
         // Another listing: nothing stays selected, so nothing else gets deleted.
         compare(f.zapisi.length, 1)
@@ -161,7 +171,7 @@ TestCase {
         compare(dialog.tekst, "Выбрано 6 элементов: удалить их, папки — со всем, что внутри")
         dialog.reject()
         tryCompare(dialog, "visible", false)
-        compare(podstavnoyAdb.zhurnal().length, 1)
+        compare(komandy().length, 1)
     }
 
     // An empty folder says so; a folder that could not be read does not.
@@ -187,11 +197,11 @@ TestCase {
         mouseDoubleClickSequence(stroka_spiska(s, 1)) // a file
         wait(300)
         verify(!f.zanyat)
-        compare(podstavnoyAdb.zhurnal().length, 1)
+        compare(komandy().length, 1)
         compare(f.put, "/sdcard")
         mouseDoubleClickSequence(stroka_spiska(s, 0)) // a folder
         tryCompare(f, "zanyat", false, 10000)
-        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(komandy()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
         compare(f.put, "/sdcard/DCIM")
         compare(f.zapisi.length, 1)
     }
@@ -223,7 +233,7 @@ TestCase {
         pole.text = "it's"
         dialog.accept()
         tryCompare(f, "zanyat", false, 10000)
-        compare(podstavnoyAdb.zhurnal()[1], JSON.stringify(["shell", "mkdir -p '/sdcard/it'\\''s'"]))
+        compare(komandy()[1], JSON.stringify(["shell", "mkdir -p '/sdcard/it'\\''s'"]))
         // Opened again: empty, and an empty name does nothing.
         mouseClick(knopka(s, "papka"))
         tryCompare(dialog, "opened", true)
@@ -231,7 +241,7 @@ TestCase {
         dialog.accept()
         wait(100)
         verify(!f.zanyat)
-        compare(podstavnoyAdb.zhurnal().length, 3)
+        compare(komandy().length, 3)
     }
 
     function test_otpravit() {
@@ -249,7 +259,7 @@ TestCase {
         dialog.accept()
         tryCompare(f, "zanyat", false, 10000)
         const put = fayl.toString().substring(7)
-        const zhurnal = podstavnoyAdb.zhurnal()
+        const zhurnal = komandy()
         compare(zhurnal[1], JSON.stringify(["push", put, "/sdcard/tst_faily.qml"]))
         compare(zhurnal[2], JSON.stringify(["shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'/sdcard/tst_faily.qml'"]))
         compare(f.soobshchenie, "Отправлено: tst_faily.qml")
@@ -283,7 +293,7 @@ TestCase {
         verify(!stroka.visible)
         const zagruzki = domashnyayaPapka + "/Downloads"
         compare(fayly.spisok(zagruzki), [])
-        compare(podstavnoyAdb.zhurnal(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]),
+        compare(komandy(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]),
                                           JSON.stringify(["shell", "ls -lA '/sdcard'"])])
     }
 
@@ -308,7 +318,7 @@ TestCase {
         compare(f.oshibka, "")
         compare(f.soobshchenie, "Отправлено: 4 из 4")
         const skan = put => JSON.stringify(["shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://'" + put + "'"])
-        compare(podstavnoyAdb.zhurnal(), [
+        compare(komandy(), [
             '["shell","ls -lA \'/sdcard\'"]',
             JSON.stringify(["shell", "mkdir -p '/sdcard/Фото' '/sdcard/Фото/2024'"]),
             JSON.stringify(["push", papka + "/a.txt", "/sdcard/a.txt"]), skan("/sdcard/a.txt"),
@@ -316,6 +326,30 @@ TestCase {
             JSON.stringify(["push", papka + "/Фото/2024/d.jpg", "/sdcard/Фото/2024/d.jpg"]), skan("/sdcard/Фото/2024/d.jpg"),
             JSON.stringify(["push", papka + "/Фото/c.jpg", "/sdcard/Фото/c.jpg"]), skan("/sdcard/Фото/c.jpg"),
             '["shell","ls -lA \'/sdcard\'"]'])
+    }
+
+    // An image on screen shows its thumbnail in place of the icon, after
+    // one pull into the cache.
+    function test_miniatyura() {
+        podstavnoyAdb.sbrosit()
+        const kartinka = domashnyayaPapka + "/kartinka.png"
+        const bayty = fayly.kartinka(kartinka, 300, 200)
+        verify(bayty > 0)
+        pravilo(["shell", "ls -lA '/sdcard'"], "-rw-rw---- 1 root sdcard_rw " + bayty + " 2024-05-01 10:20 kartinka.png\n"
+                + stroka("-rw-rw----", "tekst.txt"))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["pull", "**"], peredacha: { iz: kartinka } }))
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 10000)
+        const ikonka = findChild(stroka_spiska(s, 0), "ikonka")
+        tryVerify(() => findChild(ikonka, "miniatyura").status === Image.Ready, 30000)
+        compare(findChild(ikonka, "miniatyura").sourceSize, Qt.size(64, 43))
+        verify(!findChild(ikonka, "risunok").visible)
+        compare(findChild(findChild(stroka_spiska(s, 1), "ikonka"), "miniatyura").status, Image.Null)
+        const vytyanuto = podstavnoyAdb.zhurnal().filter(miniatyura)
+        compare(vytyanuto.length, 1)
+        compare(JSON.parse(vytyanuto[0])[1], "/sdcard/kartinka.png")
+        compare(komandy(), ['["shell","ls -lA \'/sdcard\'"]'])
     }
 
     function test_mestnyy_put() {

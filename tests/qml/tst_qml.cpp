@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QAccessible>
 #include <QCoreApplication>
@@ -94,6 +95,13 @@ public:
     {
         QFile f(put);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Writes a PNG picture of the size given; its length in bytes, -1 on failure.
+    Q_INVOKABLE int kartinka(const QString &put, int shirina, int vysota)
+    {
+        QImage k(shirina, vysota, QImage::Format_RGB32);
+        k.fill(Qt::darkCyan);
+        return k.save(put, "PNG") ? int(QFileInfo(put).size()) : -1;
     }
 };
 
@@ -202,6 +210,7 @@ public:
     {
         qputenv("HOME", dom_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dom_.path() + "/.config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (dom_.path() + "/.cache").toUtf8());
         // The server file is looked for relative to the working folder.
         QDir().mkpath(dom_.path() + "/deploy");
         fayly_.zapisat(dom_.path() + "/deploy/scrcpy-server-v4.1", QStringLiteral("server"));

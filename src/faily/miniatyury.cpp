@@ -1,0 +1,205 @@
+#include "miniatyury.h"
+
+#include "peredacha_adb.h"
+#include "peredachi.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <chrono>
+#include <unistd.h>
+
+namespace vorelan {
+
+namespace {
+
+// Endings of the image kinds that get thumbnails, with the reader's name of
+// the format; heic/heif only where a plugin reads them.
+constexpr std::pair<std::string_view, std::string_view> FORMATY[] = {
+    {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"png", "png"},   {"webp", "webp"},
+    {"gif", "gif"},  {"heic", "heic"}, {"heif", "heif"},
+};
+
+std::string v_nizhniy(std::string_view s)
+{
+    std::string v(s);
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return v;
+}
+
+} // namespace
+
+bool nuzhna_miniatyura(std::string_view imya, std::optional<std::uint64_t> bayty, const std::set<std::string> &formaty)
+{
+    if (!bayty || *bayty == 0 || *bayty > NAIBOLSHE_DLYA_MINIATYURY)
+        return false;
+    const size_t tochka = imya.rfind('.');
+    if (tochka == std::string_view::npos || tochka == 0)
+        return false;
+    const std::string konec = v_nizhniy(imya.substr(tochka + 1));
+    for (const auto &[okonchanie, format] : FORMATY)
+        if (okonchanie == konec)
+            return formaty.count(std::string(format)) > 0;
+    return false;
+}
+
+std::string klyuch_miniatyury(const std::string &seriya, const std::string &put, std::uint64_t bayty,
+                              const std::string &data)
+{
+    const std::string tekst = seriya + "\n" + put + "\n" + std::to_string(bayty) + "\n" + data;
+    const QByteArray hesh =
+        QCryptographicHash::hash(QByteArrayView(tekst.data(), qsizetype(tekst.size())), QCryptographicHash::Sha256)
+            .toHex();
+    return hesh.toStdString() + ".png";
+}
+
+std::string papka_miniatyur(const char *xdg_cache_home, const std::string &dom)
+{
+    const std::string kesh =
+        xdg_cache_home && xdg_cache_home[0] == '/' ? std::string(xdg_cache_home) : dom + "/.cache";
+    return kesh + "/vorelan/miniatyury";
+}
+
+std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel)
+{
+    std::sort(fayly.begin(), fayly.end(), [](const SvedeniyaFayla &a, const SvedeniyaFayla &b) {
+        return a.vremya_ns != b.vremya_ns ? a.vremya_ns < b.vremya_ns : a.imya < b.imya;
+    });
+    std::uint64_t vsego = 0;
+    for (const auto &f : fayly)
+        vsego += f.bayty;
+    std::vector<std::string> lishnie;
+    for (const auto &f : fayly) {
+        if (vsego <= predel)
+            break;
+        lishnie.push_back(f.imya);
+        vsego -= f.bayty;
+    }
+    return lishnie;
+}
+
+std::pair<int, int> razmer_miniatyury(int shirina, int vysota, int storona)
+{
+    if (shirina <= 0 || vysota <= 0)
+        return {0, 0};
+    if (shirina <= storona && vysota <= storona)
+        return {shirina, vysota};
+    // Rounded to the nearest pixel, in 64 bits: a phone's panorama may be
+    // wider than an int can take times the side.
+    if (shirina >= vysota)
+        return {storona, int(std::max<std::int64_t>(1, (std::int64_t(vysota) * storona + shirina / 2) / shirina))};
+    return {int(std::max<std::int64_t>(1, (std::int64_t(shirina) * storona + vysota / 2) / vysota)), storona};
+}
+
+void OcheredMiniatyur::zadat(std::vector<Zadanie> zadaniya, bool drugaya_papka)
+{
+    zadaniya_ = std::move(zadaniya);
+    std::sort(zadaniya_.begin(), zadaniya_.end(),
+              [](const Zadanie &a, const Zadanie &b) { return a.stroka < b.stroka; });
+    if (drugaya_papka) {
+        ot_ = 0;
+        do_ = -1;
+        pokazano_ = false;
+    }
+}
+
+void OcheredMiniatyur::vidimye(int ot, int do_stroki)
+{
+    ot_ = ot;
+    do_ = do_stroki;
+    pokazano_ = true;
+}
+
+std::optional<OcheredMiniatyur::Zadanie> OcheredMiniatyur::vzyat()
+{
+    if (zadaniya_.empty())
+        return std::nullopt;
+    auto it = std::find_if(zadaniya_.begin(), zadaniya_.end(),
+                           [this](const Zadanie &z) { return z.stroka >= ot_ && z.stroka <= do_; });
+    if (it == zadaniya_.end())
+        it = zadaniya_.begin();
+    Zadanie z = std::move(*it);
+    zadaniya_.erase(it);
+    return z;
+}
+
+void OcheredMiniatyur::vernut(Zadanie zadanie)
+{
+    const auto mesto = std::lower_bound(zadaniya_.begin(), zadaniya_.end(), zadanie.stroka,
+                                        [](const Zadanie &z, int stroka) { return z.stroka < stroka; });
+    zadaniya_.insert(mesto, std::move(zadanie));
+}
+
+namespace {
+
+// Removes the temporary file whatever way the work ends.
+struct UdalitPozzhe {
+    std::string put;
+    void seychas()
+    {
+        if (!put.empty())
+            ::unlink(put.c_str());
+        put.clear();
+    }
+    ~UdalitPozzhe() { seychas(); }
+};
+
+} // namespace
+
+Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std::string &klyuch,
+                                       const std::string &polnyy_put, std::uint64_t bayty, Ostanovka &ostanovka)
+{
+    const std::string put = papka_kesha + "/" + klyuch;
+    if (otmetit_vremya(put))
+        return Miniatyura{put, true};
+    if (auto papka = sozdat_papki(papka_kesha); !papka)
+        return oshibka("не удалось создать папку " + papka_kesha + ": " + papka.oshibka());
+    auto vremennyy = sozdat_vremennyy(papka_kesha, "poluchenie");
+    if (!vremennyy)
+        return oshibka("не удалось создать временный файл в " + papka_kesha + ": " + vremennyy.oshibka());
+    UdalitPozzhe udalit{*vremennyy};
+
+    const auto ishod =
+        vypolnit_peredachu({"pull", polnyy_put, *vremennyy}, ostanovka, std::chrono::milliseconds(250), [](pid_t) {});
+    if (ishod.otmeneno)
+        return oshibka("остановлено");
+    if (!ishod.itog)
+        return oshibka(ishod.itog.oshibka());
+    if (razmer_fayla(*vremennyy) != bayty)
+        return oshibka("файл " + polnyy_put + " получен не целиком");
+
+    QImageReader chtec(QString::fromStdString(*vremennyy));
+    chtec.setAutoTransform(true);
+    const QSize iskhodnyy = chtec.size();
+    if (iskhodnyy.isValid()) {
+        const auto [w, h] = razmer_miniatyury(iskhodnyy.width(), iskhodnyy.height(), STORONA_MINIATYURY);
+        chtec.setScaledSize(QSize(w, h));
+    }
+    QImage kartinka = chtec.read();
+    if (kartinka.isNull())
+        return oshibka("не удалось прочитать изображение " + polnyy_put + ": " + chtec.errorString().toStdString());
+    // Gone before the cache is measured: the copy is no part of it.
+    chtec.setFileName(QString());
+    udalit.seychas();
+    // A reader that cannot scale while decoding gave the whole picture.
+    if (kartinka.width() > STORONA_MINIATYURY || kartinka.height() > STORONA_MINIATYURY)
+        kartinka = kartinka.scaled(STORONA_MINIATYURY, STORONA_MINIATYURY, Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
+
+    QByteArray png;
+    QBuffer bufer(&png);
+    bufer.open(QIODevice::WriteOnly);
+    if (!kartinka.save(&bufer, "PNG"))
+        return oshibka("не удалось сохранить миниатюру " + polnyy_put);
+    if (auto zapis = zapisat_fayl(put, std::string_view(png.constData(), size_t(png.size()))); !zapis)
+        return oshibka("не удалось сохранить миниатюру в " + put + ": " + zapis.oshibka());
+    for (const auto &lishniy : lishnie_v_keshe(fayly_papki(papka_kesha), PREDEL_KESHA_MINIATYUR))
+        ::unlink((papka_kesha + "/" + lishniy).c_str());
+    return Miniatyura{put, false};
+}
+
+} // namespace vorelan

@@ -1,0 +1,103 @@
+#pragma once
+// Thumbnails of the images in the shown folder: which files get one, where
+// and under which name they are kept, what leaves the cache when it is full,
+// the order in which they are fetched, and the making of one thumbnail.
+
+#include "ostanovka.h"
+#include "rezultat.h"
+#include "fayly.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorelan {
+
+// Larger images are not fetched for a thumbnail: the transfer would cost
+// more than the picture is worth.
+inline constexpr std::uint64_t NAIBOLSHE_DLYA_MINIATYURY = std::uint64_t(20) << 20;
+// Bound of all thumbnails kept on disk together.
+inline constexpr std::uint64_t PREDEL_KESHA_MINIATYUR = std::uint64_t(50) << 20;
+// Longest side of a thumbnail in pixels (the row shows it at a half for
+// screens of double density).
+inline constexpr int STORONA_MINIATYURY = 64;
+
+// Whether the entry gets a thumbnail: a regular file of known exact size up
+// to NAIBOLSHE_DLYA_MINIATYURY whose ending names an image format that is
+// among `formaty` (the lower-case names the image reader knows).
+bool nuzhna_miniatyura(std::string_view imya, std::optional<std::uint64_t> bayty, const std::set<std::string> &formaty);
+
+// The cache's file name of a thumbnail: the SHA-256 of
+// "serial\npath\nsize\ndate" in hex, and ".png". A changed file (other size
+// or date) gets another name, so a stale thumbnail is never shown.
+std::string klyuch_miniatyury(const std::string &seriya, const std::string &put, std::uint64_t bayty,
+                              const std::string &data);
+
+// "<XDG_CACHE_HOME>/vorelan/miniatyury"; without an absolute XDG_CACHE_HOME
+// (unset, empty or relative, which the base directory rules say to ignore)
+// "<dom>/.cache/vorelan/miniatyury".
+std::string papka_miniatyur(const char *xdg_cache_home, const std::string &dom);
+
+// The files to remove so that the rest fit in `predel` bytes: the oldest by
+// modification time first (equal times by name).
+std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel);
+
+// The size an image of `shirina` x `vysota` is decoded at: within `storona`
+// on its longer side with its proportions, never enlarged, never below 1.
+std::pair<int, int> razmer_miniatyury(int shirina, int vysota, int storona);
+
+// The images of one listing waiting for their thumbnails. Rows the view
+// shows come first, in row order, then the rest in row order.
+class OcheredMiniatyur {
+public:
+    struct Zadanie {
+        int stroka = 0;
+        std::string imya;
+        std::uint64_t bayty = 0;
+        std::string data;
+
+        bool operator==(const Zadanie &) const = default;
+    };
+
+    // A new listing: the queue holds these. The rows shown are forgotten
+    // for another folder; the same folder read again keeps them (its view
+    // may show the same rows and not tell them again).
+    void zadat(std::vector<Zadanie> zadaniya, bool drugaya_papka);
+    // The rows from `ot` to `do_` (inclusive) are on screen.
+    void vidimye(int ot, int do_);
+    // Whether the view has told which rows it shows for this folder.
+    bool pokazano() const { return pokazano_; }
+    // The next to fetch, taken out of the queue.
+    std::optional<Zadanie> vzyat();
+    // A fetch that was stopped before its end: it waits again.
+    void vernut(Zadanie zadanie);
+    bool pusto() const { return zadaniya_.empty(); }
+
+private:
+    std::vector<Zadanie> zadaniya_; // in row order
+    int ot_ = 0;
+    int do_ = -1;
+    bool pokazano_ = false;
+};
+
+// Where a thumbnail is and whether it was already in the cache.
+struct Miniatyura {
+    std::string put;
+    bool iz_kesha = false;
+};
+
+// The thumbnail of the phone file `polnyy_put` (`bayty` long) under the name
+// `klyuch` in the folder `papka_kesha` (made when missing). From the cache
+// when it is there (its time then set to now, so that the images looked at
+// stay longest); otherwise one `adb pull` into a hidden temporary file of the
+// cache folder, decoded scaled within STORONA_MINIATYURY, stored as PNG, the
+// temporary file removed and the cache trimmed to PREDEL_KESHA_MINIATYUR.
+// A stop ends the pull at once and yields an error. Blocking.
+Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std::string &klyuch,
+                                       const std::string &polnyy_put, std::uint64_t bayty, Ostanovka &ostanovka);
+
+} // namespace vorelan
