@@ -79,6 +79,8 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
     return gotovo();
 }
 
+std::int64_t VyvodZvuka::zapisano_mks() const { return av_rescale(zapisano_sempl_, 1000000, 48000); }
+
 std::optional<std::int64_t> VyvodZvuka::sygrano_mks() const
 {
     if (!kontekst_ || !zagolovok_zapisan_ || zapisano_sempl_ == 0)
@@ -90,7 +92,7 @@ std::optional<std::int64_t> VyvodZvuka::sygrano_mks() const
         return std::nullopt;
     const std::int64_t sygrano = av_rescale_q(igraetsya, kontekst_->streams[0]->time_base, AVRational{1, 1000000});
     // Before its first timing report the server's latency is not known yet.
-    if (av_rescale(zapisano_sempl_, 1000000, 48000) - sygrano > 10000000)
+    if (zapisano_mks() - sygrano > 10000000)
         return std::nullopt;
     return sygrano;
 }
@@ -101,14 +103,14 @@ std::optional<std::int64_t> VyvodZvuka::ne_sygrano_mks() const
     if (!sygrano)
         return std::nullopt;
     // After an underrun it reads below zero: all was played.
-    return std::max<std::int64_t>(av_rescale(zapisano_sempl_, 1000000, 48000) - *sygrano, 0);
+    return std::max<std::int64_t>(zapisano_mks() - *sygrano, 0);
 }
 
 Gotovo VyvodZvuka::doigrat(const std::function<bool()> &prervat)
 {
     if (zapisano_sempl_ == 0)
         return gotovo();
-    const std::int64_t konec = av_rescale(zapisano_sempl_, 1000000, 48000);
+    const std::int64_t konec = zapisano_mks();
     const std::vector<std::uint8_t> tishina(std::size_t(48000 / 50 * 4), 0);
     // Each write waits for room, so this runs at the pace of playback.
     for (int i = 0; i < 150; ++i) {

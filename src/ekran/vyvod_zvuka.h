@@ -42,8 +42,9 @@ public:
 
 private:
     VyvodZvuka() = default;
-    // Where playback is, in microseconds of written sound.
+    // Where playback is, and how much was written, in microseconds of sound.
     std::optional<std::int64_t> sygrano_mks() const;
+    std::int64_t zapisano_mks() const;
 
     ff::Vyvod kontekst_;
     ff::Paket paket_;

@@ -132,7 +132,7 @@ private:
     std::string papka_miniatyur_;
     std::string put_miniatyur_;                   // the folder and phone they belong to
     QString seriya_miniatyur_;
-    std::map<std::string, std::string> klyuchi_;  // name -> cache name of the shown thumbnail
+    std::map<std::string, std::string> klyuchi_;  // name -> size and date of its shown thumbnail
 
     std::set<std::string> netochnye_;
     std::map<std::string, std::uint64_t> razmery_;

@@ -26,17 +26,24 @@ constexpr Okonchaniya TABLICA[] = {
 
 } // namespace
 
+std::string okonchanie_fayla(std::string_view imya)
+{
+    const size_t tochka = imya.rfind('.');
+    if (tochka == std::string_view::npos || tochka == 0)
+        return {};
+    std::string konec(imya.substr(tochka + 1));
+    std::transform(konec.begin(), konec.end(), konec.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return konec;
+}
+
 VidFayla vid_fayla(std::string_view imya, bool papka)
 {
     if (papka)
         return {"folder", "papka"};
-    const size_t tochka = imya.rfind('.');
-    // ".nomedia" is a hidden file's name, not an ending.
-    if (tochka == std::string_view::npos || tochka == 0 || tochka + 1 == imya.size())
+    const std::string konec = okonchanie_fayla(imya);
+    if (konec.empty())
         return {"text-x-generic", "drugoe"};
-    std::string konec(imya.substr(tochka + 1));
-    std::transform(konec.begin(), konec.end(), konec.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     for (const auto &stroka : TABLICA)
         for (const auto r : stroka.rasshireniya)
             if (!r.empty() && r == konec)

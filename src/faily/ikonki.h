@@ -3,6 +3,7 @@
 // icon theme by the entry's kind and the ending of its name, and the kind
 // itself for the drawn icon shown when the theme has none.
 
+#include <string>
 #include <string_view>
 
 namespace vorelan {
@@ -15,5 +16,9 @@ struct VidFayla {
 };
 
 VidFayla vid_fayla(std::string_view imya, bool papka);
+
+// The ending of a file name after its last dot, in lower-case ASCII; empty
+// when there is none (".nomedia" is a hidden file's name, not an ending).
+std::string okonchanie_fayla(std::string_view imya);
 
 } // namespace vorelan

@@ -1,5 +1,6 @@
 #include "miniatyury.h"
 
+#include "ikonki.h"
 #include "peredacha_adb.h"
 #include "peredachi.h"
 
@@ -9,7 +10,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <chrono>
 #include <unistd.h>
 
 namespace vorelan {
@@ -23,24 +23,13 @@ constexpr std::pair<std::string_view, std::string_view> FORMATY[] = {
     {"gif", "gif"},  {"heic", "heic"}, {"heif", "heif"},
 };
 
-std::string v_nizhniy(std::string_view s)
-{
-    std::string v(s);
-    std::transform(v.begin(), v.end(), v.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return v;
-}
-
 } // namespace
 
 bool nuzhna_miniatyura(std::string_view imya, std::optional<std::uint64_t> bayty, const std::set<std::string> &formaty)
 {
     if (!bayty || *bayty == 0 || *bayty > NAIBOLSHE_DLYA_MINIATYURY)
         return false;
-    const size_t tochka = imya.rfind('.');
-    if (tochka == std::string_view::npos || tochka == 0)
-        return false;
-    const std::string konec = v_nizhniy(imya.substr(tochka + 1));
+    const std::string konec = okonchanie_fayla(imya);
     for (const auto &[okonchanie, format] : FORMATY)
         if (okonchanie == konec)
             return formaty.count(std::string(format)) > 0;
@@ -164,7 +153,7 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
     UdalitPozzhe udalit{*vremennyy};
 
     const auto ishod =
-        vypolnit_peredachu({"pull", polnyy_put, *vremennyy}, ostanovka, std::chrono::milliseconds(250), [](pid_t) {});
+        vypolnit_peredachu({"pull", polnyy_put, *vremennyy}, ostanovka, SHAG_HODA, [](pid_t) {});
     if (ishod.otmeneno)
         return oshibka("остановлено");
     if (!ishod.itog)
