@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Stand-in for the phone's mirroring server, started by the scripted adb in
 place of "adb shell <server command>". Listens on 127.0.0.1:27183 and speaks
 the server's wire format: a dummy byte, the 64-byte name, codec id, size,
