@@ -30,6 +30,7 @@ struct Primenyaemoe {
     std::set<std::string> netochnye;
     std::map<std::string, std::uint64_t> razmery;
     QString oshibki;
+    bool prezhnie_stroki = false;
 };
 
 Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
@@ -45,6 +46,7 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     p.netochnye.insert(itog->netochnye.begin(), itog->netochnye.end());
     p.razmery.insert(itog->razmery.begin(), itog->razmery.end());
     p.oshibki = QString::fromStdString(itog->oshibki);
+    p.prezhnie_stroki = itog->prezhnie_stroki;
     return p;
 }
 
@@ -124,14 +126,18 @@ void Faily::zapustit(Rabota rabota)
     obychnaya_operaciya(
         *this, [rabota = std::move(rabota)]() mutable { return podgotovit(rabota()); },
         [](Faily &f, Primenyaemoe p) {
-            f.setPut(p.put);
-            // Rows of another listing are other entries: nothing stays selected.
-            if (p.zapisi != f.zapisi())
-                f.primenit_vybor({});
-            f.setZapisi(p.zapisi);
-            f.setProchitano(true);
+            if (!p.prezhnie_stroki) {
+                f.setPut(p.put);
+                // Rows of another listing are other entries: nothing stays selected.
+                if (p.zapisi != f.zapisi())
+                    f.primenit_vybor({});
+                f.setZapisi(p.zapisi);
+                f.setProchitano(true);
+            }
             f.setSoobshchenie(p.soobshchenie);
             f.setOshibka(p.oshibki);
+            if (p.prezhnie_stroki)
+                return;
             f.netochnye_ = std::move(p.netochnye);
             f.razmery_ = std::move(p.razmery);
             f.novye_miniatyury();

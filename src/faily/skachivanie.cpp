@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <signal.h>
+#include <system_error>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,15 +32,21 @@ bool est(const std::string &put)
 }
 
 // Sums up the queue: the reports of one entry become reports of the whole.
+// Nothing is reported until the whole queue's files and bytes are known.
 class Svodka {
 public:
-    Svodka(int iz, std::optional<std::uint64_t> vsego, const Soobshchit &dalshe)
-        : iz_(iz), vsego_(vsego), dalshe_(dalshe), nachalo_(std::chrono::steady_clock::now())
+    explicit Svodka(const Soobshchit &dalshe) : dalshe_(dalshe), nachalo_(std::chrono::steady_clock::now()) {}
+    void uznat_vsyo(int iz, std::optional<std::uint64_t> vsego)
     {
+        iz_ = iz;
+        vsego_ = vsego;
     }
+    bool vsyo_izvestno() const { return iz_ > 0; }
     // What one entry reports, counted after the entries already done.
     void operator()(const Hod &h)
     {
+        if (!vsyo_izvestno())
+            return;
         Hod obshchiy{h.imya, bayt_ + h.sdelano, vsego_, 0, faylov_ + h.nomer, iz_};
         skorost_.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo_).count(),
                          obshchiy.sdelano);
@@ -51,7 +60,7 @@ public:
     }
 
 private:
-    int iz_;
+    int iz_ = 0;
     std::optional<std::uint64_t> vsego_;
     const Soobshchit &dalshe_;
     std::chrono::steady_clock::time_point nachalo_;
@@ -109,6 +118,56 @@ Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, con
     return fayly;
 }
 
+ChtenieDerevev::ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka)
+    : papki_(std::move(papki)), derevya_(papki_.size())
+{
+    if (papki_.empty())
+        return;
+    try {
+        potok_ = std::thread([this, &ostanovka] { chitat(ostanovka); });
+    } catch (const std::system_error &) {
+        chitat(ostanovka);
+    }
+}
+
+ChtenieDerevev::~ChtenieDerevev()
+{
+    if (potok_.joinable())
+        potok_.join();
+}
+
+void ChtenieDerevev::chitat(const Ostanovka &ostanovka)
+{
+    for (size_t i = 0; i < papki_.size(); ++i) {
+        Derevo derevo = prochitat_derevo(papki_[i], ostanovka);
+        {
+            std::lock_guard zamok(m_);
+            derevya_[i].emplace(std::move(derevo));
+            ++prochitano_;
+        }
+        cv_.notify_all();
+    }
+}
+
+const ChtenieDerevev::Derevo *ChtenieDerevev::gotovoe(size_t nomer) const
+{
+    std::lock_guard zamok(m_);
+    return derevya_[nomer] ? &*derevya_[nomer] : nullptr;
+}
+
+const ChtenieDerevev::Derevo &ChtenieDerevev::dozhdatsya(size_t nomer) const
+{
+    std::unique_lock zamok(m_);
+    cv_.wait(zamok, [&] { return derevya_[nomer].has_value(); });
+    return *derevya_[nomer];
+}
+
+bool ChtenieDerevev::vse_prochitany() const
+{
+    std::lock_guard zamok(m_);
+    return prochitano_ == papki_.size();
+}
+
 Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
                                                      const std::string &imya)
 {
@@ -128,9 +187,8 @@ Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, 
     return oshibka("не удалось найти свободное имя для " + imya + " в " + papka);
 }
 
-ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda,
-                            const std::vector<FaylDereva> &fayly, std::string &imya_itoga, Ostanovka &ostanovka,
-                            const Soobshchit &soobshchit)
+ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, const ChtenieDerevev &derevya,
+                            size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka, const Soobshchit &soobshchit)
 {
     const std::string imya = imya_fayla(polnyy_put);
     if (!vnutri_papki(imya) || imya.find('/') != std::string::npos)
@@ -148,13 +206,32 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         fs::remove_all(vremennaya, kod);
     };
 
+    // The tree arrives while adb already copies.
+    const ChtenieDerevev::Derevo *derevo = nullptr;
     std::map<std::string, std::optional<std::uint64_t>> ozhidaemye;
-    for (const auto &f : fayly)
-        ozhidaemye.emplace(f.put, f.bayty);
-    Hod hod{imya, 0, std::nullopt, 0, 1, int(fayly.size())};
+    const auto uznat_derevo = [&](bool zhdat) {
+        if (!derevo) {
+            derevo = zhdat ? &derevya.dozhdatsya(nomer) : derevya.gotovoe(nomer);
+            if (derevo && *derevo)
+                for (const auto &f : **derevo)
+                    ozhidaemye.emplace(f.put, f.bayty);
+        }
+        return derevo;
+    };
+    Hod hod{imya, 0, std::nullopt, 0, 1, 1};
     std::string tekushchiy;
-    soobshchit(hod);
-    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, vremennaya}, ostanovka, SHAG_HODA, [&](pid_t) {
+    bool prervana = false;
+    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, vremennaya}, ostanovka, SHAG_HODA,
+                                          [&](pid_t rebenok) {
+        const auto *d = uznat_derevo(false);
+        if (!d)
+            return;
+        if (!*d) {
+            // The copy could not be checked: no use going on.
+            if (!std::exchange(prervana, true))
+                ::kill(rebenok, SIGTERM);
+            return;
+        }
         // What adb has written so far; the file still short of its size is
         // the one it is on.
         std::uint64_t bayt = 0;
@@ -176,17 +253,25 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
             if (!o->second || razmer < *o->second)
                 na_chem = otn;
         }
-        if (yest == 0)
+        hod.iz = int((*d)->size());
+        if (yest == 0) {
+            soobshchit(hod);
             return;
+        }
         tekushchiy = na_chem.empty() ? posledniy : na_chem;
         hod.imya = imya + "/" + tekushchiy;
         hod.sdelano = bayt;
         hod.nomer = std::max(1, std::min(yest, hod.iz));
         soobshchit(hod);
     });
-    if (ishod.otmeneno) {
+    const ChtenieDerevev::Derevo &d = *uznat_derevo(true);
+    if (ishod.otmeneno || ostanovka.ostanovleno()) {
         ubrat();
         return {ItogPeredachi::otmeneno, {}};
+    }
+    if (!d) {
+        ubrat();
+        return {ItogPeredachi::oshibka, d.oshibka()};
     }
     if (!ishod.itog) {
         ubrat();
@@ -194,6 +279,8 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
                                             (tekushchiy.empty() ? "" : " (файл «" + tekushchiy + "»)") + ": " +
                                             ishod.itog.oshibka()};
     }
+    const std::vector<FaylDereva> &fayly = *d;
+    hod.iz = int(fayly.size());
     std::uint64_t vsego = 0;
     for (const auto &f : fayly) {
         // A link's size is its target's, known only once it is here; a
@@ -235,61 +322,61 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
     const bool odno = vybrannoe.size() == 1;
     std::vector<std::string> oshibki;
 
-    // Every folder's tree first: the progress then knows the whole queue.
-    struct Punkt {
-        const Vybrannoe *chto;
-        std::vector<FaylDereva> fayly;
-    };
-    std::vector<Punkt> ochered;
-    int iz = 0;
-    std::uint64_t bayt = 0;
-    bool vse_razmery = true;
-    for (const auto &v : vybrannoe) {
-        Punkt p{&v, {}};
-        if (v.papka) {
-            if (ostanovka.ostanovleno())
-                break;
-            auto derevo = prochitat_derevo(soedinit(tekushchaya, v.imya), ostanovka);
-            if (ostanovka.ostanovleno())
-                break;
-            if (!derevo) {
-                if (odno)
-                    return oshibka(derevo.oshibka());
-                oshibki.push_back(v.imya + ": " + derevo.oshibka());
-                continue;
-            }
-            p.fayly = std::move(*derevo);
-        } else {
-            p.fayly.push_back({v.imya, v.bayty});
+    // Each folder's tree is read while the entries before it (and the folder
+    // itself) already download.
+    std::vector<std::string> papki;
+    std::vector<size_t> nomer_dereva(vybrannoe.size());
+    for (size_t i = 0; i < vybrannoe.size(); ++i) {
+        if (vybrannoe[i].papka) {
+            nomer_dereva[i] = papki.size();
+            papki.push_back(soedinit(tekushchaya, vybrannoe[i].imya));
         }
-        for (const auto &f : p.fayly) {
-            ++iz;
-            bayt += f.bayty.value_or(0);
-            vse_razmery = vse_razmery && f.bayty.has_value();
-        }
-        ochered.push_back(std::move(p));
     }
+    const ChtenieDerevev derevya(std::move(papki), ostanovka);
+    const auto fayly_punkta = [&](size_t i) -> std::vector<FaylDereva> {
+        const Vybrannoe &v = vybrannoe[i];
+        if (!v.papka)
+            return {{v.imya, v.bayty}};
+        const auto &d = derevya.dozhdatsya(nomer_dereva[i]);
+        return d ? *d : std::vector<FaylDereva>{};
+    };
 
-    Svodka svodka(iz, vse_razmery ? std::optional(bayt) : std::nullopt, soobshchit);
-    const Soobshchit obshchiy = [&svodka](const Hod &h) { svodka(h); };
+    Svodka svodka(soobshchit);
+    const auto podschitat = [&] {
+        if (svodka.vsyo_izvestno() || !derevya.vse_prochitany())
+            return;
+        int iz = 0;
+        std::uint64_t bayt = 0;
+        bool vse_razmery = true;
+        for (size_t i = 0; i < vybrannoe.size(); ++i) {
+            for (const auto &f : fayly_punkta(i)) {
+                ++iz;
+                bayt += f.bayty.value_or(0);
+                vse_razmery = vse_razmery && f.bayty.has_value();
+            }
+        }
+        svodka.uznat_vsyo(std::max(iz, 1), vse_razmery ? std::optional(bayt) : std::nullopt);
+    };
+    const Soobshchit obshchiy = [&](const Hod &h) {
+        podschitat();
+        svodka(h);
+    };
     int skachano = 0;
     std::string imya_odnogo;
-    bool otmeneno = ostanovka.ostanovleno();
-    for (const auto &p : ochered) {
+    bool otmeneno = false;
+    for (size_t i = 0; i < vybrannoe.size(); ++i) {
         if (otmeneno || ostanovka.ostanovleno()) {
             otmeneno = true;
             break;
         }
-        const Vybrannoe &v = *p.chto;
+        const Vybrannoe &v = vybrannoe[i];
         ItogPeredachi itog;
         std::string imya = v.imya;
         if (v.papka)
-            itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, p.fayly, imya, ostanovka, obshchiy);
+            itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], imya, ostanovka,
+                                 obshchiy);
         else
             itog = skachat_fayl(soedinit(tekushchaya, v.imya), kuda + "/" + v.imya, v.bayty, ostanovka, obshchiy);
-        std::uint64_t razmer = 0;
-        for (const auto &f : p.fayly)
-            razmer += f.bayty.value_or(0);
         if (itog.konec == ItogPeredachi::otmeneno) {
             otmeneno = true;
         } else if (itog.konec == ItogPeredachi::oshibka) {
@@ -300,18 +387,26 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
             ++skachano;
             imya_odnogo = imya;
         }
-        svodka.gotovo(int(p.fayly.size()), razmer);
+        const auto fayly = fayly_punkta(i);
+        std::uint64_t razmer = 0;
+        for (const auto &f : fayly)
+            razmer += f.bayty.value_or(0);
+        svodka.gotovo(int(fayly.size()), razmer);
     }
 
-    std::string soobshchenie;
+    SpisokPapki itog;
+    itog.put = tekushchaya;
+    itog.prezhnie_stroki = true;
     if (otmeneno)
-        soobshchenie = OTMENENO;
+        itog.soobshchenie = OTMENENO;
     else if (odno)
-        soobshchenie = "Скачано в " + kuda + ": " + imya_odnogo;
+        itog.soobshchenie = "Скачано в " + kuda + ": " + imya_odnogo;
     else
-        soobshchenie = "Скачано в " + kuda + ": " + std::to_string(skachano) + " из " +
-                       std::to_string(vybrannoe.size());
-    return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
+        itog.soobshchenie = "Скачано в " + kuda + ": " + std::to_string(skachano) + " из " +
+                            std::to_string(vybrannoe.size());
+    for (const auto &o : oshibki)
+        itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
+    return itog;
 }
 
 } // namespace vorelan

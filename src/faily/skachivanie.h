@@ -1,16 +1,20 @@
 #pragma once
 // Downloading what is selected in a phone folder: files and whole folders as
-// one queue with one progress line. A folder's tree is listed first with the
-// folder listing's own rules, so the progress knows every file and byte to
-// come and the result can be checked file by file. Blocking.
+// one queue with one progress line. A folder's tree is listed with the folder
+// listing's own rules while the queue already downloads; the progress shows
+// once every file and byte to come is known, and the result is checked file
+// by file. Blocking.
 
 #include "peredachi.h"
 #include "spisok.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vorelan {
@@ -29,6 +33,35 @@ struct FaylDereva {
 // ".." would lead out of the target). Devices, pipes and sockets are left
 // out, as adb leaves them out.
 Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, const Ostanovka &ostanovka);
+
+// The trees of several phone folders, read one after another by a thread of
+// its own (or, when no thread can be started, by the constructor), so that
+// downloads need not wait for the listing's adb round trips.
+class ChtenieDerevev {
+public:
+    using Derevo = Rezultat<std::vector<FaylDereva>>;
+
+    ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka);
+    ~ChtenieDerevev();
+    ChtenieDerevev(const ChtenieDerevev &) = delete;
+    ChtenieDerevev &operator=(const ChtenieDerevev &) = delete;
+
+    // The tree of the folder at `nomer`, or nullptr while it is being read.
+    const Derevo *gotovoe(size_t nomer) const;
+    const Derevo &dozhdatsya(size_t nomer) const;
+    bool vse_prochitany() const;
+
+private:
+    void chitat(const Ostanovka &ostanovka);
+
+    const std::vector<std::string> papki_;
+    mutable std::mutex m_;
+    mutable std::condition_variable cv_;
+    // Each written once, under the lock; read freely after that.
+    std::vector<std::optional<Derevo>> derevya_;
+    size_t prochitano_ = 0;
+    std::thread potok_;
+};
 
 // True when the relative path names something inside its folder: not empty,
 // not absolute, no empty, "." or ".." part.
@@ -63,16 +96,20 @@ struct Vybrannoe {
 // Downloads a whole phone folder into `kuda` under the first free form of its
 // name, with adb's own recursive pull into a hidden folder that gets the name
 // only once every listed file is there with its size. Cancelled or failed,
-// nothing of it is left. `fayly` is its tree; `imya_itoga` receives the name
-// it got. Progress counts the tree's files and bytes.
-ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda,
-                            const std::vector<FaylDereva> &fayly, std::string &imya_itoga, Ostanovka &ostanovka,
+// nothing of it is left. Its tree is `derevya`' folder at `nomer`, read while
+// the pull runs; a tree that cannot be read ends the pull and is the error.
+// `imya_itoga` receives the name it got. Progress counts the tree's files and
+// bytes, from when the tree is known.
+ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, const ChtenieDerevev &derevya,
+                            size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka,
                             const Soobshchit &soobshchit);
 
 // Downloads the selected entries of `tekushchaya` into `kuda` one after
-// another, then lists `tekushchaya` again. One entry alone fails with its own
-// error; in a longer queue a failure is noted and the queue goes on. A
-// cancel ends the current entry (nothing of it left) and the queue.
+// another. The folder is not read again (a download leaves the phone as it
+// was): the result keeps the shown rows and carries the message. One entry
+// alone fails with its own error; in a longer queue a failure is noted and
+// the queue goes on. A cancel ends the current entry (nothing of it left) and
+// the queue.
 ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std::string &kuda,
                              const std::string &tekushchaya, Ostanovka &ostanovka, const Soobshchit &soobshchit);
 

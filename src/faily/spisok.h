@@ -44,6 +44,9 @@ struct SpisokPapki {
     // What went wrong in an operation that still ended in this listing (a
     // file of a queue that could not be sent), one text per line.
     std::string oshibki;
+    // The folder was not read again: the rows shown stay, only the message
+    // and the errors are new.
+    bool prezhnie_stroki = false;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
 

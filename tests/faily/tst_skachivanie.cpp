@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -309,7 +310,13 @@ private Q_SLOTS:
         QCOMPARE(soderzhimoe(zagruzki), (QStringList{"x.jpg", "y.jpg", "Музыка"}));
         QCOMPARE(opis(zagruzki + "/Музыка"), opis(telefon.path() + "/Музыка"));
         QCOMPARE(opis(zagruzki).filter("x.jpg"), opis(telefon.path()).filter("x.jpg"));
-        QVERIFY2(hod.first().startsWith("1 из 4 · "), qPrintable(hod.first()));
+        // Every line counts the whole queue, never going back.
+        int bylo = 0;
+        for (const QString &h : hod) {
+            const int nomer = h.section(' ', 0, 0).toInt();
+            QVERIFY2(nomer >= std::max(bylo, 1) && h.startsWith(QString::number(nomer) + " из 4 · "), qPrintable(h));
+            bylo = nomer;
+        }
         QVERIFY2(hod.last().startsWith("4 из 4 · "), qPrintable(hod.last()));
         QVERIFY2(hod.last().contains(" — 25 КБ из 25 КБ (100 %)"), qPrintable(hod.last()));
         // The listing came back the same: the selection stays.
@@ -345,8 +352,11 @@ private Q_SLOTS:
         QCOMPARE(f.tekushchaya(), -1);
     }
 
-    // A slow folder pull cancelled, a pull that breaks off, and a copy
-    // missing a file: nothing of the folder stays, the error names the file.
+    // A slow folder pull cancelled, a pull that breaks off, a copy missing a
+    // file, a tree that cannot be listed while the pull still runs: nothing
+    // of the folder stays, the error names the file or the listing's fault.
+    // A pull done before its tree is listed waits for it and is checked; the
+    // folder is not listed again after the download.
     void otmena_i_sboi_data()
     {
         QTest::addColumn<QString>("sluchay");
@@ -356,6 +366,8 @@ private Q_SLOTS:
             << "obryv"
             << "Папка «DCIM» не скачана (файл «b.jpg»): adb: не удалось скопировать '/sdcard/DCIM/b.jpg'";
         QTest::newRow("a file is missing") << "nedostacha" << "Файл «a.jpg» не скачан: папка «DCIM» не сохранена";
+        QTest::newRow("the tree cannot be listed") << "bez_dereva" << "ls: /sdcard/DCIM: отказано в доступе";
+        QTest::newRow("the pull ends before the listing") << "gotovo" << QString();
     }
     void otmena_i_sboi()
     {
@@ -365,20 +377,28 @@ private Q_SLOTS:
         QTemporaryDir dom;
         const QString zagruzki = dom.path() + "/Загрузки";
         adb.pravilo({"shell", "ls -lA '/sdcard'"}, {"total 1\n" + stroka_ls("drwxrwx--x", 3452, "DCIM"), "", 0});
-        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"},
-                    {stroka_ls("-rw-rw----", 100, "a.jpg") + stroka_ls("-rw-rw----", 200, "b.jpg"), "", 0});
+        const std::string derevo = stroka_ls("-rw-rw----", 100, "a.jpg") + stroka_ls("-rw-rw----", 200, "b.jpg");
+        if (sluchay == "bez_dereva")
+            adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {"", "ls: /sdcard/DCIM: Permission denied\n", 1});
+        else if (sluchay == "gotovo")
+            adb.pravilo(nlohmann::json{{"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}},
+                                       {"zapustit", {"sh", "-c", "sleep 1; printf '%s' \"$0\"", derevo}}});
+        else
+            adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {derevo, "", 0});
         // The pull makes the folder in its target (the one hidden folder in
         // Downloads) with a.jpg complete and b.jpg partial, as adb does when
         // on b.jpg, then waits, ends, or fails.
         const std::string skript = "d=\"$(echo \"$1\"/.DCIM.chast-*)/DCIM\"; mkdir -p \"$d\"; "
                                    "head -c 100 /dev/zero > \"$d/a.jpg\"; head -c 50 /dev/zero > \"$d/b.jpg\"; ";
         std::string konec;
-        if (sluchay == "otmena")
+        if (sluchay == "otmena" || sluchay == "bez_dereva")
             konec = "exec sleep 60";
         else if (sluchay == "obryv")
             konec = "sleep 1.5; echo \"adb: error: failed to copy '/sdcard/DCIM/b.jpg'\" >&2; exit 1";
-        else
+        else if (sluchay == "nedostacha")
             konec = "rm \"$d/a.jpg\"; head -c 200 /dev/zero > \"$d/b.jpg\"; exit 0";
+        else
+            konec = "head -c 200 /dev/zero > \"$d/b.jpg\"; exit 0";
         adb.pravilo(nlohmann::json{{"argumenty", {"pull", "-a", "/sdcard/DCIM", "*"}},
                                    {"zapustit", {"sh", "-c", skript + konec, "sh", zagruzki.toStdString()}}});
         Faily f;
@@ -391,11 +411,29 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(f.hod().startsWith("2 из 2 · DCIM/b.jpg — 150 Б из 300 Б"), 20000);
             f.otmenit();
         }
-        dozhdatsya(f);
+        // A pull of a tree that cannot be listed is ended well before its 60 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 30000);
         QVERIFY(!f.peredacha());
         if (sluchay == "otmena") {
             QCOMPARE(f.soobshchenie(), "Отменено");
             QCOMPARE(f.oshibka(), QString());
+        } else if (sluchay == "gotovo") {
+            QCOMPARE(f.oshibka(), QString());
+            QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": DCIM");
+            QCOMPARE(soderzhimoe(zagruzki + "/DCIM"), (QStringList{"a.jpg", "b.jpg"}));
+            QCOMPARE(QFileInfo(zagruzki + "/DCIM/b.jpg").size(), 200);
+            auto zhurnal = adb.zhurnal();
+            std::sort(zhurnal.begin(), zhurnal.end());
+            QVERIFY(!zhurnal.empty() && zhurnal[0].size() == 4);
+            QVERIFY(QString::fromStdString(zhurnal[0].back()).startsWith(zagruzki + "/.DCIM.chast-"));
+            QCOMPARE(zhurnal, (std::vector<std::vector<std::string>>{
+                                  {"pull", "-a", "/sdcard/DCIM", zhurnal[0].back()},
+                                  {"shell", "ls -lA '/sdcard'"},
+                                  {"shell", "ls -lA '/sdcard/DCIM'"}}));
+            QCOMPARE(f.zapisi().size(), 1);
+            QCOMPARE(f.vybrannye(), QList<int>{0});
+            QCOMPARE(soderzhimoe(zagruzki), QStringList{"DCIM"});
+            return;
         } else {
             QVERIFY2(f.oshibka().startsWith(oshibka), qPrintable(f.oshibka()));
         }

@@ -293,8 +293,8 @@ TestCase {
         verify(!stroka.visible)
         const zagruzki = domashnyayaPapka + "/Downloads"
         compare(fayly.spisok(zagruzki), [])
-        compare(komandy(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]),
-                                          JSON.stringify(["shell", "ls -lA '/sdcard'"])])
+        // A download leaves the phone's folder as it was: it is not read again.
+        compare(komandy(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"])])
     }
 
     // Two files and a folder dropped from the file manager go into the
@@ -350,6 +350,41 @@ TestCase {
         compare(vytyanuto.length, 1)
         compare(JSON.parse(vytyanuto[0])[1], "/sdcard/kartinka.png")
         compare(komandy(), ['["shell","ls -lA \'/sdcard\'"]'])
+    }
+
+    // A folder of 20,000 entries: the view makes rows only for what is on
+    // screen, at the top and after a jump to the end, and the keyboard moves
+    // through the whole list.
+    function test_dvadcat_tysyach() {
+        podstavnoyAdb.sbrosit()
+        const stroki = []
+        for (let i = 0; i < 20000; ++i)
+            stroki.push(stroka("-rw-rw----", "IMG_" + (100000 + i) + ".txt"))
+        pravilo(["shell", "ls -lA '/sdcard'"], "total 40000\n" + stroki.join(""))
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 30000)
+        const spisok = findChild(s, "spisok")
+        compare(spisok.count, 20000)
+        const strok = () => {
+            let n = 0
+            const deti = spisok.contentItem.children
+            for (let i = 0; i < deti.length; ++i)
+                n += deti[i].visible && deti[i].modelData !== undefined ? 1 : 0
+            return n
+        }
+        verify(strok() > 0 && strok() < 60, "rows made: " + strok())
+        spisok.forceActiveFocus()
+        keyClick(Qt.Key_End)
+        compare(f.tekushchaya, 19999)
+        spisok.forceLayout()
+        verify(spisok.itemAtIndex(19999))
+        verify(!spisok.itemAtIndex(0))
+        verify(strok() > 0 && strok() < 60, "rows made: " + strok())
+        keyClick(Qt.Key_PageUp)
+        verify(f.tekushchaya < 19999 && f.tekushchaya > 19900)
+        verify(spisok.itemAtIndex(f.tekushchaya))
     }
 
     function test_mestnyy_put() {
