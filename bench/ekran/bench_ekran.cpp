@@ -368,8 +368,8 @@ int main(int argc, char **argv)
         waitpid(pulse, nullptr, 0);
     }
 
-    // 3. Ours (picture only, fast) against the same decode and bilinear RGB24
-    // conversion by the ffmpeg command, one thread, in alternating rounds.
+    // 3. Ours (picture only, fast) against the same decode and bilinear
+    // conversion to 32-bit pixels (bgra in memory) by the ffmpeg command, one thread, in alternating rounds.
     setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
     std::vector<double> nashi, ffmpeg, otnosheniya;
     int kod = 0;
@@ -380,7 +380,7 @@ int main(int argc, char **argv)
         const double nash = double(i.dekodirovano.back() - i.dekodirovano.front()) / 1e6 / double(i.dekodirovano.size() - 1);
         const std::int64_t nachalo = seychas_ns();
         kod |= zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
-                         "-sws_flags", "bilinear", "-vf", "format=rgb24", "-f", "null", "-"});
+                         "-sws_flags", "bilinear", "-vf", "format=bgra", "-f", "null", "-"});
         const double ff = double(seychas_ns() - nachalo) / 1e6 / kadrov;
         nashi.push_back(nash);
         ffmpeg.push_back(ff);
@@ -431,7 +431,7 @@ int main(int argc, char **argv)
     stroka("  key frames only, median", bez.klyuchevye_med, so.klyuchevye_med, "ms");
     stroka("  other frames, p99", bez.drugie_99, so.drugie_99, "ms");
     stroka("  other frames, max", bez.drugie_max, so.drugie_max, "ms");
-    std::printf("ffmpeg command, 1 thread, decode + bilinear rgb24: median %.2f ms per frame (exit %d)\n", ffmpeg_ms, kod);
+    std::printf("ffmpeg command, 1 thread, decode + bilinear bgra: median %.2f ms per frame (exit %d)\n", ffmpeg_ms, kod);
     if (!otnosheniya.empty())
         std::printf("ratio ours / ffmpeg over %zu interleaved rounds: median %.2f, spread %.2f .. %.2f "
                     "(ours %.2f .. %.2f ms, ffmpeg %.2f .. %.2f ms per frame)\n",

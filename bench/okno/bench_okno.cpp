@@ -10,7 +10,8 @@
 //   2. mirroring 864x1920 30 fps clips (a still screen, a moving picture)
 //      from the stand-in phone: CPU in
 //      total and per thread, in alternating rounds with the same clip
-//      decoded and converted to RGB24 by the ffmpeg command on one thread,
+//      decoded and converted to the program's 32-bit pixels (bgra) by the
+//      ffmpeg command on one thread,
 //      and the ratio of our threads (all but Mesa's) to that floor.
 
 #include "ekran.h"
@@ -389,7 +390,7 @@ int translyaciya(vorelan::test::PodstavnoyAdb &adb, const std::string &klip, con
 
             rusage r{};
             const int k = zapustit({"ffmpeg", "-v", "error", "-threads", "1", "-i", klip, "-filter_threads", "1",
-                                    "-vf", "format=rgb24", "-f", "null", "-"},
+                                    "-vf", "format=bgra", "-f", "null", "-"},
                                    &r);
             kod |= k;
             const double cpu_s = double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
@@ -414,7 +415,7 @@ int translyaciya(vorelan::test::PodstavnoyAdb &adb, const std::string &klip, con
         std::sort(tablica.rbegin(), tablica.rend());
         for (const auto &[t, g] : tablica)
             std::printf("    %-40s %6.1f %%\n", g.c_str(), procent(t, sekund));
-        std::printf("  decode-and-convert floor (ffmpeg, 1 thread, rgb24): median %.1f %% of one core\n",
+        std::printf("  decode-and-convert floor (ffmpeg, 1 thread, bgra): median %.1f %% of one core\n",
                     mediana(pol_v));
         std::printf("  ours / floor: median %.2f, spread %.2f .. %.2f over %d rounds (target <= 3)\n",
                     mediana(otnosheniya), *std::min_element(otnosheniya.begin(), otnosheniya.end()),

@@ -83,17 +83,20 @@ Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, st
         ist_format_ = kadr_->format;
         perevod_.reset(sws_getContext(kadr_->width, kadr_->height,
                                       static_cast<AVPixelFormat>(kadr_->format), shirina_, vysota_,
-                                      AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!perevod_)
             return oshibka("не удалось подготовить перевод кадра");
     }
-    const std::size_t stroka = std::size_t(shirina_) * 3;
+    const std::size_t stroka = std::size_t(shirina_) * BAYT_NA_TOCHKU;
     Kadr kadr;
     // The converter writes whole blocks of pixels, up to a few past the end of
     // the last row when the width is not a multiple of its block: spare bytes.
-    kadr.bufer.reset(static_cast<std::uint8_t *>(std::calloc(stroka * std::size_t(vysota_) + ZAPAS, 1)));
+    // It writes every pixel, so only those are cleared.
+    const std::size_t pikseli = stroka * std::size_t(vysota_);
+    kadr.bufer.reset(static_cast<std::uint8_t *>(std::malloc(pikseli + ZAPAS)));
     if (!kadr.bufer)
         return std::optional<Kadr>();
+    std::memset(kadr.bufer.get() + pikseli, 0, ZAPAS);
     kadr.shirina = shirina_;
     kadr.vysota = vysota_;
     std::uint8_t *const cel[4] = {kadr.bufer.get(), nullptr, nullptr, nullptr};

@@ -49,7 +49,7 @@ Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int
 // every picture huge (16000 x 16000 is 768 MB a frame), so it is refused.
 constexpr std::int32_t NAIBOLSHAYA_STORONA = 8192;
 
-// Both sides from 1 to NAIBOLSHAYA_STORONA (width * 3 * height then fits a
+// Both sides from 1 to NAIBOLSHAYA_STORONA (width * 4 * height then fits a
 // signed 32-bit number too).
 bool razmer_dopustim(std::int32_t shirina, std::int32_t vysota);
 

@@ -13,7 +13,7 @@ void osvobodit(void *bufer) { std::free(bufer); }
 QImage v_kartinku(Kadr &&kadr)
 {
     std::uint8_t *dannye = kadr.bufer.get();
-    QImage k(dannye, kadr.shirina, kadr.vysota, qsizetype(kadr.shirina) * 3, QImage::Format_RGB888,
+    QImage k(dannye, kadr.shirina, kadr.vysota, qsizetype(kadr.shirina * BAYT_NA_TOCHKU), QImage::Format_RGB32,
              osvobodit, dannye);
     if (k.isNull())
         return k; // the buffer stays with the Kadr and goes with it

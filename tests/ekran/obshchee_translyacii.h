@@ -125,7 +125,7 @@ public:
 
     static Kadr kopiya(const Kadr &k)
     {
-        const std::size_t n = std::size_t(k.shirina) * 3 * k.vysota;
+        const std::size_t n = k.bayt();
         Kadr c;
         c.bufer.reset(static_cast<std::uint8_t *>(std::malloc(n)));
         std::memcpy(c.bufer.get(), k.bufer.get(), n);

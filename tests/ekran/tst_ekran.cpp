@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 #include <thread>
 
 using namespace vorelan;
@@ -42,12 +44,11 @@ Kadr kadr_4x2()
     Kadr k;
     k.shirina = 4;
     k.vysota = 2;
-    k.bufer.reset(static_cast<std::uint8_t *>(std::calloc(4 * 2 * 3, 1)));
+    k.bufer.reset(static_cast<std::uint8_t *>(std::calloc(k.bayt(), 1)));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
-            std::uint8_t *p = k.bufer.get() + (y * 4 + x) * 3;
-            p[0] = x < 2 ? 255 : 0;
-            p[2] = x < 2 ? 0 : 255;
+            const QRgb t = x < 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+            std::memcpy(k.bufer.get() + (y * 4 + x) * BAYT_NA_TOCHKU, &t, sizeof t);
         }
     return k;
 }
@@ -329,8 +330,10 @@ private Q_SLOTS:
         const QImage img = v_kartinku(std::move(k));
         QVERIFY(!k.bufer);
         QCOMPARE(img.constBits(), bufer);
-        QCOMPARE(img.bytesPerLine(), 12);
-        QCOMPARE(img.format(), QImage::Format_RGB888);
+        QCOMPARE(img.bytesPerLine(), 16);
+        QCOMPARE(img.format(), QImage::Format_RGB32);
+        QCOMPARE(img.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(img.pixelColor(2, 0), QColor(Qt::blue));
     }
 
     void snimok()

@@ -71,12 +71,7 @@ int zavershennyh_detey()
 
 int otkrytyh_fd() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
 
-// One pixel of a packed RGB picture.
-QColor piksel(const Kadr &k, int x, int y)
-{
-    const std::uint8_t *p = k.bufer.get() + (std::size_t(y) * k.shirina + x) * 3;
-    return QColor(p[0], p[1], p[2]);
-}
+QColor piksel(const Kadr &k, int x, int y) { return QColor::fromRgb(k.tochka(x, y)); }
 
 bool blizko(QColor a, QColor b)
 {
