@@ -1,5 +1,6 @@
 #include "dekoder_zvuka.h"
 
+#include "format_zvuka.h"
 #include <cstring>
 
 extern "C" {
@@ -21,9 +22,9 @@ Rezultat<std::unique_ptr<DekoderZvuka>> DekoderZvuka::sozdat()
     d->kadr_.reset(av_frame_alloc());
     if (!d->kontekst_ || !d->paket_ || !d->kadr_)
         return oshibka("не удалось выделить декодер звука");
-    d->kontekst_->sample_rate = 48000;
+    d->kontekst_->sample_rate = CHASTOTA_ZVUKA;
     av_channel_layout_uninit(&d->kontekst_->ch_layout);
-    av_channel_layout_default(&d->kontekst_->ch_layout, 2);
+    av_channel_layout_default(&d->kontekst_->ch_layout, KANALOV_ZVUKA);
     if (avcodec_open2(d->kontekst_.get(), kodek, nullptr) < 0)
         return oshibka("декодер звука не открылся");
     return d;
@@ -49,9 +50,9 @@ Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t
     while (avcodec_receive_frame(kontekst_.get(), kadr_.get()) == 0) {
         if (!peresempler_) {
             AVChannelLayout stereo;
-            av_channel_layout_default(&stereo, 2);
+            av_channel_layout_default(&stereo, KANALOV_ZVUKA);
             SwrContext *s = nullptr;
-            int r = swr_alloc_set_opts2(&s, &stereo, AV_SAMPLE_FMT_S16, 48000, &kadr_->ch_layout,
+            int r = swr_alloc_set_opts2(&s, &stereo, AV_SAMPLE_FMT_S16, CHASTOTA_ZVUKA, &kadr_->ch_layout,
                                         static_cast<AVSampleFormat>(kadr_->format), kadr_->sample_rate, 0,
                                         nullptr);
             av_channel_layout_uninit(&stereo);
@@ -65,11 +66,11 @@ Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t
         int mozhno = swr_get_out_samples(peresempler_.get(), kadr_->nb_samples);
         if (mozhno > 0) {
             std::size_t bylo = sempl.size();
-            sempl.resize(bylo + static_cast<std::size_t>(mozhno) * 4, 0);
+            sempl.resize(bylo + static_cast<std::size_t>(mozhno) * BAYT_NA_SEMPL, 0);
             std::uint8_t *kuda = sempl.data() + bylo;
             int vyshlo = swr_convert(peresempler_.get(), &kuda, mozhno,
                                      const_cast<const std::uint8_t **>(kadr_->extended_data), kadr_->nb_samples);
-            sempl.resize(bylo + static_cast<std::size_t>(vyshlo > 0 ? vyshlo : 0) * 4);
+            sempl.resize(bylo + static_cast<std::size_t>(vyshlo > 0 ? vyshlo : 0) * BAYT_NA_SEMPL);
         }
         av_frame_unref(kadr_.get());
     }

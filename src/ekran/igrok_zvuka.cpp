@@ -2,6 +2,7 @@
 
 #include "vyvod_zvuka.h"
 
+#include "format_zvuka.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace vorelan {
 
 namespace {
 
-constexpr std::size_t BAYT_V_SEKUNDE = 48000 * 4;
 constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
 constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
 

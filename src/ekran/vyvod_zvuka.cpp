@@ -1,5 +1,6 @@
 #include "vyvod_zvuka.h"
 
+#include "format_zvuka.h"
 #include <algorithm>
 #include <cstring>
 
@@ -31,8 +32,8 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
     potok->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
     potok->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
     potok->codecpar->format = AV_SAMPLE_FMT_S16;
-    potok->codecpar->sample_rate = 48000;
-    av_channel_layout_default(&potok->codecpar->ch_layout, 2);
+    potok->codecpar->sample_rate = CHASTOTA_ZVUKA;
+    av_channel_layout_default(&potok->codecpar->ch_layout, KANALOV_ZVUKA);
 
     AVDictionary *optsii = nullptr;
     av_dict_set(&optsii, "name", "vorelan", 0);
@@ -75,11 +76,11 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
     av_packet_unref(paket_.get());
     if (r < 0)
         return oshibka("звуковой сервер перестал принимать звук");
-    zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / 4);
+    zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / BAYT_NA_SEMPL);
     return gotovo();
 }
 
-std::int64_t VyvodZvuka::zapisano_mks() const { return av_rescale(zapisano_sempl_, 1000000, 48000); }
+std::int64_t VyvodZvuka::zapisano_mks() const { return av_rescale(zapisano_sempl_, 1000000, CHASTOTA_ZVUKA); }
 
 std::optional<std::int64_t> VyvodZvuka::sygrano_mks() const
 {
@@ -111,7 +112,7 @@ Gotovo VyvodZvuka::doigrat(const std::function<bool()> &prervat)
     if (zapisano_sempl_ == 0)
         return gotovo();
     const std::int64_t konec = zapisano_mks();
-    const std::vector<std::uint8_t> tishina(std::size_t(48000 / 50 * 4), 0);
+    const std::vector<std::uint8_t> tishina(BAYT_V_SEKUNDE / 50, 0); // 20 ms
     // Each write waits for room, so this runs at the pace of playback.
     for (int i = 0; i < 150; ++i) {
         if (prervat && prervat())

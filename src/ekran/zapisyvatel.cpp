@@ -2,6 +2,7 @@
 
 #include "chtenie.h"
 #include "fd.h"
+#include "format_zvuka.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -69,9 +70,9 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
             return oshibka("не удалось добавить звук в запись");
         zvuk->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
         zvuk->codecpar->codec_id = AV_CODEC_ID_OPUS;
-        zvuk->codecpar->sample_rate = 48000;
-        zvuk->codecpar->frame_size = 960;
-        av_channel_layout_default(&zvuk->codecpar->ch_layout, 2);
+        zvuk->codecpar->sample_rate = CHASTOTA_ZVUKA;
+        zvuk->codecpar->frame_size = SEMPLOV_V_KADRE_OPUS;
+        av_channel_layout_default(&zvuk->codecpar->ch_layout, KANALOV_ZVUKA);
         if (!zadat_extradata(zvuk->codecpar, *p.konfig_zvuka))
             return oshibka("не хватило памяти под заголовок записи");
         so_zvukom = true;
@@ -150,10 +151,10 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
     paket->pts = t;
     paket->dts = t;
     // A fragment stores each sample's length, not its time: a sound packet
-    // is one 960-sample Opus frame, while a guess from the packets around it
-    // can be wrong at a fragment's edge and shift the sound after it.
+    // is one Opus frame, while a guess from the packets around it can be
+    // wrong at a fragment's edge and shift the sound after it.
     if (nomer_potoka == ZVUK)
-        paket->duration = av_rescale_q(960, AVRational{1, 48000}, potok->time_base);
+        paket->duration = av_rescale_q(SEMPLOV_V_KADRE_OPUS, AVRational{1, CHASTOTA_ZVUKA}, potok->time_base);
     paket->stream_index = nomer_potoka;
     if (klyuchevoy)
         paket->flags |= AV_PKT_FLAG_KEY;
