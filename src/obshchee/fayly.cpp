@@ -32,6 +32,24 @@ std::string domashnyaya_papka()
     return "/tmp";
 }
 
+std::string papka_nastroek()
+{
+    std::string osnova = domashnyaya_papka();
+    if (!osnova.empty() && osnova.back() != '/')
+        osnova += '/';
+    return osnova + ".config/vorelan";
+}
+
+Rezultat<struct stat> papka_est(const std::string &put)
+{
+    struct stat st{};
+    if (::stat(put.c_str(), &st) != 0)
+        return oshibka(sistemnaya_oshibka(errno));
+    if (!S_ISDIR(st.st_mode))
+        return oshibka(sistemnaya_oshibka(ENOTDIR));
+    return st;
+}
+
 Gotovo sozdat_papki(const std::string &put)
 {
     if (put.empty())

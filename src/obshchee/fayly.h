@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vorelan {
@@ -17,6 +18,12 @@ bool verno_utf8(std::string_view s);
 // else the home of the password database, else "/tmp" (whose folders the
 // pairing refuses unless they are the user's own and private).
 std::string domashnyaya_papka();
+
+// The program's configuration folder: the home folder + "/.config/vorelan".
+std::string papka_nastroek();
+
+// The folder's status, or the system's text when it is missing or not a folder.
+Rezultat<struct stat> papka_est(const std::string &put);
 
 // Creates the folder with its missing parents (mode 0777 before the umask).
 // The error is the system's text for the failure.

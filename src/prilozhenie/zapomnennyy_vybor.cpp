@@ -1,6 +1,6 @@
 #include "zapomnennyy_vybor.h"
 
-#include "lichnost.h"
+#include "fayly.h"
 #include "vybor.h"
 
 #include <QGuiApplication>

@@ -27,17 +27,6 @@ namespace vorelan {
 
 namespace {
 
-// The folder's status, or the system's text when it is missing or not a folder.
-Rezultat<struct stat> papka_est(const std::string &put)
-{
-    struct stat st{};
-    if (::stat(put.c_str(), &st) != 0)
-        return oshibka(sistemnaya_oshibka(errno));
-    if (!S_ISDIR(st.st_mode))
-        return oshibka(sistemnaya_oshibka(ENOTDIR));
-    return st;
-}
-
 std::string s_putyom(const std::string &papka, std::string_view imya)
 {
     return papka + "/" + std::string(imya);
@@ -53,14 +42,6 @@ std::string oshibka_openssl(std::string_view zapasnoy)
         if (const char *prichina = ERR_reason_error_string(kod))
             return po_russki(prichina);
     return std::string(zapasnoy);
-}
-
-std::string papka_nastroek()
-{
-    std::string osnova = domashnyaya_papka();
-    if (!osnova.empty() && osnova.back() != '/')
-        osnova += '/';
-    return osnova + ".config/vorelan";
 }
 
 Gotovo prigotovit_papku_nastroek()

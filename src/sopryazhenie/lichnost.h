@@ -24,9 +24,6 @@ struct LichnostKompyutera {
     std::string klyuch;     // DER as decoded from klyuch.pem
 };
 
-// The home folder (domashnyaya_papka) + "/.config/vorelan".
-std::string papka_nastroek();
-
 // Creates the configuration folder (new folders with mode 0700) and checks
 // that it and its parent are ours and that no other account can write into
 // them (the parent's group excepted).

@@ -1,6 +1,7 @@
 // The shared shape of backend objects: properties, the GUI-thread hand-off
 // and the usual operation.
 
+#include "fayly.h"
 #include "operaciya.h"
 #include "ostanovka.h"
 #include "potok_obekta.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -301,6 +303,30 @@ private Q_SLOTS:
         QFETCH(QString, vhod);
         QFETCH(QString, vyhod);
         QCOMPARE(QString::fromStdString(vorelan::po_russki(vhod.toStdString())), vyhod);
+    }
+
+    // Without a usable HOME the home comes from the password database, never
+    // from a folder every account shares.
+    void papka_bez_home()
+    {
+        const passwd *zapis = ::getpwuid(::geteuid());
+        QVERIFY(zapis && zapis->pw_dir && *zapis->pw_dir);
+        std::string iz_bazy = zapis->pw_dir;
+        if (iz_bazy.back() != '/')
+            iz_bazy += '/';
+        iz_bazy += ".config/vorelan";
+        const QByteArray dom = qgetenv("HOME");
+        qunsetenv("HOME");
+        QCOMPARE(papka_nastroek(), iz_bazy);
+        qputenv("HOME", "");
+        QCOMPARE(papka_nastroek(), iz_bazy);
+        qputenv("HOME", "/home/\xff");
+        QCOMPARE(papka_nastroek(), iz_bazy);
+        qputenv("HOME", "/home/x/");
+        QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
+        qputenv("HOME", "/home/x");
+        QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
+        qputenv("HOME", dom);
     }
 
     // A stop ends a blocked receive on a listed socket and a long wait, at

@@ -29,7 +29,6 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <atomic>
@@ -306,26 +305,6 @@ private Q_SLOTS:
         zapisat(papka_ + "/klyuch.pem", klyuch);
         zapisat(papka_ + "/sertifikat.pem", "-----BEGIN CERTIFICATE-----\nMII*\n-----END CERTIFICATE-----\n");
         QCOMPARE(zagruzit_lichnost().oshibka(), std::string("сертификат не разобран"));
-    }
-
-    // Without a usable HOME the home comes from the password database, never
-    // from a folder every account shares.
-    void papka_bez_home()
-    {
-        const passwd *zapis = ::getpwuid(::geteuid());
-        QVERIFY(zapis && zapis->pw_dir && *zapis->pw_dir);
-        std::string iz_bazy = zapis->pw_dir;
-        if (iz_bazy.back() != '/')
-            iz_bazy += '/';
-        iz_bazy += ".config/vorelan";
-        qunsetenv("HOME");
-        QCOMPARE(papka_nastroek(), iz_bazy);
-        qputenv("HOME", "");
-        QCOMPARE(papka_nastroek(), iz_bazy);
-        qputenv("HOME", "/home/\xff");
-        QCOMPARE(papka_nastroek(), iz_bazy);
-        qputenv("HOME", "/home/x/");
-        QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
     }
 
     // A configuration folder that another account owns or may write into is
