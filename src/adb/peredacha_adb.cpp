@@ -1,5 +1,6 @@
 #include "peredacha_adb.h"
 
+#include "sroki.h"
 #include "vypolnit_adb.h"
 
 #include <algorithm>
@@ -68,9 +69,8 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
                 nablyudat(rebenok);
             sleduyushchiy = seychas + shag;
         }
-        const auto zhdat = std::chrono::ceil<std::chrono::milliseconds>(sleduyushchiy - Chasy::now()).count();
         if (dozhdatsya_vyvoda(vyvod, oshibki, syroy_vyvod, syrye_oshibki, ubit ? -1 : budilnik.get(),
-                              int(std::max<long long>(zhdat, 0))) < 0)
+                              ms_do(sleduyushchiy)) < 0)
             break;
     }
 

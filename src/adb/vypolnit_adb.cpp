@@ -1,6 +1,7 @@
 #include "vypolnit_adb.h"
 
 #include "fd.h"
+#include "sroki.h"
 #include "tekst.h"
 
 #include <cerrno>
@@ -55,10 +56,7 @@ std::string seriya_telefona;
 // Milliseconds left until the deadline for poll, -1 without one.
 int ostalos_do(const std::optional<std::chrono::steady_clock::time_point> &konec)
 {
-    if (!konec)
-        return -1;
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*konec - std::chrono::steady_clock::now()).count();
-    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1 << 30));
+    return konec ? ms_do(*konec) : -1;
 }
 
 enum class Chtenie { vse, srok, slishkom_mnogo };

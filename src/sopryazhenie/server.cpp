@@ -3,6 +3,7 @@
 #include "openssl_vladenie.h"
 
 #include "fd.h"
+#include "sroki.h"
 #include "tekst.h"
 
 #include <openssl/err.h>
@@ -130,11 +131,10 @@ bool dozhdatsya(int fd, int chto, Chasy::time_point srok)
 {
     pollfd p{fd, static_cast<short>(chto == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN), 0};
     for (;;) {
-        const auto ostalos = srok - Chasy::now();
-        if (ostalos <= Chasy::duration::zero())
+        const int ms = ms_do(srok, 60000);
+        if (ms == 0)
             return false;
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(ostalos).count();
-        const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, 60000)));
+        const int r = ::poll(&p, 1, ms);
         if (r > 0 || (r < 0 && errno != EINTR))
             return true; // ready, or an error the next TLS call reports
     }
@@ -441,7 +441,7 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
             // Out of descriptors or memory: the same accept would fail again
             // at once, so wait, longer each time, instead of spinning.
             ostanovka->zhdat(pauza);
-            pauza = std::min<std::chrono::milliseconds>(pauza * 2, std::chrono::seconds(1));
+            pauza = udvoit(pauza, std::chrono::milliseconds(1000));
             continue;
         }
         pauza = std::chrono::milliseconds(10);

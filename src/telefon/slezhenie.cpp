@@ -1,6 +1,7 @@
 #include "slezhenie.h"
 
 #include "fd.h"
+#include "sroki.h"
 #include "vypolnit_adb.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void Slezhenie::rabota()
             }
             ostanovka_.snyat(vyvod.get());
         }
-        pauza = soobshchil ? PAUZA : std::min(pauza * 2, PAUZA_MAKS);
+        pauza = soobshchil ? PAUZA : udvoit(pauza, PAUZA_MAKS);
         if (!spat(soobshchil ? PAUZA : pauza))
             return;
     }

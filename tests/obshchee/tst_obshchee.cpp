@@ -5,6 +5,7 @@
 #include "operaciya.h"
 #include "ostanovka.h"
 #include "potok_obekta.h"
+#include "sroki.h"
 #include "svoystva.h"
 #include "tekst.h"
 
@@ -327,6 +328,26 @@ private Q_SLOTS:
         qputenv("HOME", "/home/x");
         QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
         qputenv("HOME", dom);
+    }
+
+    // Time left for poll() is rounded up and never below zero; a back-off
+    // doubles up to its bound.
+    void sroki()
+    {
+        using namespace std::chrono;
+        const auto t = steady_clock::now();
+        const int bez = 1 << 30;
+        QCOMPARE(ms_do(t - seconds(1), bez, t), 0);
+        QCOMPARE(ms_do(t, bez, t), 0);
+        QCOMPARE(ms_do(t + microseconds(300), bez, t), 1);
+        QCOMPARE(ms_do(t + microseconds(1500300), bez, t), 1501);
+        QCOMPARE(ms_do(t + hours(24 * 365), 60000, t), 60000);
+        QCOMPARE(ms_do(t + hours(24 * 365 * 100), bez, t), bez);
+        // Without a time given, the time is now.
+        QVERIFY(ms_do(steady_clock::now() + seconds(10)) > 9000);
+        QCOMPARE(udvoit(milliseconds(10), milliseconds(1000)), milliseconds(20));
+        QCOMPARE(udvoit(milliseconds(600), milliseconds(1000)), milliseconds(1000));
+        QCOMPARE(udvoit(seconds(30), seconds(30)), seconds(30));
     }
 
     // A stop ends a blocked receive on a listed socket and a long wait, at
