@@ -6,12 +6,12 @@
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
 #include "tekst.h"
+#include "zapusk_potoka.h"
 
 
 #include <cerrno>
 #include <cmath>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -53,14 +53,14 @@ void Ekran::v_fone(std::function<QString()> rabota)
     if (fon_.joinable())
         fon_.join();
     auto obshchaya = std::make_shared<std::function<QString()>>(std::move(rabota));
-    try {
-        fon_ = std::thread([obshchaya, potok = potok()] {
-            const QString tekst = (*obshchaya)();
-            PotokObekta::v_potok_gui_k<Ekran>(potok, [tekst](Ekran &e) { e.setSoobshchenie(tekst); });
-        });
-    } catch (const std::system_error &) {
+    auto fon = zapustit_potok([obshchaya, potok = potok()] {
+        const QString tekst = (*obshchaya)();
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [tekst](Ekran &e) { e.setSoobshchenie(tekst); });
+    });
+    if (fon)
+        fon_ = std::move(*fon);
+    else
         setSoobshchenie((*obshchaya)());
-    }
 }
 
 namespace {
@@ -138,13 +138,12 @@ void Ekran::zapustit(int razmer, int bitreyt)
     bitreyt_translyacii_ = bitreyt;
     telefon_uhodil_ = false;
     translyaciya_ = std::make_shared<Translyaciya>();
-    try {
-        std::thread(potok_ekrana, razmer, bitreyt, translyaciya_, otchety_dlya(potok())).detach();
-    } catch (const std::system_error &e) {
+    const Gotovo zapushchen = zapustit_otdelno(
+        [razmer, bitreyt, t = translyaciya_, o = otchety_dlya(potok())] { potok_ekrana(razmer, bitreyt, t, o); });
+    if (!zapushchen) {
         translyaciya_.reset();
         setZanyat(false);
-        setOshibka(QString::fromStdString("не удалось запустить поток: " +
-                                          sistemnaya_oshibka(e.code().value())));
+        setOshibka(QString::fromStdString(zapushchen.oshibka()));
     }
 }
 

@@ -3,10 +3,10 @@
 #include "vyvod_zvuka.h"
 
 #include "format_zvuka.h"
+#include "zapusk_potoka.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <system_error>
 
 namespace vorelan {
 
@@ -27,9 +27,10 @@ std::int64_t seychas_ns()
 IgrokZvuka::IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety> otchety)
     : otchety_(std::move(otchety))
 {
-    try {
-        potok_ = std::thread(&IgrokZvuka::rabota, this, std::move(imya_telefona));
-    } catch (const std::system_error &) {
+    auto potok = zapustit_potok([this, imya = std::move(imya_telefona)]() mutable { rabota(std::move(imya)); });
+    if (potok) {
+        potok_ = std::move(*potok);
+    } else {
         vyvod_otkazal_ = true;
         if (otchety_->zvuk)
             otchety_->zvuk("Звука не будет: не удалось запустить поток звука");

@@ -3,6 +3,7 @@
 #include "chtenie.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+#include "zapusk_potoka.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -97,14 +98,11 @@ Gotovo zapustit_server(const std::string &komanda)
         return oshibka("сервер трансляции не запустился: " + sistemnaya_oshibka(kod));
     // The server runs as long as the phone keeps it; collect the process
     // when it ends so that it does not linger as a finished child.
-    try {
-        std::thread([pid] {
-            int status;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error &) {
-    }
+    (void)zapustit_otdelno([pid] {
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    });
     return gotovo();
 }
 

@@ -7,12 +7,12 @@
 #include "operaciya.h"
 #include "skachivanie.h"
 #include "spisok.h"
+#include "zapusk_potoka.h"
 
 #include <QIcon>
 #include <QImageReader>
 
 #include <cstdlib>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -439,10 +439,9 @@ void Faily::sleduyushchaya_miniatyura()
     if (!zadanie)
         return;
     auto ostanovka = std::make_shared<Ostanovka>();
-    try {
-        std::thread([potok = potok(), ostanovka, zadanie = *zadanie, pokolenie = pokolenie_,
-                     papka = papka_miniatyur_, seriya = seriya_miniatyur_.toStdString(),
-                     put = soedinit(put_miniatyur_, zadanie->imya)]() mutable {
+    const Gotovo zapushchen = zapustit_otdelno(
+        [potok = potok(), ostanovka, zadanie = *zadanie, pokolenie = pokolenie_, papka = papka_miniatyur_,
+         seriya = seriya_miniatyur_.toStdString(), put = soedinit(put_miniatyur_, zadanie->imya)]() mutable {
             const std::string klyuch = klyuch_miniatyury(seriya, put, zadanie.bayty, zadanie.data);
             auto itog = sdelat_miniatyuru(papka, klyuch, put, zadanie.bayty, *ostanovka);
             PotokObekta::v_potok_gui_k<Faily>(
@@ -450,11 +449,9 @@ void Faily::sleduyushchaya_miniatyura()
                         itog = std::move(itog)](Faily &f) mutable {
                     f.posle_miniatyury(pokolenie, std::move(zadanie), ostanovleno, std::move(itog));
                 });
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread now: the image keeps its icon.
-        return;
-    }
+        });
+    if (!zapushchen)
+        return; // no thread now: the image keeps its icon
     ostanovka_miniatyury_ = std::move(ostanovka);
     setMiniatyura_idet(true);
 }

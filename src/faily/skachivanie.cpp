@@ -4,6 +4,7 @@
 #include "operacii.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+#include "zapusk_potoka.h"
 
 #include <cerrno>
 #include <chrono>
@@ -123,11 +124,10 @@ ChtenieDerevev::ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &
 {
     if (papki_.empty())
         return;
-    try {
-        potok_ = std::thread([this, &ostanovka] { chitat(ostanovka); });
-    } catch (const std::system_error &) {
+    if (auto potok = zapustit_potok([this, &ostanovka] { chitat(ostanovka); }))
+        potok_ = std::move(*potok);
+    else
         chitat(ostanovka);
-    }
 }
 
 ChtenieDerevev::~ChtenieDerevev()

@@ -5,11 +5,10 @@
 #include "potok_obekta.h"
 #include "rezultat.h"
 #include "tekst.h"
+#include "zapusk_potoka.h"
 
 #include <QString>
 
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -33,22 +32,21 @@ bool obychnaya_operaciya(Obekt &obekt, Rabota rabota, Primenit primenit)
     if constexpr (S_soobshcheniem<Obekt>)
         obekt.setSoobshchenie(QString());
 
-    try {
-        std::thread([potok = obekt.potok(), rabota = std::move(rabota),
-                     primenit = std::move(primenit)]() mutable {
-            auto itog = rabota();
-            PotokObekta::v_potok_gui_k<Obekt>(
-                potok, [itog = std::move(itog), primenit = std::move(primenit)](Obekt &o) mutable {
-                    o.setZanyat(false);
-                    if (!itog.uspekh())
-                        o.setOshibka(v_qstring(itog.oshibka()));
-                    else
-                        primenit(o, std::move(itog).znachenie());
-                });
-        }).detach();
-    } catch (const std::system_error &e) {
+    const Gotovo zapushchen = zapustit_otdelno([potok = obekt.potok(), rabota = std::move(rabota),
+                                                primenit = std::move(primenit)]() mutable {
+        auto itog = rabota();
+        PotokObekta::v_potok_gui_k<Obekt>(
+            potok, [itog = std::move(itog), primenit = std::move(primenit)](Obekt &o) mutable {
+                o.setZanyat(false);
+                if (!itog.uspekh())
+                    o.setOshibka(v_qstring(itog.oshibka()));
+                else
+                    primenit(o, std::move(itog).znachenie());
+            });
+    });
+    if (!zapushchen) {
         obekt.setZanyat(false);
-        obekt.setOshibka(v_qstring("не удалось запустить поток: " + sistemnaya_oshibka(e.code().value())));
+        obekt.setOshibka(v_qstring(zapushchen.oshibka()));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "fd.h"
 #include "sroki.h"
 #include "tekst.h"
+#include "zapusk_potoka.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -459,9 +460,21 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
             novoe.fd = soedinenie.get();
         }
         auto &s = soedineniya.back();
-        s.potok = std::thread(obsluzhit_soedinenie, std::move(soedinenie), ctx->get(), std::cref(l),
-                              std::cref(izveshcheniya), std::ref(*resheniya), std::cref(nastroyki),
-                              std::ref(*ostanovka), std::ref(dvor), std::ref(s));
+        // The socket stays here until the thread has it: without a thread it
+        // leaves the stop's list before it is closed.
+        auto sokety = std::make_shared<Fd>(std::move(soedinenie));
+        auto potok = zapustit_potok([sokety, ctx = ctx->get(), &l, &izveshcheniya, &resheniya, &nastroyki,
+                                     &ostanovka, &dvor, &s] {
+            obsluzhit_soedinenie(std::move(*sokety), ctx, l, izveshcheniya, *resheniya, nastroyki, *ostanovka,
+                                 dvor, s);
+        });
+        if (!potok) {
+            ostanovka->snyat(sokety->get());
+            std::lock_guard z(dvor.m);
+            soedineniya.pop_back();
+            continue;
+        }
+        s.potok = std::move(*potok);
     }
     for (auto &s : soedineniya)
         s.potok.join();
@@ -471,21 +484,40 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
 Sluzhba::Sluzhba(const LichnostKompyutera &l, NastroykiServera nastroyki,
                  std::function<void(Izveshchenie)> dostavit)
 {
-    obyavlenie_ = std::thread(potok_obyavleniya, l, ostanovka_);
-    server_ = std::thread(potok_servera, l, izveshcheniya_, resheniya_, nastroyki, ostanovka_);
-    izveshchatel_ = std::thread([k = izveshcheniya_, dostavit = std::move(dostavit)] {
+    std::string beda;
+    const auto zapustit = [&beda](std::thread &kuda, auto rabota) {
+        if (!beda.empty())
+            return;
+        auto potok = zapustit_potok(std::move(rabota));
+        if (potok)
+            kuda = std::move(*potok);
+        else
+            beda = potok.oshibka();
+    };
+    zapustit(obyavlenie_, [l, o = ostanovka_] { potok_obyavleniya(l, o); });
+    zapustit(server_, [l, k = izveshcheniya_, r = resheniya_, nastroyki, o = ostanovka_] {
+        potok_servera(l, k, r, nastroyki, o);
+    });
+    zapustit(izveshchatel_, [k = izveshcheniya_, dostavit] {
         while (auto i = k->poluchit())
             dostavit(std::move(*i));
     });
+    if (beda.empty())
+        return;
+    // Whatever did start is stopped again; the service reports why it is off.
+    ostanovka_->ostanovit();
+    resheniya_->zakryt();
+    izveshcheniya_->zakryt();
+    dostavit(Izveshchenie{Izveshchenie::Vid::Oshibka, beda, {}, {}, {}});
 }
 
 Sluzhba::~Sluzhba()
 {
     ostanovka_->ostanovit();
     resheniya_->zakryt();
-    obyavlenie_.join();
-    server_.join();
-    izveshchatel_.join();
+    for (std::thread *p : {&obyavlenie_, &server_, &izveshchatel_})
+        if (p->joinable())
+            p->join();
 }
 
 } // namespace vorelan

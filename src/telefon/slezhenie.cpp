@@ -3,23 +3,22 @@
 #include "fd.h"
 #include "sroki.h"
 #include "vypolnit_adb.h"
+#include "zapusk_potoka.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace vorelan {
 
 Slezhenie::Slezhenie(Priemnik priemnik) : priemnik_(std::move(priemnik))
 {
-    try {
-        potok_ = std::thread([this] { rabota(); });
-    } catch (const std::system_error &) {
-    }
+    // Without a thread there is no watch; the phone is then seen on a refresh.
+    if (auto potok = zapustit_potok([this] { rabota(); }))
+        potok_ = std::move(*potok);
 }
 
 Slezhenie::~Slezhenie()

@@ -8,8 +8,8 @@
 #include "shagi.h"
 #include "slezhenie.h"
 #include "vypolnit_adb.h"
+#include "zapusk_potoka.h"
 
-#include <system_error>
 #include <thread>
 
 namespace vorelan {
@@ -263,27 +263,25 @@ void Telefon::nachat_perepodklyuchenie(const std::string &seriya)
 {
     ostanovit_perepodklyuchenie();
     auto ozhidanie = fabrika_ozhidaniya_();
-    try {
-        std::thread([seriya, ozhidanie, potok = potok()] {
-            perepodklyuchat(seriya, *ozhidanie, [&] {
-                PotokObekta::v_potok_gui_k<Telefon>(potok, [ozhidanie](Telefon &t) {
-                    if (t.ozhidanie_ != ozhidanie)
-                        return;
-                    if (t.zanyat())
-                        t.otlozheno_chtenie_ = true;
-                    else
-                        t.obnovit();
-                });
-            });
-            // Given up, or stopped.
+    const Gotovo zapushchen = zapustit_otdelno([seriya, ozhidanie, potok = potok()] {
+        perepodklyuchat(seriya, *ozhidanie, [&] {
             PotokObekta::v_potok_gui_k<Telefon>(potok, [ozhidanie](Telefon &t) {
-                if (t.ozhidanie_ == ozhidanie)
-                    t.ostanovit_perepodklyuchenie();
+                if (t.ozhidanie_ != ozhidanie)
+                    return;
+                if (t.zanyat())
+                    t.otlozheno_chtenie_ = true;
+                else
+                    t.obnovit();
             });
-        }).detach();
-    } catch (const std::system_error &) {
+        });
+        // Given up, or stopped.
+        PotokObekta::v_potok_gui_k<Telefon>(potok, [ozhidanie](Telefon &t) {
+            if (t.ozhidanie_ == ozhidanie)
+                t.ostanovit_perepodklyuchenie();
+        });
+    });
+    if (!zapushchen)
         return; // no reconnection, the card simply shows no phone
-    }
     ozhidanie_ = std::move(ozhidanie);
     seriya_perepodklyucheniya_ = seriya;
     setPerepodklyuchenie(true);

@@ -1,0 +1,37 @@
+#pragma once
+// Starting a thread, with the failure as a value: std::thread throws when the
+// system has no thread to give, and no exception leaves a module.
+
+#include "rezultat.h"
+#include "tekst.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace vorelan {
+
+// `rabota` on a new thread, or the system's text of why none started (then
+// `rabota` has been destroyed without running).
+template <class Rabota>
+Rezultat<std::thread> zapustit_potok(Rabota &&rabota)
+{
+    try {
+        return std::thread(std::forward<Rabota>(rabota));
+    } catch (const std::system_error &e) {
+        return oshibka("не удалось запустить поток: " + sistemnaya_oshibka(e.code().value()));
+    }
+}
+
+// The same for a thread that nobody joins.
+template <class Rabota>
+Gotovo zapustit_otdelno(Rabota &&rabota)
+{
+    auto potok = zapustit_potok(std::forward<Rabota>(rabota));
+    if (!potok)
+        return oshibka(potok.oshibka());
+    potok->detach();
+    return gotovo();
+}
+
+} // namespace vorelan
