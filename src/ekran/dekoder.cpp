@@ -6,7 +6,6 @@ extern "C" {
 }
 
 #include <cstring>
-#include <limits>
 
 namespace vorelan {
 
@@ -51,12 +50,8 @@ Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int
 
 Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, std::size_t razmer)
 {
-    if (razmer > std::size_t(std::numeric_limits<int>::max()) - AV_INPUT_BUFFER_PADDING_SIZE)
+    if (!ff::skopirovat_s_zapasom(vhod_, bayty, razmer))
         return std::optional<Kadr>();
-    vhod_.resize(razmer + AV_INPUT_BUFFER_PADDING_SIZE);
-    if (razmer)
-        std::memcpy(vhod_.data(), bayty, razmer);
-    std::memset(vhod_.data() + razmer, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     paket_->data = vhod_.data();
     paket_->size = static_cast<int>(razmer);
     const int otpravleno = avcodec_send_packet(kontekst_.get(), paket_.get());

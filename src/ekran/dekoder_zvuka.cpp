@@ -1,7 +1,6 @@
 #include "dekoder_zvuka.h"
 
 #include "format_zvuka.h"
-#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,12 +32,9 @@ Rezultat<std::unique_ptr<DekoderZvuka>> DekoderZvuka::sozdat()
 Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t *bayty, std::size_t razmer)
 {
     std::vector<std::uint8_t> sempl;
-    if (razmer > static_cast<std::size_t>(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
+    std::vector<std::uint8_t> vkhod;
+    if (!ff::skopirovat_s_zapasom(vkhod, bayty, razmer))
         return sempl;
-    // FFmpeg reads up to the padding past the end of its input.
-    std::vector<std::uint8_t> vkhod(razmer + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    if (razmer > 0)
-        std::memcpy(vkhod.data(), bayty, razmer);
     paket_->data = vkhod.data();
     paket_->size = static_cast<int>(razmer);
     int otpravleno = avcodec_send_packet(kontekst_.get(), paket_.get());

@@ -7,6 +7,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
+#include <limits>
+
 namespace vorelan::ff {
 
 void Osvobodit::operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
@@ -20,6 +23,17 @@ void Osvobodit::operator()(AVFormatContext *p) const
     if (p->pb && !(p->oformat->flags & AVFMT_NOFILE))
         avio_closep(&p->pb);
     avformat_free_context(p);
+}
+
+bool skopirovat_s_zapasom(std::vector<std::uint8_t> &bufer, const std::uint8_t *bayty, std::size_t razmer)
+{
+    if (razmer > std::size_t(std::numeric_limits<int>::max() - AV_INPUT_BUFFER_PADDING_SIZE))
+        return false;
+    bufer.resize(razmer + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (razmer)
+        std::memcpy(bufer.data(), bayty, razmer);
+    std::memset(bufer.data() + razmer, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    return true;
 }
 
 } // namespace vorelan::ff

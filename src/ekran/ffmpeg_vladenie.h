@@ -3,7 +3,10 @@
 // Only the types are declared here, so headers holding owners do not pull
 // in FFmpeg's.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -30,5 +33,10 @@ using Kadr = std::unique_ptr<AVFrame, Osvobodit>;
 using Perevod = std::unique_ptr<SwsContext, Osvobodit>;
 using Peresempler = std::unique_ptr<SwrContext, Osvobodit>;
 using Vyvod = std::unique_ptr<AVFormatContext, Osvobodit>;
+
+// Copies a packet's bytes into `bufer` followed by the zeroed padding that a
+// decoder may read past the end. False, and nothing copied, when the size
+// with the padding does not fit a packet's int.
+bool skopirovat_s_zapasom(std::vector<std::uint8_t> &bufer, const std::uint8_t *bayty, std::size_t razmer);
 
 } // namespace vorelan::ff
