@@ -2,7 +2,8 @@
 // The one way a worker thread is stopped from outside: a flag that only goes
 // from false to true, the sockets the thread blocks on (shut down at the
 // stop, so blocked receives and accepts return at once) and its timed waits
-// (woken at the stop). Shared by the mirroring and the pairing threads.
+// (woken at the stop). Every stoppable worker uses it: mirroring, pairing,
+// adb transfers, folder trees, thumbnails and the device watch.
 
 #include <atomic>
 #include <chrono>
