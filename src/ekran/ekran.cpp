@@ -8,7 +8,6 @@
 #include "tekst.h"
 #include "zapusk_potoka.h"
 
-
 #include <cerrno>
 #include <cmath>
 #include <limits>

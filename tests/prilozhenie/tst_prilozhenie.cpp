@@ -88,6 +88,30 @@ void po_zapusku()
                                              ? "software"
                                              : "rhi");
             }
+            // The picture item in a window of its own, given a frame whose
+            // left half is red and right half blue: what the window shows.
+            QQuickWindow okno;
+            okno.resize(40, 20);
+            auto *e = new vorelan::Ekran(okno.contentItem());
+            e->setSize(QSizeF(40, 20));
+            okno.show();
+            vorelan::Kadr k;
+            k.shirina = 4;
+            k.vysota = 2;
+            k.bufer.reset(static_cast<std::uint8_t *>(std::malloc(k.bayt())));
+            for (int i = 0; i < 8; ++i) {
+                const QRgb t = i % 4 < 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+                std::memcpy(k.bufer.get() + i * vorelan::BAYT_NA_TOCHKU, &t, sizeof t);
+            }
+            e->ustanovit_kadr(std::move(k));
+            const QImage vid = okno.grabWindow();
+            const auto blizko = [](QColor a, QColor b) {
+                return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16 &&
+                       std::abs(a.blue() - b.blue()) <= 16;
+            };
+            const bool krasnyy_siniy = vid.width() == 40 && blizko(vid.pixelColor(5, 10), Qt::red) &&
+                                       blizko(vid.pixelColor(35, 10), Qt::blue);
+            std::printf("%s\n", krasnyy_siniy ? "red-blue" : "wrong");
             std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
@@ -364,7 +388,8 @@ private Q_SLOTS:
     }
 
     // On an X server whose OpenGL is Mesa's llvmpipe the window is drawn by
-    // Qt's software renderer; one asked for by name stays.
+    // Qt's software renderer; one asked for by name stays. The picture item
+    // shows its frame with either.
     void otrisovka_pri_programmnom_opengl()
     {
         QProcess xvfb;
@@ -378,7 +403,7 @@ private Q_SLOTS:
         const QString displey = ":" + QString::fromLatin1(nomer.trimmed());
         QByteArray vyvod;
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
-        QCOMPARE(vyvod, QByteArray("software\n"));
+        QCOMPARE(vyvod, QByteArray("software\nred-blue\n"));
         // Mesa's driver, unloaded at exit, leaves a few of its allocations
         // behind with no module to name: the sanitizer's leak check is not
         // for them.
@@ -388,7 +413,7 @@ private Q_SLOTS:
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
         qunsetenv("QSG_RHI_BACKEND");
         qputenv("ASAN_OPTIONS", asan);
-        QCOMPARE(vyvod, QByteArray("rhi\n"));
+        QCOMPARE(vyvod, QByteArray("rhi\nred-blue\n"));
         xvfb.terminate();
         QVERIFY(xvfb.waitForFinished(10000));
     }
