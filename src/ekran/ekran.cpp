@@ -8,6 +8,9 @@
 #include "tekst.h"
 #include "zapusk_potoka.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -161,6 +164,16 @@ void Ekran::ustanovit_kadr(Kadr &&kadr)
     if (k.isNull())
         return;
     kartinka_ = std::move(k);
+    // Where a graphics card draws the scene, the item's texture holds the
+    // whole frame and the card scales it to the item. With Qt's software
+    // renderer the texture keeps the item's size: the frame is scaled as it
+    // is painted.
+    if (const QQuickWindow *okno = window()) {
+        const auto api = okno->rendererInterface()->graphicsApi();
+        const QSize razmer = kartinka_->size();
+        if (QSGRendererInterface::isApiRhiBased(api) && textureSize() != razmer)
+            setTextureSize(razmer);
+    }
     // Each frame is painted once. A hidden item draws nothing; the newest
     // frame is painted when it is shown again.
     if (isVisible())

@@ -89,7 +89,8 @@ void po_zapusku()
                                              : "rhi");
             }
             // The picture item in a window of its own, given a frame whose
-            // left half is red and right half blue: what the window shows.
+            // left half is red and right half blue: what the window shows,
+            // and the size of the item's texture.
             QQuickWindow okno;
             okno.resize(40, 20);
             auto *e = new vorelan::Ekran(okno.contentItem());
@@ -111,7 +112,8 @@ void po_zapusku()
             };
             const bool krasnyy_siniy = vid.width() == 40 && blizko(vid.pixelColor(5, 10), Qt::red) &&
                                        blizko(vid.pixelColor(35, 10), Qt::blue);
-            std::printf("%s\n", krasnyy_siniy ? "red-blue" : "wrong");
+            std::printf("%s %dx%d\n", krasnyy_siniy ? "red-blue" : "wrong", e->textureSize().width(),
+                        e->textureSize().height());
             std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
@@ -389,7 +391,8 @@ private Q_SLOTS:
 
     // On an X server whose OpenGL is Mesa's llvmpipe the window is drawn by
     // Qt's software renderer; one asked for by name stays. The picture item
-    // shows its frame with either.
+    // shows its frame with either: scaled as it is painted (its texture the
+    // item's size) by the first, from a texture of the whole frame by OpenGL.
     void otrisovka_pri_programmnom_opengl()
     {
         QProcess xvfb;
@@ -403,7 +406,7 @@ private Q_SLOTS:
         const QString displey = ":" + QString::fromLatin1(nomer.trimmed());
         QByteArray vyvod;
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
-        QCOMPARE(vyvod, QByteArray("software\nred-blue\n"));
+        QCOMPARE(vyvod, QByteArray("software\nred-blue -1x-1\n"));
         // Mesa's driver, unloaded at exit, leaves a few of its allocations
         // behind with no module to name: the sanitizer's leak check is not
         // for them.
@@ -413,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
         qunsetenv("QSG_RHI_BACKEND");
         qputenv("ASAN_OPTIONS", asan);
-        QCOMPARE(vyvod, QByteArray("rhi\nred-blue\n"));
+        QCOMPARE(vyvod, QByteArray("rhi\nred-blue 4x2\n"));
         xvfb.terminate();
         QVERIFY(xvfb.waitForFinished(10000));
     }
