@@ -126,18 +126,19 @@ void Faily::zapustit(Rabota rabota)
     obychnaya_operaciya(
         *this, [rabota = std::move(rabota)]() mutable { return podgotovit(rabota()); },
         [](Faily &f, Primenyaemoe p) {
-            if (!p.prezhnie_stroki) {
-                f.setPut(p.put);
-                // Rows of another listing are other entries: nothing stays selected.
-                if (p.zapisi != f.zapisi())
-                    f.primenit_vybor({});
-                f.setZapisi(p.zapisi);
-                f.setProchitano(true);
+            if (p.prezhnie_stroki) {
+                f.setSoobshchenie(p.soobshchenie);
+                f.setOshibka(p.oshibki);
+                return;
             }
+            f.setPut(p.put);
+            // Rows of another listing are other entries: nothing stays selected.
+            if (p.zapisi != f.zapisi())
+                f.primenit_vybor({});
+            f.setZapisi(p.zapisi);
+            f.setProchitano(true);
             f.setSoobshchenie(p.soobshchenie);
             f.setOshibka(p.oshibki);
-            if (p.prezhnie_stroki)
-                return;
             f.netochnye_ = std::move(p.netochnye);
             f.razmery_ = std::move(p.razmery);
             f.novye_miniatyury();

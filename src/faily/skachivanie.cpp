@@ -333,29 +333,42 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
         }
     }
     const ChtenieDerevev derevya(std::move(papki), ostanovka);
-    const auto fayly_punkta = [&](size_t i) -> std::vector<FaylDereva> {
+    // An entry's files and bytes: a file is one; a folder is what its tree
+    // holds (nothing when the tree could not be read).
+    struct Obyom {
+        int faylov = 0;
+        std::uint64_t bayt = 0;
+        bool vse_razmery = true;
+    };
+    const auto obyom_punkta = [&](size_t i) {
         const Vybrannoe &v = vybrannoe[i];
-        if (!v.papka)
-            return {{v.imya, v.bayty}};
-        const auto &d = derevya.dozhdatsya(nomer_dereva[i]);
-        return d ? *d : std::vector<FaylDereva>{};
+        Obyom o;
+        const auto dobavit = [&o](const std::optional<std::uint64_t> &bayty) {
+            ++o.faylov;
+            o.bayt += bayty.value_or(0);
+            o.vse_razmery = o.vse_razmery && bayty.has_value();
+        };
+        if (!v.papka) {
+            dobavit(v.bayty);
+        } else if (const auto &d = derevya.dozhdatsya(nomer_dereva[i]); d) {
+            for (const auto &f : *d)
+                dobavit(f.bayty);
+        }
+        return o;
     };
 
     Svodka svodka(soobshchit);
     const auto podschitat = [&] {
         if (svodka.vsyo_izvestno() || !derevya.vse_prochitany())
             return;
-        int iz = 0;
-        std::uint64_t bayt = 0;
-        bool vse_razmery = true;
+        Obyom vsyo;
         for (size_t i = 0; i < vybrannoe.size(); ++i) {
-            for (const auto &f : fayly_punkta(i)) {
-                ++iz;
-                bayt += f.bayty.value_or(0);
-                vse_razmery = vse_razmery && f.bayty.has_value();
-            }
+            const Obyom o = obyom_punkta(i);
+            vsyo.faylov += o.faylov;
+            vsyo.bayt += o.bayt;
+            vsyo.vse_razmery = vsyo.vse_razmery && o.vse_razmery;
         }
-        svodka.uznat_vsyo(std::max(iz, 1), vse_razmery ? std::optional(bayt) : std::nullopt);
+        svodka.uznat_vsyo(std::max(vsyo.faylov, 1), vsyo.vse_razmery ? std::optional(vsyo.bayt) : std::nullopt);
     };
     const Soobshchit obshchiy = [&](const Hod &h) {
         podschitat();
@@ -387,11 +400,8 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
             ++skachano;
             imya_odnogo = imya;
         }
-        const auto fayly = fayly_punkta(i);
-        std::uint64_t razmer = 0;
-        for (const auto &f : fayly)
-            razmer += f.bayty.value_or(0);
-        svodka.gotovo(int(fayly.size()), razmer);
+        const Obyom o = obyom_punkta(i);
+        svodka.gotovo(o.faylov, o.bayt);
     }
 
     SpisokPapki itog;
