@@ -83,10 +83,12 @@ struct Server {
     std::shared_ptr<Kanal<Izveshchenie>> izveshcheniya = std::make_shared<Kanal<Izveshchenie>>();
     std::shared_ptr<Kanal<bool>> resheniya = std::make_shared<Kanal<bool>>();
     std::shared_ptr<Ostanovka> ostanovka = std::make_shared<Ostanovka>();
+    const LichnostKompyutera lichnost;
+    // Declared last: the thread starts once the members it uses exist.
     std::thread potok;
 
-    Server(const LichnostKompyutera &l, NastroykiServera n = {})
-        : potok(potok_servera, l, izveshcheniya, resheniya, n, ostanovka) {}
+    Server(LichnostKompyutera l, NastroykiServera n = {})
+        : lichnost(std::move(l)), potok(potok_servera, lichnost, izveshcheniya, resheniya, n, ostanovka) {}
     ~Server()
     {
         ostanovka->ostanovit();
@@ -129,6 +131,30 @@ const char *opisat(const Izveshchenie &i)
             QFAIL(t_.c_str());                                                                       \
         }                                                                                            \
     } while (0)
+
+// Where every session test starts: this home's identity, and a server on it
+// that has said it waits and which phones are paired (the names are kept in
+// `spisok`). Null when any of that fails.
+std::unique_ptr<Server> zhdushchiy_server(NastroykiServera n = {}, std::vector<std::string> *spisok = nullptr)
+{
+    auto l = zagruzit_lichnost();
+    if (!l)
+        return nullptr;
+    auto server = std::make_unique<Server>(std::move(*l), n);
+    const Izveshchenie pervoe = server->sleduyushchee();
+    const Izveshchenie vtoroe = server->sleduyushchee();
+    if (!(pervoe == sostoyanie("Ждём телефон")) || vtoroe.vid != Izveshchenie::Vid::Spisok)
+        return nullptr;
+    if (spisok)
+        *spisok = vtoroe.imena;
+    return server;
+}
+
+// A phone connected through TLS that has read the desktop's identification.
+bool voshyol(PodstavnoyTelefon &t)
+{
+    return t.podklyuchitsya() && t.stroka();
+}
 
 } // namespace
 
@@ -583,69 +609,63 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
 
     void novyy_telefon_potom_znakomyy()
     {
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
-        Server server(*l);
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
-        SRAVNIT_IZV(server.sleduyushchee(), spisok({}));
+        std::vector<std::string> sopryazhennye{"<не прочитано>"};
+        auto server = zhdushchiy_server({}, &sopryazhennye);
+        QVERIFY(server);
+        QCOMPARE(sopryazhennye, std::vector<std::string>{});
 
         PodstavnoyTelefon t;
         QVERIFY(t.podklyuchitsya());
         const auto pervaya = t.stroka();
         QVERIFY(pervaya);
-        QCOMPARE(*pervaya, tekst_opoznaniya(svoyo_opoznanie(*l)));
+        QCOMPARE(*pervaya, tekst_opoznaniya(svoyo_opoznanie(server->lichnost)));
         // A CR LF ending and blanks around the JSON are accepted.
         QVERIFY(t.otpravit("  " + t.opoznanie("tel-1", "Пиксель").insert(t.opoznanie("tel-1", "Пиксель").size() - 1, "\r")));
-        const std::string kod = ozhidaemyy_kod(l->otpechatok, t.otpechatok());
-        SRAVNIT_IZV(server.sleduyushchee(), vopros("Пиксель", kod));
-        server.resheniya->otpravit(true);
+        const std::string kod = ozhidaemyy_kod(server->lichnost.otpechatok, t.otpechatok());
+        SRAVNIT_IZV(server->sleduyushchee(), vopros("Пиксель", kod));
+        server->resheniya->otpravit(true);
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         QVERIFY(prochitat_reestr().empty());
         QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
-        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Пиксель"));
-        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Пиксель"}));
+        SRAVNIT_IZV(server->sleduyushchee(), sopryazheno("Пиксель"));
+        SRAVNIT_IZV(server->sleduyushchee(), spisok({"Пиксель"}));
         QCOMPARE(prochitat_reestr().at("tel-1"), (Sopryazhennyy{"tel-1", "Пиксель", t.otpechatok()}));
         // Lines after the outcome are read and ignored; a clean close is quiet.
         QVERIFY(t.otpravit("{\"reshenie\":\"net\"}\n"));
         t.zakryt_chisto();
-        QVERIFY(server.tiho());
+        QVERIFY(server->tiho());
 
         // Known now: no code, the desktop's yes comes at once.
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         QVERIFY(t.otpravit(t.opoznanie("tel-1", "Пиксель 2")));
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
-        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Пиксель 2"));
-        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Пиксель 2"}));
+        SRAVNIT_IZV(server->sleduyushchee(), sopryazheno("Пиксель 2"));
+        SRAVNIT_IZV(server->sleduyushchee(), spisok({"Пиксель 2"}));
         t.zakryt_chisto();
-        QVERIFY(server.tiho());
+        QVERIFY(server->tiho());
     }
 
     void da_telefona_ranshe_polzovatelya()
     {
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
-        Server server(*l);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server();
+        QVERIFY(server);
         PodstavnoyTelefon t;
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         QVERIFY(t.otpravit(t.opoznanie("u", "T") + "{\"reshenie\":\"da\"}\n"));
-        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
-        QVERIFY(server.tiho()); // the early yes waits for the user's
+        QCOMPARE(server->sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+        QVERIFY(server->tiho()); // the early yes waits for the user's
         QVERIFY(prochitat_reestr().empty());
-        server.resheniya->otpravit(true);
+        server->resheniya->otpravit(true);
         QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
-        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("T"));
-        SRAVNIT_IZV(server.sleduyushchee(), spisok({"T"}));
+        SRAVNIT_IZV(server->sleduyushchee(), sopryazheno("T"));
+        SRAVNIT_IZV(server->sleduyushchee(), spisok({"T"}));
         // The phone goes away without close_notify after being stored.
         t.oborvat();
-        const auto obryv = server.sleduyushchee();
+        const auto obryv = server->sleduyushchee();
         QCOMPARE(obryv.vid, Izveshchenie::Vid::Oshibka);
         QCOMPARE(obryv.tekst, std::string("соединение оборвалось посреди данных"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         QCOMPARE(prochitat_reestr().size(), size_t{1});
     }
 
@@ -662,35 +682,31 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     {
         QFETCH(int, kto);
         QFETCH(QString, tekst);
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         NastroykiServera n;
         // Short only where the wait is meant to run out.
         n.ozhidanie_resheniya = kto >= 2 ? 400ms : 20000ms;
-        Server server(*l, n);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server(n);
+        QVERIFY(server);
         // A yes left over from an earlier question must not answer this one.
         if (kto == 3)
-            server.resheniya->otpravit(true);
+            server->resheniya->otpravit(true);
         PodstavnoyTelefon t;
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         QVERIFY(t.otpravit(t.opoznanie("u", "T")));
         if (kto == 1)
             QVERIFY(t.otpravit("{\"reshenie\":\"net\"}\n"));
-        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+        QCOMPARE(server->sleduyushchee().vid, Izveshchenie::Vid::Vopros);
         if (kto == 0)
-            server.resheniya->otpravit(false);
+            server->resheniya->otpravit(false);
         if (kto == 1)
-            server.resheniya->otpravit(true);
+            server->resheniya->otpravit(true);
         if (kto == 1)
             QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         else
             QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_(tekst.toStdString()));
         QVERIFY(t.zakryto_sobesednikom());
-        QVERIFY(server.tiho());
+        QVERIFY(server->tiho());
         QVERIFY(prochitat_reestr().empty());
     }
 
@@ -707,27 +723,22 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     {
         QFETCH(QByteArray, bayty);
         QFETCH(QString, tekst);
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
-        Server server(*l);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server();
+        QVERIFY(server);
         PodstavnoyTelefon t;
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         // The desktop stops reading a too long line and closes, so the
         // rest of a megabyte may not get through.
         const bool otpravleno = t.otpravit(bayty.toStdString());
         if (size_t(bayty.size()) <= NAIBOLSHAYA_STROKA)
             QVERIFY(otpravleno);
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_(tekst.toStdString()));
         if (tekst != "опознание не разобрано")
-            SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+            SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         QVERIFY(t.zakryto_sobesednikom());
         QVERIFY(prochitat_reestr().empty());
         // The server serves the next phone.
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
     }
 
     void bez_sertifikata_data()
@@ -739,11 +750,8 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     void bez_sertifikata()
     {
         QFETCH(QStringList, argumenty);
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
-        Server server(*l);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server();
+        QVERIFY(server);
         PodstavnoyTelefon t;
         const QString cert = dom_.filePath("t.crt"), key = dom_.filePath("t.key");
         zapisat(cert.toStdString(), t.sertifikat_pem());
@@ -752,8 +760,8 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QProcess p;
         p.start("openssl", QStringList{"s_client", "-connect", "127.0.0.1:27185"} + argumenty);
         QVERIFY(p.waitForStarted());
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(10000));
         QVERIFY(!p.readAllStandardOutput().contains("reshenie"));
@@ -761,23 +769,20 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
 
     void ne_tls_i_molchanie()
     {
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         NastroykiServera n;
         n.srok_rukopozhatiya = 500ms;
-        Server server(*l, n);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server(n);
+        QVERIFY(server);
         const int musor = tcp_k_serveru();
         QVERIFY(musor >= 0);
         QVERIFY(::write(musor, "GET / HTTP/1.0\r\n\r\n", 18) == 18);
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         ::close(musor);
         const int molchit = tcp_k_serveru();
         QVERIFY(molchit >= 0);
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         ::close(molchit);
     }
 
@@ -809,25 +814,21 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     {
         QFETCH(bool, znakomyy);
         QFETCH(QString, tekst);
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         PodstavnoyTelefon t;
         if (znakomyy)
             QVERIFY(zapisat_reestr({{"u", {"u", "T", t.otpechatok()}}}));
         NastroykiServera n;
         n.srok_opoznaniya = znakomyy ? 20s : 500ms;
         n.taymaut_priyoma = znakomyy ? 500ms : 20s;
-        Server server(*l, n);
-        server.sleduyushchee();
-        server.sleduyushchee();
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        auto server = zhdushchiy_server(n);
+        QVERIFY(server);
+        QVERIFY(voshyol(t));
         if (znakomyy) {
             QVERIFY(t.otpravit(t.opoznanie("u", "T")));
             QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         }
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_(tekst.toStdString()));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_(tekst.toStdString()));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         QVERIFY(t.zakryto_sobesednikom());
     }
 
@@ -866,17 +867,14 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QFETCH(bool, adresa);
         QFETCH(int, naibolshe);
         QFETCH(int, ostayutsya);
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         PodstavnoyTelefon svoy;
         QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
         NastroykiServera n;
         n.srok_rukopozhatiya = dolgo ? 300s : 1s;
         n.srok_opoznaniya = dolgo ? 300s : 1s;
         n.naibolshe_soedineniy = static_cast<size_t>(naibolshe);
-        Server server(*l, n);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server(n);
+        QVERIFY(server);
 
         std::vector<int> soketi;
         std::vector<std::thread> potoki;
@@ -887,8 +885,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
                 // Through the handshake with a certificate of its own, then
                 // the identification line in one-byte records.
                 auto &t = *chuzhie.emplace_back(std::make_unique<PodstavnoyTelefon>());
-                QVERIFY(t.podklyuchitsya());
-                QVERIFY(t.stroka());
+                QVERIFY(voshyol(t));
                 potoki.emplace_back([&t, &zakryty] {
                     const std::string stroka = t.opoznanie("chuzhoy", "Чужой");
                     for (size_t k = 0; k < 2000; ++k) {
@@ -944,7 +941,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         // Every bad client is reported; the phone's pairing among them.
         int oshibok = 0;
         bool sopryazhen = false;
-        while (auto i = server.izveshcheniya->poluchit_do(2s)) {
+        while (auto i = server->izveshcheniya->poluchit_do(2s)) {
             if (i->vid == Izveshchenie::Vid::Oshibka) {
                 QCOMPARE(i->tekst, tekst.toStdString());
                 ++oshibok;
@@ -962,64 +959,54 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
     // and the question's answer still goes to the first phone.
     void vopros_ne_derzhit_drugikh()
     {
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         PodstavnoyTelefon novyy, svoy, eshchyo;
         QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
-        Server server(*l);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server();
+        QVERIFY(server);
 
-        QVERIFY(novyy.podklyuchitsya());
-        QVERIFY(novyy.stroka());
+        QVERIFY(voshyol(novyy));
         QVERIFY(novyy.otpravit(novyy.opoznanie("novyy", "Новый")));
-        SRAVNIT_IZV(server.sleduyushchee(), vopros("Новый", ozhidaemyy_kod(l->otpechatok, novyy.otpechatok())));
+        SRAVNIT_IZV(server->sleduyushchee(), vopros("Новый", ozhidaemyy_kod(server->lichnost.otpechatok, novyy.otpechatok())));
 
-        QVERIFY(svoy.podklyuchitsya());
-        QVERIFY(svoy.stroka());
+        QVERIFY(voshyol(svoy));
         QVERIFY(svoy.otpravit(svoy.opoznanie("svoy", "Свой 2")));
         QCOMPARE(svoy.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         QVERIFY(svoy.otpravit("{\"reshenie\":\"da\"}\n"));
         // Only the list changes on the page: the code stays shown.
-        const Izveshchenie s = server.sleduyushchee();
+        const Izveshchenie s = server->sleduyushchee();
         QCOMPARE(s.vid, Izveshchenie::Vid::Spisok);
         QCOMPARE(s.imena, std::vector<std::string>{"Свой 2"});
         QCOMPARE(s.zapisi, (std::vector<Sopryazhennyy>{{"svoy", "Свой 2", svoy.otpechatok()}}));
         svoy.oborvat(); // its unclean end is not shown either
 
-        QVERIFY(eshchyo.podklyuchitsya());
-        QVERIFY(eshchyo.stroka());
+        QVERIFY(voshyol(eshchyo));
         QVERIFY(eshchyo.otpravit(eshchyo.opoznanie("eshchyo", "Ещё")));
         QCOMPARE(eshchyo.stroka().value_or("<ничего>"), std::string(RESHENIE_NET));
         QVERIFY(eshchyo.zakryto_sobesednikom());
-        QVERIFY(server.tiho());
+        QVERIFY(server->tiho());
 
-        server.resheniya->otpravit(true);
+        server->resheniya->otpravit(true);
         QCOMPARE(novyy.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
         QVERIFY(novyy.otpravit("{\"reshenie\":\"da\"}\n"));
-        SRAVNIT_IZV(server.sleduyushchee(), sopryazheno("Новый"));
-        SRAVNIT_IZV(server.sleduyushchee(), spisok({"Новый", "Свой 2"}));
+        SRAVNIT_IZV(server->sleduyushchee(), sopryazheno("Новый"));
+        SRAVNIT_IZV(server->sleduyushchee(), spisok({"Новый", "Свой 2"}));
         novyy.oborvat();
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("соединение оборвалось посреди данных"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_("соединение оборвалось посреди данных"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
         // Free again: the next new phone gets its question.
-        QVERIFY(eshchyo.podklyuchitsya());
-        QVERIFY(eshchyo.stroka());
+        QVERIFY(voshyol(eshchyo));
         QVERIFY(eshchyo.otpravit(eshchyo.opoznanie("eshchyo", "Ещё")));
-        QCOMPARE(server.sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+        QCOMPARE(server->sleduyushchee().vid, Izveshchenie::Vid::Vopros);
     }
 
     // Out of descriptors, accept fails at once every time: the server waits
     // between tries instead of spinning, and serves the phone once it can.
     void accept_bez_deskriptorov()
     {
-        auto l = zagruzit_lichnost();
-        QVERIFY(l);
         PodstavnoyTelefon svoy;
         QVERIFY(zapisat_reestr({{"svoy", {"svoy", "Свой", svoy.otpechatok()}}}));
-        Server server(*l);
-        server.sleduyushchee();
-        server.sleduyushchee();
+        auto server = zhdushchiy_server();
+        QVERIFY(server);
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(fd >= 0);
         rlimit staryy{};
@@ -1056,10 +1043,9 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
                  QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::milliseconds>(potracheno).count())));
         ::close(fd);
         // The waiting connection was taken once descriptors were there again.
-        SRAVNIT_IZV(server.sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
-        SRAVNIT_IZV(server.sleduyushchee(), sostoyanie("Ждём телефон"));
-        QVERIFY(svoy.podklyuchitsya());
-        QVERIFY(svoy.stroka());
+        SRAVNIT_IZV(server->sleduyushchee(), oshibka_("телефон не предъявил сертификат"));
+        SRAVNIT_IZV(server->sleduyushchee(), sostoyanie("Ждём телефон"));
+        QVERIFY(voshyol(svoy));
     }
 
     void port_zanyat()
@@ -1144,8 +1130,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         s.zapustit(); // already running: nothing new starts
         QCOMPARE(ishchem.count(), 1);
 
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
         const auto lichnost = zagruzit_lichnost();
         QTRY_COMPARE_WITH_TIMEOUT(s.kod(), QString::fromStdString(ozhidaemyy_kod(lichnost->otpechatok, t.otpechatok())), 60000);
@@ -1164,8 +1149,7 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         s.zabyt(0);
         QCOMPARE(s.sopryazhennye(), QStringList());
         QVERIFY(prochitat_reestr().empty());
-        QVERIFY(t.podklyuchitsya());
-        QVERIFY(t.stroka());
+        QVERIFY(voshyol(t));
         QVERIFY(t.otpravit(t.opoznanie("tel", "Мой")));
         QTRY_VERIFY_WITH_TIMEOUT(!s.kod().isEmpty(), 60000);
         s.otklonit();
