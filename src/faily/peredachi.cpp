@@ -1,7 +1,6 @@
 #include "peredachi.h"
 
 #include "fayly.h"
-#include "operacii.h"
 #include "spisok.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
