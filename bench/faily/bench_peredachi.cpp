@@ -9,6 +9,7 @@
 //
 // Run inside scripts/v_seti.sh, like everything that starts adb.
 
+#include "fayly.h"
 #include "peredachi.h"
 #include "skachivanie.h"
 #include "vypolnit_adb.h"

@@ -19,29 +19,14 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
 {
     using Chasy = std::chrono::steady_clock;
     IshodPeredachi ishod;
-    int truba_vyvoda[2], truba_oshibok[2];
-    if (pipe2(truba_vyvoda, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ishod.itog = ne_zapustilsya(errno);
+    auto rebenok = zapustit_adb(argumenty, Kanal::truba(), Kanal::truba());
+    if (!rebenok) {
+        ishod.itog = ne_zapustilsya(rebenok.oshibka());
         return ishod;
     }
-    Fd vyvod(truba_vyvoda[0]), vyvod_rebenka(truba_vyvoda[1]);
-    if (pipe2(truba_oshibok, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ishod.itog = ne_zapustilsya(errno);
-        return ishod;
-    }
-    Fd oshibki(truba_oshibok[0]), oshibki_rebenka(truba_oshibok[1]);
-    // The child's ends are plain blocking descriptors.
-    fcntl(vyvod_rebenka.get(), F_SETFL, fcntl(vyvod_rebenka.get(), F_GETFL) & ~O_NONBLOCK);
-    fcntl(oshibki_rebenka.get(), F_SETFL, fcntl(oshibki_rebenka.get(), F_GETFL) & ~O_NONBLOCK);
-
-    pid_t rebenok = 0;
-    const int kod = zapustit_adb(argumenty, vyvod_rebenka.get(), oshibki_rebenka.get(), rebenok);
-    if (kod != 0) {
-        ishod.itog = ne_zapustilsya(kod);
-        return ishod;
-    }
-    vyvod_rebenka.zakryt();
-    oshibki_rebenka.zakryt();
+    Fd &vyvod = rebenok->vyvod(), &oshibki = rebenok->oshibki();
+    fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
+    fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
 
     // A socket the stop shuts down wakes the wait below at once.
     // Its other end stays open, so until then it is never readable.
@@ -60,13 +45,13 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
     // until the next look at the progress or the cancel request.
     while (vyvod.otkryt() || oshibki.otkryt()) {
         if (!ubit && ostanovka.ostanovleno()) {
-            ::kill(rebenok, SIGTERM);
+            rebenok->signal(SIGTERM);
             ubit = true;
         }
         const auto seychas = Chasy::now();
         if (seychas >= sleduyushchiy) {
             if (!ubit)
-                nablyudat(rebenok);
+                nablyudat(rebenok->pid());
             sleduyushchiy = seychas + shag;
         }
         if (dozhdatsya_vyvoda(vyvod, oshibki, syroy_vyvod, syrye_oshibki, ubit ? -1 : budilnik.get(),
@@ -77,20 +62,18 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
     if (budilnik.otkryt())
         ostanovka.snyat(budilnik.get());
 
-    int status = 0;
-    while (waitpid(rebenok, &status, 0) < 0) {
-        if (errno != EINTR) {
-            ishod.itog = ne_zapustilsya(errno);
-            return ishod;
-        }
+    const auto status = rebenok->dozhdatsya();
+    if (!status) {
+        ishod.itog = ne_zapustilsya(status.oshibka());
+        return ishod;
     }
     // Ended after our signal: cancelled, whatever it printed on the way out.
     // A child that finished well just before the signal keeps its outcome.
-    if (ubit && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    if (ubit && !(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) {
         ishod.otmeneno = true;
         return ishod;
     }
-    ishod.itog = itog_adb(status, syroy_vyvod, syrye_oshibki);
+    ishod.itog = itog_adb(*status, syroy_vyvod, syrye_oshibki);
     return ishod;
 }
 

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,18 +19,6 @@ extern char **environ;
 namespace vorelan {
 
 namespace {
-
-struct FileActions {
-    posix_spawn_file_actions_t a;
-    FileActions() { posix_spawn_file_actions_init(&a); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&a); }
-};
-
-struct SpawnAttr {
-    posix_spawnattr_t a;
-    SpawnAttr() { posix_spawnattr_init(&a); }
-    ~SpawnAttr() { posix_spawnattr_destroy(&a); }
-};
 
 void prochitat_gotovoe(Fd &kanal, std::string &kuda, char *bufer, size_t razmer)
 {
@@ -81,21 +68,17 @@ Chtenie vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string 
 }
 
 // The environment of a child: ours without ANDROID_SERIAL, then the
-// chosen serial if there is one. The strings live in `hranilishche`.
-std::vector<char *> okruzhenie(std::string &hranilishche)
+// chosen serial if there is one.
+std::vector<std::string> okruzhenie()
 {
-    hranilishche = vybrannaya_seriya();
-    if (!hranilishche.empty())
-        hranilishche.insert(0, "ANDROID_SERIAL=");
-    std::vector<char *> vyhod;
+    std::vector<std::string> vyhod;
     constexpr const char imya[] = "ANDROID_SERIAL=";
     for (char **e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, imya, sizeof imya - 1) != 0)
-            vyhod.push_back(*e);
+            vyhod.emplace_back(*e);
     }
-    if (!hranilishche.empty())
-        vyhod.push_back(hranilishche.data());
-    vyhod.push_back(nullptr);
+    if (std::string seriya = vybrannaya_seriya(); !seriya.empty())
+        vyhod.push_back(imya + seriya);
     return vyhod;
 }
 
@@ -131,41 +114,28 @@ int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::st
     return eshche >= 0 && p[kanalov].revents != 0 ? 1 : 0;
 }
 
-Oshibka ne_zapustilsya(int nomer)
+Oshibka ne_zapustilsya(const std::string &prichina)
 {
-    return oshibka("adb не запустился: " + sistemnaya_oshibka(nomer));
+    return oshibka("adb не запустился: " + prichina);
 }
 
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok)
 {
-    int truba_vyvoda[2], truba_oshibok[2];
-    if (pipe2(truba_vyvoda, O_CLOEXEC) != 0)
-        return ne_zapustilsya(errno);
-    Fd vyvod(truba_vyvoda[0]), vyvod_rebenka(truba_vyvoda[1]);
-    if (pipe2(truba_oshibok, O_CLOEXEC) != 0)
-        return ne_zapustilsya(errno);
-    Fd oshibki(truba_oshibok[0]), oshibki_rebenka(truba_oshibok[1]);
-
-    pid_t rebenok = 0;
-    const int kod = zapustit_adb(argumenty, vyvod_rebenka.get(), oshibki_rebenka.get(), rebenok);
-    if (kod != 0)
-        return ne_zapustilsya(kod);
-    vyvod_rebenka.zakryt();
-    oshibki_rebenka.zakryt();
+    auto rebenok = zapustit_adb(argumenty, Kanal::truba(), Kanal::truba());
+    if (!rebenok)
+        return ne_zapustilsya(rebenok.oshibka());
 
     std::optional<std::chrono::steady_clock::time_point> konec;
     if (srok)
         konec = std::chrono::steady_clock::now() + *srok;
     std::string syroy_vyvod, syrye_oshibki;
-    const Chtenie chtenie = vychitat(vyvod, oshibki, syroy_vyvod, syrye_oshibki, konec);
+    const Chtenie chtenie = vychitat(rebenok->vyvod(), rebenok->oshibki(), syroy_vyvod, syrye_oshibki, konec);
     if (chtenie != Chtenie::vse)
-        kill(rebenok, SIGKILL);
+        rebenok->signal(SIGKILL);
 
-    int status = 0;
-    while (waitpid(rebenok, &status, 0) < 0) {
-        if (errno != EINTR)
-            return ne_zapustilsya(errno);
-    }
+    const auto status = rebenok->dozhdatsya();
+    if (!status)
+        return ne_zapustilsya(status.oshibka());
     if (chtenie == Chtenie::srok)
         return oshibka(tekst_sroka(*srok));
     // Nothing a command of ours prints comes near the bound: it was ended
@@ -173,7 +143,7 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
     if (chtenie == Chtenie::slishkom_mnogo)
         return oshibka("adb выдал больше " + std::to_string(NAIBOLSHIY_VYVOD_ADB >> 20) + " МБ, команда прервана");
 
-    return itog_adb(status, syroy_vyvod, syrye_oshibki);
+    return itog_adb(*status, syroy_vyvod, syrye_oshibki);
 }
 
 Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki)
@@ -188,35 +158,27 @@ Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::
     return oshibka(po_russki(obrezat(tekst_vyvoda)));
 }
 
+Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kanal vyvod, Kanal oshibki,
+                                  int *nomer)
+{
+    Zapusk zapusk;
+    zapusk.argumenty.reserve(argumenty.size() + 1);
+    zapusk.argumenty.push_back("adb");
+    zapusk.argumenty.insert(zapusk.argumenty.end(), argumenty.begin(), argumenty.end());
+    zapusk.vyvod = vyvod;
+    zapusk.oshibki = oshibki;
+    zapusk.okruzhenie = okruzhenie();
+    return Podprocess::zapustit(zapusk, nomer);
+}
+
 int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok)
 {
-    FileActions deystviya;
-    posix_spawn_file_actions_addopen(&deystviya.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (vyvod >= 0)
-        posix_spawn_file_actions_adddup2(&deystviya.a, vyvod, STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&deystviya.a, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (oshibki >= 0)
-        posix_spawn_file_actions_adddup2(&deystviya.a, oshibki, STDERR_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&deystviya.a, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    SpawnAttr atributy;
-    sigset_t po_umolchaniyu;
-    sigemptyset(&po_umolchaniyu);
-    sigaddset(&po_umolchaniyu, SIGPIPE);
-    posix_spawnattr_setsigdefault(&atributy.a, &po_umolchaniyu);
-    posix_spawnattr_setflags(&atributy.a, POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<char *> argv;
-    argv.reserve(argumenty.size() + 2);
-    argv.push_back(const_cast<char *>("adb"));
-    for (const auto &a : argumenty)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    std::string seriya;
-    const auto env = okruzhenie(seriya);
-    return posix_spawnp(&rebenok, "adb", &deystviya.a, &atributy.a, argv.data(), env.data());
+    int nomer = 0;
+    auto p = zapustit_adb(argumenty, Kanal::deskriptor(vyvod), Kanal::deskriptor(oshibki), &nomer);
+    if (!p)
+        return nomer;
+    rebenok = p->otdat();
+    return 0;
 }
 
 std::string tekst_sroka(std::chrono::milliseconds srok)

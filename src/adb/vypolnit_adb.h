@@ -2,6 +2,7 @@
 // Runs the `adb` tool as a child process and collects its result.
 
 #include "fd.h"
+#include "podprocess.h"
 #include "rezultat.h"
 
 #include <chrono>
@@ -46,14 +47,20 @@ Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::
 int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok, int eshche,
                       int zhdat_ms);
 
-// "adb не запустился: " and the system text of the error number.
-Oshibka ne_zapustilsya(int nomer);
+// "adb не запустился: " and the reason.
+Oshibka ne_zapustilsya(const std::string &prichina);
 
 // Starts `adb` (found through PATH) with the arguments, standard input from
-// the null device, standard output and error on the given descriptors (-1:
-// the null device) and SIGPIPE back to its default action. Returns 0 and the
-// child's pid, or the error number of the failure. The caller collects the child.
-// The child's ANDROID_SERIAL is the chosen phone's serial, or unset.
+// the null device, standard output and error on the given channels, and
+// SIGPIPE back to its default action. The failure is the system's text;
+// `nomer`, when given, receives its number. The child's ANDROID_SERIAL is
+// the chosen phone's serial, or unset.
+Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kanal vyvod, Kanal oshibki,
+                                  int *nomer = nullptr);
+
+// The same with standard output and error on the given descriptors (-1:
+// the null device). Returns 0 and the child's pid, or the error number of
+// the failure. The caller collects the child.
 int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok);
 
 // The phone every adb command addresses when it names none with "-s":

@@ -1,5 +1,6 @@
 #include "miniatyury.h"
 
+#include "fayly.h"
 #include "ikonki.h"
 #include "peredacha_adb.h"
 #include "peredachi.h"

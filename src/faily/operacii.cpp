@@ -20,12 +20,6 @@ ItogFaylov vypolnit_i_perechitat(const std::vector<std::string> &argumenty, cons
 
 } // namespace
 
-std::string imya_fayla(const std::string &put)
-{
-    const size_t gde = put.rfind('/');
-    return gde == std::string::npos ? put : put.substr(gde + 1);
-}
-
 ItogFaylov sozdat_papku(const std::string &polnyy_put, const std::string &tekushchaya)
 {
     return vypolnit_i_perechitat({"shell", "mkdir -p " + v_kavychkah(polnyy_put)}, tekushchaya, {});

@@ -37,7 +37,4 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
 // The message of a cancelled transfer.
 inline constexpr std::string_view OTMENENO = "Отменено";
 
-// The part of a local path after its last "/".
-std::string imya_fayla(const std::string &put);
-
 } // namespace vorelan

@@ -1,6 +1,6 @@
 #include "peredachi.h"
 
-#include "operacii.h"
+#include "fayly.h"
 #include "spisok.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
@@ -44,18 +44,6 @@ int promille(const Hod &hod)
     return int(std::floor(double(sdelano) * 1000.0 / double(*hod.vsego)));
 }
 
-std::string vremya_tekstom(double sekund)
-{
-    const auto vse = static_cast<long long>(std::ceil(std::max(sekund, 0.0)));
-    const long long chasy = vse / 3600, minuty = vse / 60 % 60, sek = vse % 60;
-    char bufer[64];
-    if (chasy > 0)
-        std::snprintf(bufer, sizeof bufer, "%lld:%02lld:%02lld", chasy, minuty, sek);
-    else
-        std::snprintf(bufer, sizeof bufer, "%lld:%02lld", minuty, sek);
-    return bufer;
-}
-
 std::string tekst_hoda(const Hod &hod)
 {
     std::string s;
@@ -88,14 +76,6 @@ double Skorost::bayt_v_sekundu() const
     if (t1 - t0 < 0.2 || b1 < b0)
         return 0;
     return double(b1 - b0) / (t1 - t0);
-}
-
-std::optional<std::uint64_t> razmer_fayla(const std::string &put)
-{
-    struct stat st;
-    if (::stat(put.c_str(), &st) != 0)
-        return std::nullopt;
-    return std::uint64_t(st.st_size);
 }
 
 ChtenieProcessa::ChtenieProcessa(const std::string &put)

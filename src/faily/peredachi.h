@@ -37,9 +37,6 @@ std::string tekst_hoda(const Hod &hod);
 // once); -1 when the total is unknown.
 int promille(const Hod &hod);
 
-// Seconds, rounded up, as "0:04", "12:30" or "1:02:03".
-std::string vremya_tekstom(double sekund);
-
 // Speed over the last seconds, from samples of the bytes done.
 class Skorost {
 public:
@@ -49,9 +46,6 @@ public:
 private:
     std::deque<std::pair<double, std::uint64_t>> tochki_;
 };
-
-// Size of a local file, or nothing when it cannot be read (not there yet).
-std::optional<std::uint64_t> razmer_fayla(const std::string &put);
 
 // How far a process has read a local file: the offset of the descriptor it
 // holds open on that file, from /proc. The descriptor found is remembered.

@@ -333,13 +333,6 @@ std::string v_nizhniy_registr(std::string_view tekst)
     return s;
 }
 
-std::string soedinit(const std::string &put, const std::string &imya)
-{
-    if (!put.empty() && put.back() == '/')
-        return put + imya;
-    return put + "/" + imya;
-}
-
 std::string roditel(const std::string &put)
 {
     const size_t gde = put.rfind('/');

@@ -77,7 +77,6 @@ std::string razmer_tekstom(std::uint64_t bayty);
 // The full Unicode lower-case form of UTF-8 text (locale independent).
 std::string v_nizhniy_registr(std::string_view tekst);
 
-std::string soedinit(const std::string &put, const std::string &imya);
 std::string roditel(const std::string &put);
 
 } // namespace vorelan

@@ -97,7 +97,7 @@ std::optional<std::string> prochitat_tekst(const std::string &put)
 
 namespace {
 
-std::string imya_fayla(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
+std::string put_s_nomerom(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
 {
     std::string put = papka + "/" + imya;
     if (nomer > 1)
@@ -107,20 +107,41 @@ std::string imya_fayla(const std::string &papka, const std::string &imya, const 
 
 } // namespace
 
+std::string soedinit(const std::string &put, const std::string &imya)
+{
+    if (!put.empty() && put.back() == '/')
+        return put + imya;
+    return put + "/" + imya;
+}
+
+std::string imya_fayla(const std::string &put)
+{
+    const size_t gde = put.rfind('/');
+    return gde == std::string::npos ? put : put.substr(gde + 1);
+}
+
+std::optional<std::uint64_t> razmer_fayla(const std::string &put)
+{
+    struct stat st;
+    if (::stat(put.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::uint64_t(st.st_size);
+}
+
 // O_EXCL makes the choice safe against a file appearing meanwhile.
 SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie)
 {
     for (int nomer = 1; nomer <= 1000; ++nomer) {
-        std::string put = imya_fayla(papka, imya, rasshirenie, nomer);
+        std::string put = put_s_nomerom(papka, imya, rasshirenie, nomer);
         int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return {std::move(put), 0};
         }
         if (errno != EEXIST)
-            return {imya_fayla(papka, imya, rasshirenie, 1), errno};
+            return {put_s_nomerom(papka, imya, rasshirenie, 1), errno};
     }
-    return {imya_fayla(papka, imya, rasshirenie, 1), EEXIST};
+    return {put_s_nomerom(papka, imya, rasshirenie, 1), EEXIST};
 }
 
 std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka)

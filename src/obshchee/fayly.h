@@ -61,6 +61,16 @@ std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka);
 // tolko_vladelcu the file gets mode 0600 whatever the umask.
 Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_vladelcu = false);
 
+// The path of `imya` inside the folder `put`: one "/" between them, none
+// added after a final one.
+std::string soedinit(const std::string &put, const std::string &imya);
+
+// The part of a path after its last "/".
+std::string imya_fayla(const std::string &put);
+
+// Size of a file, or nothing when it cannot be read (not there yet).
+std::optional<std::uint64_t> razmer_fayla(const std::string &put);
+
 // Sets the file's modification time to now; false when it is not there.
 bool otmetit_vremya(const std::string &put);
 

@@ -1,8 +1,12 @@
 #include "tekst.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 
 namespace vorelan {
 
@@ -273,6 +277,80 @@ std::string obrezat(std::string_view s)
 bool nachinaetsya_s(std::string_view tekst, std::string_view nachalo)
 {
     return tekst.substr(0, nachalo.size()) == nachalo;
+}
+
+std::vector<std::string_view> stroki(std::string_view tekst)
+{
+    std::vector<std::string_view> vyhod;
+    size_t nachalo = 0;
+    while (nachalo < tekst.size()) {
+        size_t konec = tekst.find('\n', nachalo);
+        if (konec == std::string_view::npos) {
+            vyhod.push_back(tekst.substr(nachalo));
+            break;
+        }
+        std::string_view stroka = tekst.substr(nachalo, konec - nachalo);
+        if (!stroka.empty() && stroka.back() == '\r')
+            stroka.remove_suffix(1);
+        vyhod.push_back(stroka);
+        nachalo = konec + 1;
+    }
+    return vyhod;
+}
+
+std::vector<std::string_view> slova(std::string_view tekst)
+{
+    std::vector<std::string_view> vyhod;
+    size_t i = 0, nachalo = 0;
+    while (i < tekst.size()) {
+        const size_t n = dlina_probela(tekst, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (i > nachalo)
+            vyhod.push_back(tekst.substr(nachalo, i - nachalo));
+        i += n;
+        nachalo = i;
+    }
+    if (i > nachalo)
+        vyhod.push_back(tekst.substr(nachalo, i - nachalo));
+    return vyhod;
+}
+
+std::optional<std::int32_t> celoe_32(std::string_view tekst)
+{
+    bool minus = false;
+    if (!tekst.empty() && (tekst[0] == '+' || tekst[0] == '-')) {
+        minus = tekst[0] == '-';
+        tekst.remove_prefix(1);
+    }
+    if (tekst.empty())
+        return std::nullopt;
+    // Accumulated as a magnitude; the negative range is one larger.
+    const std::int64_t predel = minus ? -std::int64_t(std::numeric_limits<std::int32_t>::min())
+                                 : std::int64_t(std::numeric_limits<std::int32_t>::max());
+    std::int64_t znachenie = 0;
+    for (char c : tekst) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        znachenie = znachenie * 10 + (c - '0');
+        if (znachenie > predel)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(minus ? -znachenie : znachenie);
+}
+
+std::string vremya_tekstom(double sekund)
+{
+    const auto vse = static_cast<long long>(std::ceil(std::max(sekund, 0.0)));
+    const long long chasy = vse / 3600, minuty = vse / 60 % 60, sek = vse % 60;
+    char bufer[64];
+    if (chasy > 0)
+        std::snprintf(bufer, sizeof bufer, "%lld:%02lld:%02lld", chasy, minuty, sek);
+    else
+        std::snprintf(bufer, sizeof bufer, "%lld:%02lld", minuty, sek);
+    return bufer;
 }
 
 } // namespace vorelan

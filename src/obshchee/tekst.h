@@ -1,8 +1,11 @@
 #pragma once
 // Text helpers shared by the subsystems: plain functions over UTF-8 strings.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorelan {
 
@@ -27,5 +30,18 @@ size_t dlina_probela(std::string_view tekst, size_t i);
 std::string obrezat(std::string_view tekst);
 
 bool nachinaetsya_s(std::string_view tekst, std::string_view nachalo);
+
+// Lines cut at LF; a CR before the LF goes with it; a final line without LF
+// counts, an empty rest after the last LF does not.
+std::vector<std::string_view> stroki(std::string_view tekst);
+
+// Pieces between runs of Unicode white space.
+std::vector<std::string_view> slova(std::string_view tekst);
+
+// A decimal 32-bit integer: optional sign, digits, nothing else.
+std::optional<std::int32_t> celoe_32(std::string_view tekst);
+
+// Seconds, rounded up, as "0:04", "12:30" or "1:02:03".
+std::string vremya_tekstom(double sekund);
 
 } // namespace vorelan

@@ -25,15 +25,6 @@
 
 namespace vorelan {
 
-namespace {
-
-std::string s_putyom(const std::string &papka, std::string_view imya)
-{
-    return papka + "/" + std::string(imya);
-}
-
-} // namespace
-
 std::string oshibka_openssl(std::string_view zapasnoy)
 {
     const unsigned long kod = ERR_peek_last_error();
@@ -284,7 +275,7 @@ Rezultat<LichnostKompyutera> zagruzit_lichnost()
         return oshibka(g.oshibka());
 
     LichnostKompyutera l;
-    const std::string put_ustroystva = s_putyom(papka, "ustroystvo");
+    const std::string put_ustroystva = soedinit(papka, "ustroystvo");
     if (auto t = prochitat_tekst(put_ustroystva))
         l.ustroystvo = obrezat(*t);
     if (l.ustroystvo.empty()) {
@@ -293,8 +284,8 @@ Rezultat<LichnostKompyutera> zagruzit_lichnost()
             return oshibka(g.oshibka());
     }
 
-    const std::string put_sertifikata = s_putyom(papka, "sertifikat.pem");
-    const std::string put_klyucha = s_putyom(papka, "klyuch.pem");
+    const std::string put_sertifikata = soedinit(papka, "sertifikat.pem");
+    const std::string put_klyucha = soedinit(papka, "klyuch.pem");
     auto pem_sertifikata = prochitat_tekst(put_sertifikata);
     auto pem_klyucha = prochitat_tekst(put_klyucha);
     if (!pem_sertifikata || !pem_klyucha || pem_sertifikata->empty() || pem_klyucha->empty()) {

@@ -7,45 +7,6 @@
 
 namespace vorelan {
 
-std::vector<std::string_view> stroki(std::string_view tekst)
-{
-    std::vector<std::string_view> vyhod;
-    size_t nachalo = 0;
-    while (nachalo < tekst.size()) {
-        size_t konec = tekst.find('\n', nachalo);
-        if (konec == std::string_view::npos) {
-            vyhod.push_back(tekst.substr(nachalo));
-            break;
-        }
-        std::string_view stroka = tekst.substr(nachalo, konec - nachalo);
-        if (!stroka.empty() && stroka.back() == '\r')
-            stroka.remove_suffix(1);
-        vyhod.push_back(stroka);
-        nachalo = konec + 1;
-    }
-    return vyhod;
-}
-
-std::vector<std::string_view> slova(std::string_view tekst)
-{
-    std::vector<std::string_view> vyhod;
-    size_t i = 0, nachalo = 0;
-    while (i < tekst.size()) {
-        const size_t n = dlina_probela(tekst, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        if (i > nachalo)
-            vyhod.push_back(tekst.substr(nachalo, i - nachalo));
-        i += n;
-        nachalo = i;
-    }
-    if (i > nachalo)
-        vyhod.push_back(tekst.substr(nachalo, i - nachalo));
-    return vyhod;
-}
-
 bool setevaya_seriya(std::string_view seriya)
 {
     return seriya.find(':') != std::string_view::npos ||
@@ -156,29 +117,6 @@ std::optional<std::string> adres_iz_marshrutov(std::string_view vyvod)
             return i + 1 < s.size() ? std::optional<std::string>(s[i + 1]) : std::nullopt;
     }
     return std::nullopt;
-}
-
-std::optional<int32_t> celoe_32(std::string_view tekst)
-{
-    bool minus = false;
-    if (!tekst.empty() && (tekst[0] == '+' || tekst[0] == '-')) {
-        minus = tekst[0] == '-';
-        tekst.remove_prefix(1);
-    }
-    if (tekst.empty())
-        return std::nullopt;
-    // Accumulated as a magnitude; the negative range is one larger.
-    const int64_t predel = minus ? -int64_t(std::numeric_limits<int32_t>::min())
-                                 : int64_t(std::numeric_limits<int32_t>::max());
-    int64_t znachenie = 0;
-    for (char c : tekst) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        znachenie = znachenie * 10 + (c - '0');
-        if (znachenie > predel)
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(minus ? -znachenie : znachenie);
 }
 
 int32_t uroven_batarei(std::string_view vyvod)

@@ -20,13 +20,6 @@ struct Ustroystvo {
     bool operator==(const Ustroystvo &) const = default;
 };
 
-// Lines cut at LF; a CR before the LF goes with it; a final line without LF
-// counts, an empty rest after the last LF does not.
-std::vector<std::string_view> stroki(std::string_view tekst);
-
-// Pieces between runs of Unicode white space.
-std::vector<std::string_view> slova(std::string_view tekst);
-
 // A network connection: host:port, or the service name under which adb
 // connects a phone it found on the network by itself
 // ("adb-R58M-Xy1z._adb-tls-connect._tcp").
@@ -64,9 +57,6 @@ std::optional<Ustroystvo> vybrat_telefon(const std::vector<Ustroystvo> &ustroyst
 
 // The word after the first "src" in a routing table, if there is one.
 std::optional<std::string> adres_iz_marshrutov(std::string_view vyvod);
-
-// A decimal 32-bit integer: optional sign, digits, nothing else.
-std::optional<int32_t> celoe_32(std::string_view tekst);
 
 // Charge from "dumpsys battery": the first trimmed line starting with
 // "level:" whose rest reads as an integer; -1 when there is none.

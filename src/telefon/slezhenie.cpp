@@ -1,6 +1,5 @@
 #include "slezhenie.h"
 
-#include "fd.h"
 #include "sroki.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
@@ -8,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorelan {
@@ -39,22 +36,14 @@ void Slezhenie::rabota()
         bool soobshchil = false;
         // A socket rather than a pipe carries the child's output, so that
         // the stop can shut it down and end a blocked read.
-        int para[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) == 0) {
-            Fd vyvod(para[0]), vyvod_rebenka(para[1]);
-            if (!ostanovka_.zaregistrirovat(vyvod.get()))
+        if (auto rebenok = zapustit_adb({"track-devices"}, Kanal::soket(), Kanal::nol())) {
+            const int vyvod = rebenok->vyvod().get();
+            if (!ostanovka_.zaregistrirovat(vyvod))
                 return;
-            pid_t rebenok = 0;
-            if (zapustit_adb({"track-devices"}, vyvod_rebenka.get(), -1, rebenok) == 0) {
-                vyvod_rebenka.zakryt();
-                soobshchil = chitat(vyvod.get());
-                // Not yet collected, so the pid is still ours to signal.
-                ::kill(rebenok, SIGKILL);
-                int status;
-                while (::waitpid(rebenok, &status, 0) < 0 && errno == EINTR) {
-                }
-            }
-            ostanovka_.snyat(vyvod.get());
+            soobshchil = chitat(vyvod);
+            rebenok->signal(SIGKILL);
+            (void)rebenok->dozhdatsya();
+            ostanovka_.snyat(vyvod);
         }
         pauza = soobshchil ? PAUZA : udvoit(pauza, PAUZA_MAKS);
         if (!spat(soobshchil ? PAUZA : pauza))

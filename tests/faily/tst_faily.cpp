@@ -407,23 +407,18 @@ private Q_SLOTS:
     void puti_data()
     {
         QTest::addColumn<QString>("put");
-        QTest::addColumn<QString>("imya");
-        QTest::addColumn<QString>("soedinennyy");
         QTest::addColumn<QString>("vverh");
-        QTest::newRow("root") << "/" << "data" << "/data" << "/";
-        QTest::newRow("sdcard") << "/sdcard" << "DCIM" << "/sdcard/DCIM" << "/";
-        QTest::newRow("deeper") << "/sdcard/DCIM" << "a b" << "/sdcard/DCIM/a b" << "/sdcard";
-        QTest::newRow("final slash") << "/sdcard/" << "x" << "/sdcard/x" << "/sdcard";
-        QTest::newRow("no slash") << "sdcard" << ".." << "sdcard/.." << "/";
-        QTest::newRow("double slash kept") << "/a//b" << "c/d" << "/a//b/c/d" << "/a/";
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("sdcard") << "/sdcard" << "/";
+        QTest::newRow("deeper") << "/sdcard/DCIM" << "/sdcard";
+        QTest::newRow("final slash") << "/sdcard/" << "/sdcard";
+        QTest::newRow("no slash") << "sdcard" << "/";
+        QTest::newRow("double slash kept") << "/a//b" << "/a/";
     }
     void puti()
     {
         QFETCH(QString, put);
-        QFETCH(QString, imya);
-        QFETCH(QString, soedinennyy);
         QFETCH(QString, vverh);
-        QCOMPARE(q(soedinit(put.toStdString(), imya.toStdString())), soedinennyy);
         QCOMPARE(q(roditel(put.toStdString())), vverh);
     }
 

@@ -131,25 +131,6 @@ private Q_SLOTS:
         QCOMPARE(q(vorelan::tekst_hoda(h)), tekst);
     }
 
-    void vremya_data()
-    {
-        QTest::addColumn<double>("sekund");
-        QTest::addColumn<QString>("tekst");
-        QTest::newRow("zero") << 0.0 << "0:00";
-        QTest::newRow("a fraction rounds up") << 0.2 << "0:01";
-        QTest::newRow("minute") << 60.0 << "1:00";
-        QTest::newRow("under an hour") << 3599.0 << "59:59";
-        QTest::newRow("hour") << 3600.0 << "1:00:00";
-        QTest::newRow("days as hours") << 90061.0 << "25:01:01";
-        QTest::newRow("negative") << -5.0 << "0:00";
-    }
-    void vremya()
-    {
-        QFETCH(double, sekund);
-        QFETCH(QString, tekst);
-        QCOMPARE(q(vorelan::vremya_tekstom(sekund)), tekst);
-    }
-
     // Speed over the last three seconds: a stall shows, an old burst fades.
     void skorost()
     {

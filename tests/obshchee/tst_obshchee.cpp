@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -304,6 +305,151 @@ private Q_SLOTS:
         QFETCH(QString, vhod);
         QFETCH(QString, vyhod);
         QCOMPARE(QString::fromStdString(vorelan::po_russki(vhod.toStdString())), vyhod);
+    }
+
+    void puti_data()
+    {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<QString>("soedinennyy");
+        QTest::newRow("root") << "/" << "data" << "/data";
+        QTest::newRow("sdcard") << "/sdcard" << "DCIM" << "/sdcard/DCIM";
+        QTest::newRow("deeper") << "/sdcard/DCIM" << "a b" << "/sdcard/DCIM/a b";
+        QTest::newRow("final slash") << "/sdcard/" << "x" << "/sdcard/x";
+        QTest::newRow("no slash") << "sdcard" << ".." << "sdcard/..";
+        QTest::newRow("double slash kept") << "/a//b" << "c/d" << "/a//b/c/d";
+    }
+    void puti()
+    {
+        QFETCH(QString, put);
+        QFETCH(QString, imya);
+        QFETCH(QString, soedinennyy);
+        const std::string polnyy = soedinit(put.toStdString(), imya.toStdString());
+        QCOMPARE(QString::fromStdString(polnyy), soedinennyy);
+        // The name comes back from the joined path when it holds no "/".
+        if (!imya.contains('/'))
+            QCOMPARE(QString::fromStdString(vorelan::imya_fayla(polnyy)), imya);
+    }
+
+    void imya_fayla_data()
+    {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("imya");
+        QTest::newRow("no slash") << "photo.jpg" << "photo.jpg";
+        QTest::newRow("nested") << "/home/u/Загрузки/photo.jpg" << "photo.jpg";
+        QTest::newRow("final slash") << "/home/u/" << "";
+        QTest::newRow("root") << "/" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void imya_fayla()
+    {
+        QFETCH(QString, put);
+        QFETCH(QString, imya);
+        QCOMPARE(QString::fromStdString(vorelan::imya_fayla(put.toStdString())), imya);
+    }
+
+    // A file's size as it is now; nothing for what is not there.
+    void razmer_fayla()
+    {
+        QTemporaryDir papka;
+        QVERIFY(papka.isValid());
+        const std::string put = papka.filePath("f").toStdString();
+        QVERIFY(!vorelan::razmer_fayla(put));
+        QVERIFY(zapisat_fayl(put, std::string(12345, 'x')).uspekh());
+        QCOMPARE(vorelan::razmer_fayla(put), std::optional<std::uint64_t>(12345));
+        QVERIFY(zapisat_fayl(put, "").uspekh());
+        QCOMPARE(vorelan::razmer_fayla(put), std::optional<std::uint64_t>(0));
+        QCOMPARE(vorelan::razmer_fayla(papka.path().toStdString() + "/f/nested"), std::nullopt);
+    }
+
+    void vremya_data()
+    {
+        QTest::addColumn<double>("sekund");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("zero") << 0.0 << "0:00";
+        QTest::newRow("a fraction rounds up") << 0.2 << "0:01";
+        QTest::newRow("minute") << 60.0 << "1:00";
+        QTest::newRow("under an hour") << 3599.0 << "59:59";
+        QTest::newRow("hour") << 3600.0 << "1:00:00";
+        QTest::newRow("days as hours") << 90061.0 << "25:01:01";
+        QTest::newRow("negative") << -5.0 << "0:00";
+    }
+    void vremya()
+    {
+        QFETCH(double, sekund);
+        QFETCH(QString, tekst);
+        QCOMPARE(QString::fromStdString(vorelan::vremya_tekstom(sekund)), tekst);
+    }
+
+    void stroki_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<QList<QByteArray>>("stroki");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("one, no LF") << QByteArray("a") << QList<QByteArray>{"a"};
+        QTest::newRow("final LF adds nothing") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("lone CR kept") << QByteArray("a\rb\nc\r") << QList<QByteArray>{"a\rb", "c\r"};
+        QTest::newRow("empty lines kept") << QByteArray("\n\na\n\n") << QList<QByteArray>{"", "", "a", ""};
+    }
+    void stroki()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(QList<QByteArray>, stroki);
+        QList<QByteArray> vyhod;
+        for (std::string_view s : vorelan::stroki(std::string_view(tekst.constData(), size_t(tekst.size()))))
+            vyhod.append(QByteArray(s.data(), qsizetype(s.size())));
+        QCOMPARE(vyhod, stroki);
+    }
+
+    void slova_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<QList<QByteArray>>("slova");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("only space") << QByteArray(" \t\n ") << QList<QByteArray>{};
+        QTest::newRow("runs of space") << QByteArray("  a \t b\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("unicode space") << QByteArray("Ёж\xC2\xA0ok\xE3\x80\x80x") << QList<QByteArray>{"Ёж", "ok", "x"};
+        QTest::newRow("no space") << QByteArray("abc") << QList<QByteArray>{"abc"};
+    }
+    void slova()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(QList<QByteArray>, slova);
+        QList<QByteArray> vyhod;
+        for (std::string_view s : vorelan::slova(std::string_view(tekst.constData(), size_t(tekst.size()))))
+            vyhod.append(QByteArray(s.data(), qsizetype(s.size())));
+        QCOMPARE(vyhod, slova);
+    }
+
+    void celoe_32_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<bool>("est");
+        QTest::addColumn<int>("chislo");
+        QTest::newRow("zero") << QByteArray("0") << true << 0;
+        QTest::newRow("plus") << QByteArray("+42") << true << 42;
+        QTest::newRow("minus") << QByteArray("-7") << true << -7;
+        QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483647 - 1);
+        QTest::newRow("one too large") << QByteArray("2147483648") << false << 0;
+        QTest::newRow("one too small") << QByteArray("-2147483649") << false << 0;
+        QTest::newRow("many digits") << QByteArray("99999999999999999999999") << false << 0;
+        QTest::newRow("empty") << QByteArray() << false << 0;
+        QTest::newRow("sign alone") << QByteArray("-") << false << 0;
+        QTest::newRow("space") << QByteArray(" 1") << false << 0;
+        QTest::newRow("trailing text") << QByteArray("12%") << false << 0;
+        QTest::newRow("two signs") << QByteArray("--1") << false << 0;
+    }
+    void celoe_32()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(bool, est);
+        QFETCH(int, chislo);
+        const auto v = vorelan::celoe_32(std::string_view(tekst.constData(), size_t(tekst.size())));
+        QCOMPARE(v.has_value(), est);
+        if (est)
+            QCOMPARE(*v, chislo);
     }
 
     // Without a usable HOME the home comes from the password database, never
