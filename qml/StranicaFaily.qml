@@ -380,7 +380,8 @@ ColumnLayout {
     }
     Shortcut {
         objectName: "klavishaUdalit"
-        sequence: StandardKey.Delete
+        // Every key the desktop binds to deleting (Del, and Ctrl+D on some).
+        sequences: [StandardKey.Delete]
         enabled: stranica.visible && knopkaUdalit.enabled
         onActivated: knopkaUdalit.clicked()
     }
