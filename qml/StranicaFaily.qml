@@ -14,13 +14,7 @@ ColumnLayout {
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property int vybrano: faily.vybrannye.length
-    readonly property string papkaZagruzok: mestnyyPut(StandardPaths.writableLocation(StandardPaths.DownloadLocation))
-
-    // A local file URL as a path. The URL text keeps characters such as "%"
-    // and "#" percent-encoded, which a path must not.
-    function mestnyyPut(url) {
-        return decodeURIComponent(url.toString().replace("file://", ""))
-    }
+    readonly property url papkaZagruzok: StandardPaths.writableLocation(StandardPaths.DownloadLocation)
 
     spacing: 0
 

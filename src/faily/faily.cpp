@@ -206,16 +206,37 @@ void Faily::naverkh()
     zapustit([papka = roditel(put().toStdString())] { return prochitat_papku(papka, {}); });
 }
 
-void Faily::skachat(const QString &imya, const QString &kuda)
+Rezultat<std::string> mestnyy_put(const QUrl &adres)
+{
+    if (!adres.isLocalFile() || adres.toLocalFile().isEmpty())
+        return oshibka("Скачать можно только в папку на этом компьютере, а не в «" +
+                       adres.toDisplayString().toStdString() + "»");
+    return adres.toLocalFile().toStdString();
+}
+
+std::optional<std::string> Faily::papka_zagruzki(const QUrl &kuda)
+{
+    auto put = mestnyy_put(kuda);
+    if (put)
+        return std::move(*put);
+    setOshibka(QString::fromStdString(put.oshibka()));
+    setSoobshchenie(QString());
+    return std::nullopt;
+}
+
+void Faily::skachat(const QString &imya, const QUrl &kuda)
 {
     const std::string tekushchaya = put().toStdString();
     const std::string i = imya.toStdString();
     if (zanyat() || !imya_tochnoe(i))
         return;
+    const auto k = papka_zagruzki(kuda);
+    if (!k)
+        return;
     std::optional<std::uint64_t> bayty;
     if (const auto r = razmery_.find(i); r != razmery_.end())
         bayty = r->second;
-    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = kuda.toStdString(), tekushchaya, i,
+    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = *k, tekushchaya, i,
                         bayty](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, ostanovka, soobshchit);
     });
@@ -321,10 +342,13 @@ QString Faily::vopros_udaleniya() const
         vorelan::vopros_udaleniya(int(stroki.size()), stroki.front().imya, stroki.front().papka));
 }
 
-void Faily::skachat_vybrannoe(const QString &kuda)
+void Faily::skachat_vybrannoe(const QUrl &kuda)
 {
     const auto stroki = vybrannye_stroki();
     if (zanyat() || stroki.empty())
+        return;
+    const auto k = papka_zagruzki(kuda);
+    if (!k)
         return;
     std::vector<Vybrannoe> vybrannoe;
     for (const auto &s : stroki) {
@@ -335,7 +359,7 @@ void Faily::skachat_vybrannoe(const QString &kuda)
             bayty = r->second;
         vybrannoe.push_back({s.imya, s.papka, bayty});
     }
-    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = kuda.toStdString(), tekushchaya = put().toStdString()](
+    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = *k, tekushchaya = put().toStdString()](
                            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
     });

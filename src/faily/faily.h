@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@
 
 namespace vorelan {
 
+// The path of a folder on this computer from its URL ("file:" with its
+// percent-encoding undone); any other URL is refused.
+Rezultat<std::string> mestnyy_put(const QUrl &adres);
+
 class Faily : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Faily)
@@ -62,7 +67,8 @@ public:
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void otkryt(const QString &imya);
     Q_INVOKABLE void naverkh();
-    Q_INVOKABLE void skachat(const QString &imya, const QString &kuda);
+    // `kuda` is the folder's URL as a dialog or StandardPaths gives it.
+    Q_INVOKABLE void skachat(const QString &imya, const QUrl &kuda);
     Q_INVOKABLE void otpravit(const QString &otkuda);
     Q_INVOKABLE void sozdat_papku(const QString &imya);
     Q_INVOKABLE void udalit(const QString &imya, bool papka);
@@ -78,8 +84,8 @@ public:
     Q_INVOKABLE void peremestit(int kuda, int modifikatory);
     Q_INVOKABLE void pereklyuchit();
     Q_INVOKABLE void vybrat_vse();
-    // Everything selected, as one queue into `kuda`.
-    Q_INVOKABLE void skachat_vybrannoe(const QString &kuda);
+    // Everything selected, as one queue into the folder at `kuda`.
+    Q_INVOKABLE void skachat_vybrannoe(const QUrl &kuda);
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
     Q_INVOKABLE QString vopros_udaleniya() const;
@@ -104,6 +110,9 @@ private:
     // False, with the refusal shown, when the listing could not carry the
     // name exactly and an operation on it might reach another path.
     bool imya_tochnoe(const std::string &imya);
+    // The local path of a download folder's URL, or nothing with the
+    // refusal shown.
+    std::optional<std::string> papka_zagruzki(const QUrl &kuda);
     void primenit_vybor(Vydelenie v);
     // The selected rows' kind and name.
     struct Stroka {

@@ -172,7 +172,7 @@ void sdelat(Faily &f, int deystvie, const QString &a, const QString &b)
     case OBNOVIT: f.obnovit(); break;
     case OTKRYT: f.otkryt(a); break;
     case NAVERKH: f.naverkh(); break;
-    case SKACHAT: f.skachat(a, b); break;
+    case SKACHAT: f.skachat(a, QUrl::fromLocalFile(b)); break;
     case OTPRAVIT: f.otpravit(a); break;
     case SOZDAT_PAPKU: f.sozdat_papku(a); break;
     case UDALIT_FAYL: f.udalit(a, false); break;
@@ -204,7 +204,7 @@ private Q_SLOTS:
                                      "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
                                      "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid", "vidimye_stroki"}));
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
-        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
+        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QUrl)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));
         Faily f;
         QCOMPARE(f.put(), QString("/sdcard"));
@@ -457,6 +457,56 @@ private Q_SLOTS:
         for (const auto &e : razobrat_vyvod(vyvod.toStdString()))
             poluchennye << q(e.imya);
         QCOMPARE(poluchennye, imena);
+    }
+
+    // A download folder comes as a URL: a local one gives its path with the
+    // percent-encoding undone, any other is refused before anything runs.
+    void mestnyy_put_data()
+    {
+        QTest::addColumn<QUrl>("adres");
+        QTest::addColumn<QString>("put");
+        QTest::newRow("plain") << QUrl("file:///home/u/Downloads") << "/home/u/Downloads";
+        QTest::newRow("percent, space, hash, question, Ё")
+            << QUrl("file:///tmp/100%25%20%23%3F%D0%81") << "/tmp/100% #?Ё";
+        QTest::newRow("made from a path") << QUrl::fromLocalFile("/tmp/a b#c%d") << "/tmp/a b#c%d";
+        QTest::newRow("web") << QUrl("https://example.org/x") << "";
+        QTest::newRow("no scheme") << QUrl("/tmp/x") << "";
+        QTest::newRow("empty") << QUrl() << "";
+    }
+    void mestnyy_put()
+    {
+        QFETCH(QUrl, adres);
+        QFETCH(QString, put);
+        const auto itog = vorelan::mestnyy_put(adres);
+        if (put.isEmpty()) {
+            QVERIFY(!itog);
+            QCOMPARE(q(itog.oshibka()), "Скачать можно только в папку на этом компьютере, а не в «" +
+                                            adres.toDisplayString() + "»");
+            return;
+        }
+        QVERIFY(itog);
+        QCOMPARE(q(*itog), put);
+    }
+    void skachat_ne_v_mestnuyu_papku()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
+        adb.pravilo({"**"}, {"", "", 0});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        const auto vyzovov = adb.zhurnal().size();
+        f.setSoobshchenie("old message");
+        f.skachat("My File.txt", QUrl("https://example.org/"));
+        QVERIFY(!f.zanyat());
+        QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «https://example.org/»"));
+        QCOMPARE(f.soobshchenie(), QString());
+        f.setOshibka({});
+        f.vybrat_vse();
+        f.skachat_vybrannoe(QUrl("sftp://host/tmp"));
+        QVERIFY(!f.zanyat());
+        QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «sftp://host/tmp»"));
+        QCOMPARE(adb.zhurnal().size(), vyzovov);
     }
 
     void ikonki_data()
@@ -869,7 +919,7 @@ private Q_SLOTS:
                 QVERIFY2(est(i) == (std::find(ostalos.begin(), ostalos.end(), i) != ostalos.end()), i.c_str());
         };
 
-        f.skachat(" lead", zagruzki.path());
+        f.skachat(" lead", QUrl::fromLocalFile(zagruzki.path()));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki.path() + ":  lead");
@@ -878,14 +928,14 @@ private Q_SLOTS:
 
         // A Downloads folder that does not exist yet is made, not written over.
         const QString novaya = zagruzki.path() + "/Загрузки";
-        f.skachat("a b", novaya);
+        f.skachat("a b", QUrl::fromLocalFile(novaya));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(QFile::exists(novaya + "/a b"));
         QFile pomekha(zagruzki.path() + "/fayl");
         QVERIFY(pomekha.open(QIODevice::WriteOnly));
         pomekha.close();
-        f.skachat("a b", pomekha.fileName());
+        f.skachat("a b", QUrl::fromLocalFile(pomekha.fileName()));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Это не папка (20)");
         QCOMPARE(pomekha.size(), 0);

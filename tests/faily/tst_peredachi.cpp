@@ -226,7 +226,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         Zapis zapis(f);
         if (skachat)
-            f.skachat("big.bin", zagruzki);
+            f.skachat("big.bin", QUrl::fromLocalFile(zagruzki));
         else
             f.otpravit(q(mestnyy));
         QVERIFY(f.peredacha());
@@ -353,7 +353,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        f.skachat("photo.jpg", zagruzki);
+        f.skachat("photo.jpg", QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), oshibka);
         QCOMPARE(soderzhimoe(zagruzki), QStringList{"photo.jpg"});
@@ -368,7 +368,7 @@ private Q_SLOTS:
         const QByteArray stary = qgetenv("PATH");
         qputenv("PATH", pusto.path().toLocal8Bit());
         Faily f;
-        f.skachat("a.txt", dom.path() + "/Downloads");
+        f.skachat("a.txt", QUrl::fromLocalFile(dom.path() + "/Downloads"));
         dozhdatsya(f);
         const QString skachivanie = f.oshibka();
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
@@ -398,7 +398,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         const QString zagruzki = dom.path() + "/Загрузки";
-        f.skachat("foto.jpg", zagruzki);
+        f.skachat("foto.jpg", QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         f.otpravit(q(mestnyy));
         dozhdatsya(f);

@@ -387,10 +387,10 @@ TestCase {
         verify(spisok.itemAtIndex(f.tekushchaya))
     }
 
-    function test_mestnyy_put() {
+    // Downloads go to the desktop's download folder, handed over as its URL.
+    function test_papka_zagruzok() {
         const s = otkryt()
-        compare(s.mestnyyPut(Qt.resolvedUrl("file:///tmp/100%25%20%23%3F%D0%81.txt")), "/tmp/100% #?Ё.txt")
-        compare(s.papkaZagruzok, domashnyayaPapka + "/Downloads")
+        compare(s.papkaZagruzok.toString(), "file://" + domashnyayaPapka + "/Downloads")
     }
 }
 }
