@@ -7,6 +7,7 @@
 #include "potok_obekta.h"
 #include "svoystva.h"
 #include "vydelenie.h"
+#include "zapisi_papki.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +30,8 @@
 // share in tenths of a percent (-1: total unknown) and `hod` its text line.
 // `vybrannye` are the selected rows of `zapisi` (ascending), `tekushchaya`
 // the row with the keyboard focus; `prochitano` is true once `zapisi` holds
-// a folder actually read.
+// a folder actually read. `zapisi`, the shown folder's entries, is one
+// model for the object's life: a new listing resets its rows.
 // `miniatyury` maps the names of the shown folder's images to the file URLs
 // of their thumbnails as they come; `miniatyura_idet` is true while one is
 // being fetched.
@@ -38,7 +40,6 @@
     X(bool, zanyat, Zanyat, false)                          \
     X(QString, oshibka, Oshibka, {})                        \
     X(QString, soobshchenie, Soobshchenie, {})              \
-    X(QStringList, zapisi, Zapisi, {})                      \
     X(bool, peredacha, Peredacha, false)                    \
     X(int, progress, Progress, 0)                           \
     X(QString, hod, Hod, {})                                \
@@ -59,6 +60,7 @@ class Faily : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
+    Q_PROPERTY(vorelan::ZapisiPapki *zapisi READ zapisi CONSTANT)
 public:
     explicit Faily(QObject *roditel = nullptr);
     // A transfer still running is cancelled: nobody is left to see it.
@@ -66,6 +68,9 @@ public:
 
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void otkryt(const QString &imya);
+    // Opens the folder of row `stroka`; false, doing nothing, when that
+    // row is no folder.
+    Q_INVOKABLE bool otkryt_stroku(int stroka);
     Q_INVOKABLE void naverkh();
     // `kuda` is the folder's URL as a dialog or StandardPaths gives it.
     Q_INVOKABLE void skachat(const QString &imya, const QUrl &kuda);
@@ -89,13 +94,11 @@ public:
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
     Q_INVOKABLE QString vopros_udaleniya() const;
-    // The icon of an entry text: the theme's name for it, or, when the
-    // desktop's icon theme has none, an empty text and the kind in `vid`.
-    Q_INVOKABLE QString ikonka(const QString &zapis) const;
-    Q_INVOKABLE QString vid(const QString &zapis) const;
     // The view shows rows `ot` to `do_`: their thumbnails are fetched first.
     // Nothing is fetched for a listing before its view has told this.
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
+
+    ZapisiPapki *zapisi() { return &zapisi_; }
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -122,6 +125,7 @@ private:
     std::vector<Stroka> vybrannye_stroki() const;
 
     Vydelenie vybor_;
+    ZapisiPapki zapisi_;
 
     // The shown folder of the newly chosen phone, or /sdcard when it is not there.
     void novyy_telefon();

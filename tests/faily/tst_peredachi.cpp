@@ -309,7 +309,7 @@ private Q_SLOTS:
                                          {"shell", "ls -lA '/sdcard'"}}));
         QCOMPARE(f.oshibka(), QString("b.txt: adb: не удалось скопировать: файловая система только для чтения"));
         QCOMPARE(f.soobshchenie(), QString("Отправлено: 2 из 3"));
-        QCOMPARE(f.zapisi().size(), 1); // the listing after the queue is shown
+        QCOMPARE(f.zapisi()->kolichestvo(), 1); // the listing after the queue is shown
         QVERIFY(zapis.hod.contains("1 из 3 · a.txt — 0 Б из 293 КБ (0 %)"));
         QVERIFY(zapis.hod.contains("2 из 3 · b.txt — 0 Б из 10 Б (0 %)"));
         QVERIFY(zapis.hod.contains("3 из 3 · c.txt — 0 Б из 293 КБ (0 %)"));

@@ -223,7 +223,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
-        QCOMPARE(f.zapisi().size(), 2);
+        QCOMPARE(f.zapisi()->kolichestvo(), 2);
         QStringList hod;
         connect(&f, &Faily::hodChanged, &f, [&] {
             if (!f.hod().isEmpty())
@@ -290,7 +290,7 @@ private Q_SLOTS:
         f.setPut(telefon.path());
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), 4);
+        QCOMPARE(f.zapisi()->kolichestvo(), 4);
         QStringList hod;
         connect(&f, &Faily::hodChanged, &f, [&] {
             if (!f.hod().isEmpty())
@@ -334,7 +334,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), 4);
+        QCOMPARE(f.zapisi()->kolichestvo(), 4);
         f.vybrat(0, Qt::NoModifier);
         f.vybrat(2, Qt::ShiftModifier);
         QCOMPARE(f.vopros_udaleniya(), "Выбрано 3 элемента: удалить их, папки — со всем, что внутри");
@@ -430,7 +430,7 @@ private Q_SLOTS:
                                   {"pull", "-a", "/sdcard/DCIM", zhurnal[0].back()},
                                   {"shell", "ls -lA '/sdcard'"},
                                   {"shell", "ls -lA '/sdcard/DCIM'"}}));
-            QCOMPARE(f.zapisi().size(), 1);
+            QCOMPARE(f.zapisi()->kolichestvo(), 1);
             QCOMPARE(f.vybrannye(), QList<int>{0});
             QCOMPARE(soderzhimoe(zagruzki), QStringList{"DCIM"});
             return;
