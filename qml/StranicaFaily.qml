@@ -14,13 +14,7 @@ ColumnLayout {
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property int vybrano: faily.vybrannye.length
-    readonly property string papkaZagruzok: mestnyyPut(StandardPaths.writableLocation(StandardPaths.DownloadLocation))
-
-    // A local file URL as a path. The URL text keeps characters such as "%"
-    // and "#" percent-encoded, which a path must not.
-    function mestnyyPut(url) {
-        return decodeURIComponent(url.toString().replace("file://", ""))
-    }
+    readonly property url papkaZagruzok: StandardPaths.writableLocation(StandardPaths.DownloadLocation)
 
     spacing: 0
 
@@ -169,9 +163,12 @@ ColumnLayout {
             // The focus row and the selection live in the backend, which
             // clears them for a new listing; the view follows its focus row.
             currentIndex: -1
-            onModelChanged: {
-                currentIndex = faily.tekushchaya
-                Qt.callLater(soobshchitVidimye)
+            Connections {
+                target: faily.zapisi
+                function onModelReset() {
+                    spisok.currentIndex = faily.tekushchaya
+                    Qt.callLater(spisok.soobshchitVidimye)
+                }
             }
             onContentYChanged: Qt.callLater(soobshchitVidimye)
             onHeightChanged: Qt.callLater(soobshchitVidimye)
@@ -215,22 +212,24 @@ ColumnLayout {
                 } else if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
                     faily.pereklyuchit()
                     event.accepted = true
-                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && t >= 0 && t < count
-                           && faily.zapisi[t].startsWith("d\u0001")) {
-                    faily.otkryt(faily.zapisi[t].split("\u0001")[1])
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && faily.otkryt_stroku(t)) {
                     event.accepted = true
                 }
             }
 
             delegate: ItemDelegate {
                 id: stroka
-                required property string modelData
                 required property int index
-                readonly property var polya: modelData.split("\u0001")
+                required property bool papka
+                required property string imya
+                required property string razmer
+                required property string vremya
+                required property string ikonka
+                required property string vid
 
                 width: ListView.view.width
                 highlighted: faily.vybrannye.indexOf(index) >= 0
-                Accessible.name: (polya[0] === "d" ? "Папка " : "Файл ") + polya[1]
+                Accessible.name: (papka ? "Папка " : "Файл ") + imya
 
                 // Clicks with Ctrl and Shift, which the delegate's own signals do not carry.
                 MouseArea {
@@ -239,10 +238,7 @@ ColumnLayout {
                         faily.vybrat(stroka.index, mouse.modifiers)
                         spisok.forceActiveFocus()
                     }
-                    onDoubleClicked: {
-                        if (stroka.polya[0] === "d")
-                            faily.otkryt(stroka.polya[1])
-                    }
+                    onDoubleClicked: faily.otkryt_stroku(stroka.index)
                 }
 
                 contentItem: RowLayout {
@@ -251,8 +247,8 @@ ColumnLayout {
                     // An image's thumbnail takes the icon's place once it has come.
                     Item {
                         objectName: "ikonka"
-                        readonly property string imya: faily.ikonka(stroka.modelData)
-                        readonly property string vid: faily.vid(stroka.modelData)
+                        readonly property string imya: stroka.ikonka
+                        readonly property string vid: stroka.vid
                         readonly property bool estMiniatyura: miniatyura.status === Image.Ready
                         implicitWidth: 32
                         implicitHeight: 32
@@ -260,7 +256,7 @@ ColumnLayout {
                             id: miniatyura
                             objectName: "miniatyura"
                             anchors.fill: parent
-                            source: faily.miniatyury.hasOwnProperty(stroka.polya[1]) ? faily.miniatyury[stroka.polya[1]] : ""
+                            source: faily.miniatyury.hasOwnProperty(stroka.imya) ? faily.miniatyury[stroka.imya] : ""
                             fillMode: Image.PreserveAspectFit
                             asynchronous: true
                             cache: false
@@ -292,15 +288,15 @@ ColumnLayout {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: stroka.polya[1]
+                        text: stroka.imya
                         elide: Text.ElideRight
                     }
                     Label {
-                        text: stroka.polya[2]
+                        text: stroka.razmer
                         color: stranica.priglushennyy
                     }
                     Label {
-                        text: stroka.polya[3]
+                        text: stroka.vremya
                         color: stranica.priglushennyy
                     }
                 }
@@ -380,7 +376,8 @@ ColumnLayout {
     }
     Shortcut {
         objectName: "klavishaUdalit"
-        sequence: StandardKey.Delete
+        // Every key the desktop binds to deleting (Del, and Ctrl+D on some).
+        sequences: [StandardKey.Delete]
         enabled: stranica.visible && knopkaUdalit.enabled
         onActivated: knopkaUdalit.clicked()
     }

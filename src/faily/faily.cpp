@@ -25,7 +25,7 @@ const std::string DOMASHNYAYA_PAPKA = "/sdcard";
 // The result as the GUI thread applies it; the texts are converted on the worker.
 struct Primenyaemoe {
     QString put;
-    QStringList zapisi;
+    std::vector<ZapisPapki> zapisi;
     QString soobshchenie;
     std::set<std::string> netochnye;
     std::map<std::string, std::uint64_t> razmery;
@@ -40,8 +40,12 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     Primenyaemoe p;
     p.put = QString::fromStdString(itog->put);
     p.zapisi.reserve(static_cast<qsizetype>(itog->zapisi.size()));
-    for (const auto &z : itog->zapisi)
-        p.zapisi.append(QString::fromStdString(z));
+    for (const auto &z : itog->zapisi) {
+        // "kind U+0001 name U+0001 size U+0001 date". A name holding U+0001
+        // is one the listing cannot carry exactly: operations refuse it.
+        const QStringList polya = QString::fromStdString(z).split(QChar(RAZDELITEL));
+        p.zapisi.push_back({polya.value(0) == QLatin1String("d"), polya.value(1), polya.value(2), polya.value(3)});
+    }
     p.soobshchenie = QString::fromStdString(itog->soobshchenie);
     p.netochnye.insert(itog->netochnye.begin(), itog->netochnye.end());
     p.razmery.insert(itog->razmery.begin(), itog->razmery.end());
@@ -133,9 +137,9 @@ void Faily::zapustit(Rabota rabota)
             }
             f.setPut(p.put);
             // Rows of another listing are other entries: nothing stays selected.
-            if (p.zapisi != f.zapisi())
+            if (p.zapisi != f.zapisi_.zapisi())
                 f.primenit_vybor({});
-            f.setZapisi(p.zapisi);
+            f.zapisi_.zadat(std::move(p.zapisi));
             f.setProchitano(true);
             f.setSoobshchenie(p.soobshchenie);
             f.setOshibka(p.oshibki);
@@ -201,21 +205,51 @@ void Faily::otkryt(const QString &imya)
     zapustit([papka] { return prochitat_papku(papka, {}); });
 }
 
+bool Faily::otkryt_stroku(int stroka)
+{
+    const ZapisPapki *z = zapisi_.stroka(stroka);
+    if (!z || !z->papka)
+        return false;
+    otkryt(z->imya);
+    return true;
+}
+
 void Faily::naverkh()
 {
     zapustit([papka = roditel(put().toStdString())] { return prochitat_papku(papka, {}); });
 }
 
-void Faily::skachat(const QString &imya, const QString &kuda)
+Rezultat<std::string> mestnyy_put(const QUrl &adres)
+{
+    if (!adres.isLocalFile() || adres.toLocalFile().isEmpty())
+        return oshibka("Скачать можно только в папку на этом компьютере, а не в «" +
+                       adres.toDisplayString().toStdString() + "»");
+    return adres.toLocalFile().toStdString();
+}
+
+std::optional<std::string> Faily::papka_zagruzki(const QUrl &kuda)
+{
+    auto put = mestnyy_put(kuda);
+    if (put)
+        return std::move(*put);
+    setOshibka(QString::fromStdString(put.oshibka()));
+    setSoobshchenie(QString());
+    return std::nullopt;
+}
+
+void Faily::skachat(const QString &imya, const QUrl &kuda)
 {
     const std::string tekushchaya = put().toStdString();
     const std::string i = imya.toStdString();
     if (zanyat() || !imya_tochnoe(i))
         return;
+    const auto k = papka_zagruzki(kuda);
+    if (!k)
+        return;
     std::optional<std::uint64_t> bayty;
     if (const auto r = razmery_.find(i); r != razmery_.end())
         bayty = r->second;
-    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = kuda.toStdString(), tekushchaya, i,
+    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = *k, tekushchaya, i,
                         bayty](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, ostanovka, soobshchit);
     });
@@ -279,35 +313,32 @@ void Faily::primenit_vybor(Vydelenie v)
 
 void Faily::vybrat(int stroka, int modifikatory)
 {
-    primenit_vybor(shchelchok(vybor_, stroka, int(zapisi().size()), modifikatory & Qt::ControlModifier,
+    primenit_vybor(shchelchok(vybor_, stroka, zapisi_.kolichestvo(), modifikatory & Qt::ControlModifier,
                               modifikatory & Qt::ShiftModifier));
 }
 
 void Faily::peremestit(int kuda, int modifikatory)
 {
-    primenit_vybor(vorelan::peremestit(vybor_, kuda, int(zapisi().size()), modifikatory & Qt::ControlModifier,
+    primenit_vybor(vorelan::peremestit(vybor_, kuda, zapisi_.kolichestvo(), modifikatory & Qt::ControlModifier,
                                        modifikatory & Qt::ShiftModifier));
 }
 
 void Faily::pereklyuchit()
 {
-    primenit_vybor(vorelan::pereklyuchit(vybor_, int(zapisi().size())));
+    primenit_vybor(vorelan::pereklyuchit(vybor_, zapisi_.kolichestvo()));
 }
 
 void Faily::vybrat_vse()
 {
-    primenit_vybor(vse_stroki(vybor_, int(zapisi().size())));
+    primenit_vybor(vse_stroki(vybor_, zapisi_.kolichestvo()));
 }
 
 std::vector<Faily::Stroka> Faily::vybrannye_stroki() const
 {
     std::vector<Stroka> stroki;
     for (const int i : vybor_.stroki) {
-        if (i < 0 || i >= zapisi().size())
-            continue;
-        const QStringList polya = zapisi()[i].split(QChar(RAZDELITEL));
-        if (polya.size() >= 2)
-            stroki.push_back({polya[0] == QLatin1String("d"), polya[1].toStdString()});
+        if (const ZapisPapki *z = zapisi_.stroka(i))
+            stroki.push_back({z->papka, z->imya.toStdString()});
     }
     return stroki;
 }
@@ -321,10 +352,13 @@ QString Faily::vopros_udaleniya() const
         vorelan::vopros_udaleniya(int(stroki.size()), stroki.front().imya, stroki.front().papka));
 }
 
-void Faily::skachat_vybrannoe(const QString &kuda)
+void Faily::skachat_vybrannoe(const QUrl &kuda)
 {
     const auto stroki = vybrannye_stroki();
     if (zanyat() || stroki.empty())
+        return;
+    const auto k = papka_zagruzki(kuda);
+    if (!k)
         return;
     std::vector<Vybrannoe> vybrannoe;
     for (const auto &s : stroki) {
@@ -335,7 +369,7 @@ void Faily::skachat_vybrannoe(const QString &kuda)
             bayty = r->second;
         vybrannoe.push_back({s.imya, s.papka, bayty});
     }
-    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = kuda.toStdString(), tekushchaya = put().toStdString()](
+    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = *k, tekushchaya = put().toStdString()](
                            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
     });
@@ -361,29 +395,6 @@ void Faily::udalit_vybrannoe()
     });
 }
 
-namespace {
-
-VidFayla vid_zapisi(const QString &zapis)
-{
-    const QStringList polya = zapis.split(QChar(RAZDELITEL));
-    return vid_fayla(polya.value(1).toStdString(), polya.value(0) == QLatin1String("d"));
-}
-
-} // namespace
-
-QString Faily::ikonka(const QString &zapis) const
-{
-    const auto v = vid_zapisi(zapis);
-    const QString imya = QString::fromLatin1(v.ikonka.data(), qsizetype(v.ikonka.size()));
-    return QIcon::hasThemeIcon(imya) ? imya : QString();
-}
-
-QString Faily::vid(const QString &zapis) const
-{
-    const auto v = vid_zapisi(zapis);
-    return QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size()));
-}
-
 void Faily::novye_miniatyury()
 {
     const std::string papka = put().toStdString();
@@ -401,20 +412,21 @@ void Faily::novye_miniatyury()
     std::map<std::string, std::string> ostavlennye;
     QVariantMap karta;
     const auto &formaty = formaty_izobrazheniy();
-    for (qsizetype i = 0; i < zapisi().size(); ++i) {
-        const QStringList polya = zapisi()[i].split(QChar(RAZDELITEL));
-        if (polya.size() < 4 || polya[0] != QLatin1String("f"))
+    const auto &zapisi = zapisi_.zapisi();
+    for (size_t i = 0; i < zapisi.size(); ++i) {
+        const ZapisPapki &zapis = zapisi[i];
+        if (zapis.papka)
             continue;
-        std::string imya = polya[1].toStdString();
+        std::string imya = zapis.imya.toStdString();
         // Only exactly named regular files have a size here.
         const auto razmer = razmery_.find(imya);
         if (razmer == razmery_.end() || !nuzhna_miniatyura(imya, razmer->second, formaty))
             continue;
-        OcheredMiniatyur::Zadanie z{int(i), std::move(imya), razmer->second, polya[3].toStdString()};
+        OcheredMiniatyur::Zadanie z{int(i), std::move(imya), razmer->second, zapis.vremya.toStdString()};
         // A thumbnail already shown for the same file stays.
         if (const auto k = klyuchi_.find(z.imya); k != klyuchi_.end() && k->second == primeta(z) &&
-                                                  miniatyury().contains(polya[1])) {
-            karta.insert(polya[1], miniatyury().value(polya[1]));
+                                                  miniatyury().contains(zapis.imya)) {
+            karta.insert(zapis.imya, miniatyury().value(zapis.imya));
             ostavlennye.emplace(z.imya, k->second);
             continue;
         }

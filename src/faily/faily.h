@@ -7,6 +7,7 @@
 #include "potok_obekta.h"
 #include "svoystva.h"
 #include "vydelenie.h"
+#include "zapisi_papki.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +30,8 @@
 // share in tenths of a percent (-1: total unknown) and `hod` its text line.
 // `vybrannye` are the selected rows of `zapisi` (ascending), `tekushchaya`
 // the row with the keyboard focus; `prochitano` is true once `zapisi` holds
-// a folder actually read.
+// a folder actually read. `zapisi`, the shown folder's entries, is one
+// model for the object's life: a new listing resets its rows.
 // `miniatyury` maps the names of the shown folder's images to the file URLs
 // of their thumbnails as they come; `miniatyura_idet` is true while one is
 // being fetched.
@@ -37,7 +40,6 @@
     X(bool, zanyat, Zanyat, false)                          \
     X(QString, oshibka, Oshibka, {})                        \
     X(QString, soobshchenie, Soobshchenie, {})              \
-    X(QStringList, zapisi, Zapisi, {})                      \
     X(bool, peredacha, Peredacha, false)                    \
     X(int, progress, Progress, 0)                           \
     X(QString, hod, Hod, {})                                \
@@ -50,10 +52,15 @@
 
 namespace vorelan {
 
+// The path of a folder on this computer from its URL ("file:" with its
+// percent-encoding undone); any other URL is refused.
+Rezultat<std::string> mestnyy_put(const QUrl &adres);
+
 class Faily : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
+    Q_PROPERTY(vorelan::ZapisiPapki *zapisi READ zapisi CONSTANT)
 public:
     explicit Faily(QObject *roditel = nullptr);
     // A transfer still running is cancelled: nobody is left to see it.
@@ -61,8 +68,12 @@ public:
 
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void otkryt(const QString &imya);
+    // Opens the folder of row `stroka`; false, doing nothing, when that
+    // row is no folder.
+    Q_INVOKABLE bool otkryt_stroku(int stroka);
     Q_INVOKABLE void naverkh();
-    Q_INVOKABLE void skachat(const QString &imya, const QString &kuda);
+    // `kuda` is the folder's URL as a dialog or StandardPaths gives it.
+    Q_INVOKABLE void skachat(const QString &imya, const QUrl &kuda);
     Q_INVOKABLE void otpravit(const QString &otkuda);
     Q_INVOKABLE void sozdat_papku(const QString &imya);
     Q_INVOKABLE void udalit(const QString &imya, bool papka);
@@ -78,18 +89,16 @@ public:
     Q_INVOKABLE void peremestit(int kuda, int modifikatory);
     Q_INVOKABLE void pereklyuchit();
     Q_INVOKABLE void vybrat_vse();
-    // Everything selected, as one queue into `kuda`.
-    Q_INVOKABLE void skachat_vybrannoe(const QString &kuda);
+    // Everything selected, as one queue into the folder at `kuda`.
+    Q_INVOKABLE void skachat_vybrannoe(const QUrl &kuda);
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
     Q_INVOKABLE QString vopros_udaleniya() const;
-    // The icon of an entry text: the theme's name for it, or, when the
-    // desktop's icon theme has none, an empty text and the kind in `vid`.
-    Q_INVOKABLE QString ikonka(const QString &zapis) const;
-    Q_INVOKABLE QString vid(const QString &zapis) const;
     // The view shows rows `ot` to `do_`: their thumbnails are fetched first.
     // Nothing is fetched for a listing before its view has told this.
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
+
+    ZapisiPapki *zapisi() { return &zapisi_; }
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -104,6 +113,9 @@ private:
     // False, with the refusal shown, when the listing could not carry the
     // name exactly and an operation on it might reach another path.
     bool imya_tochnoe(const std::string &imya);
+    // The local path of a download folder's URL, or nothing with the
+    // refusal shown.
+    std::optional<std::string> papka_zagruzki(const QUrl &kuda);
     void primenit_vybor(Vydelenie v);
     // The selected rows' kind and name.
     struct Stroka {
@@ -113,6 +125,7 @@ private:
     std::vector<Stroka> vybrannye_stroki() const;
 
     Vydelenie vybor_;
+    ZapisiPapki zapisi_;
 
     // The shown folder of the newly chosen phone, or /sdcard when it is not there.
     void novyy_telefon();

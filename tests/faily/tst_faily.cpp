@@ -7,6 +7,7 @@
 #include "podstavnoy_adb.h"
 #include "spisok.h"
 #include "tekst.h"
+#include "zapisi_papki.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <dirent.h>
 #include <fcntl.h>
@@ -54,6 +56,22 @@ QStringList opisat(const std::vector<ElementPapki> &elementy)
 }
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
+
+// The shown rows as "kind U+0001 name U+0001 size U+0001 date", read from
+// the model's roles the way the page's view reads them.
+QStringList stroki(Faily &f)
+{
+    ZapisiPapki &m = *f.zapisi();
+    const auto rol = [&m](const char *imya) { return m.roleNames().key(imya); };
+    QStringList vyhod;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        const QModelIndex s = m.index(i);
+        vyhod << QStringList{m.data(s, rol("papka")).toBool() ? "d" : "f", m.data(s, rol("imya")).toString(),
+                             m.data(s, rol("razmer")).toString(), m.data(s, rol("vremya")).toString()}
+                     .join(QChar(RAZDELITEL));
+    }
+    return vyhod;
+}
 
 void dozhdatsya(Faily &f)
 {
@@ -172,7 +190,7 @@ void sdelat(Faily &f, int deystvie, const QString &a, const QString &b)
     case OBNOVIT: f.obnovit(); break;
     case OTKRYT: f.otkryt(a); break;
     case NAVERKH: f.naverkh(); break;
-    case SKACHAT: f.skachat(a, b); break;
+    case SKACHAT: f.skachat(a, QUrl::fromLocalFile(b)); break;
     case OTPRAVIT: f.otpravit(a); break;
     case SOZDAT_PAPKU: f.sozdat_papku(a); break;
     case UDALIT_FAYL: f.udalit(a, false); break;
@@ -195,20 +213,24 @@ private Q_SLOTS:
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             imena << QString::fromLatin1(mo.method(i).name());
         QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
-                                     "zapisiChanged", "peredachaChanged", "progressChanged", "hodChanged",
+                                     "peredachaChanged", "progressChanged", "hodChanged",
                                      "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged", "seriyaChanged",
-                                     "miniatyuryChanged", "miniatyura_idetChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie", "setZapisi",
+                                     "miniatyuryChanged", "miniatyura_idetChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie",
                                      "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
-                                     "setProchitano", "setSeriya", "setMiniatyury", "setMiniatyura_idet", "obnovit", "otkryt", "naverkh",
+                                     "setProchitano", "setSeriya", "setMiniatyury", "setMiniatyura_idet", "obnovit", "otkryt", "otkryt_stroku", "naverkh",
                                      "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
                                      "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
-                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "ikonka", "vid", "vidimye_stroki"}));
+                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "vidimye_stroki"}));
+        // The entries are one model for the object's life.
+        const QMetaProperty zapisi = mo.property(mo.indexOfProperty("zapisi"));
+        QVERIFY(zapisi.isConstant() && !zapisi.isWritable());
+        QCOMPARE(zapisi.metaType(), QMetaType::fromType<ZapisiPapki *>());
         QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
-        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QString)")).parameterNames(),
+        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QUrl)")).parameterNames(),
                  (QList<QByteArray>{"imya", "kuda"}));
         Faily f;
         QCOMPARE(f.put(), QString("/sdcard"));
-        QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi().isEmpty());
+        QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi()->kolichestvo() == 0);
         QVERIFY(!f.peredacha() && f.progress() == 0 && f.hod().isEmpty());
     }
 
@@ -229,13 +251,13 @@ private Q_SLOTS:
         QVERIFY(f.zanyat());
         dozhdatsya(f);
         QCOMPARE(f.put(), QString("/sdcard/DCIM"));
-        QCOMPARE(f.zapisi().size(), 1);
+        QCOMPARE(f.zapisi()->kolichestvo(), 1);
 
         f.setSeriya("B");
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.put(), QString("/sdcard"));
-        QCOMPARE(f.zapisi().size(), 1);
+        QCOMPARE(f.zapisi()->kolichestvo(), 1);
 
         f.obnovit();
         f.setSeriya("C");
@@ -454,6 +476,56 @@ private Q_SLOTS:
         QCOMPARE(poluchennye, imena);
     }
 
+    // A download folder comes as a URL: a local one gives its path with the
+    // percent-encoding undone, any other is refused before anything runs.
+    void mestnyy_put_data()
+    {
+        QTest::addColumn<QUrl>("adres");
+        QTest::addColumn<QString>("put");
+        QTest::newRow("plain") << QUrl("file:///home/u/Downloads") << "/home/u/Downloads";
+        QTest::newRow("percent, space, hash, question, Ё")
+            << QUrl("file:///tmp/100%25%20%23%3F%D0%81") << "/tmp/100% #?Ё";
+        QTest::newRow("made from a path") << QUrl::fromLocalFile("/tmp/a b#c%d") << "/tmp/a b#c%d";
+        QTest::newRow("web") << QUrl("https://example.org/x") << "";
+        QTest::newRow("no scheme") << QUrl("/tmp/x") << "";
+        QTest::newRow("empty") << QUrl() << "";
+    }
+    void mestnyy_put()
+    {
+        QFETCH(QUrl, adres);
+        QFETCH(QString, put);
+        const auto itog = vorelan::mestnyy_put(adres);
+        if (put.isEmpty()) {
+            QVERIFY(!itog);
+            QCOMPARE(q(itog.oshibka()), "Скачать можно только в папку на этом компьютере, а не в «" +
+                                            adres.toDisplayString() + "»");
+            return;
+        }
+        QVERIFY(itog);
+        QCOMPARE(q(*itog), put);
+    }
+    void skachat_ne_v_mestnuyu_papku()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
+        adb.pravilo({"**"}, {"", "", 0});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        const auto vyzovov = adb.zhurnal().size();
+        f.setSoobshchenie("old message");
+        f.skachat("My File.txt", QUrl("https://example.org/"));
+        QVERIFY(!f.zanyat());
+        QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «https://example.org/»"));
+        QCOMPARE(f.soobshchenie(), QString());
+        f.setOshibka({});
+        f.vybrat_vse();
+        f.skachat_vybrannoe(QUrl("sftp://host/tmp"));
+        QVERIFY(!f.zanyat());
+        QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «sftp://host/tmp»"));
+        QCOMPARE(adb.zhurnal().size(), vyzovov);
+    }
+
     void ikonki_data()
     {
         QTest::addColumn<QString>("imya");
@@ -486,12 +558,66 @@ private Q_SLOTS:
         const VidFayla v = vid_fayla(imya.toStdString(), papka);
         QCOMPARE(QString::fromLatin1(v.ikonka.data(), qsizetype(v.ikonka.size())), ikonka);
         QCOMPARE(QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size())), vid);
-        // The object gives the same kind for the entry text of the row.
+        // The model's row gives the same kind; the icon when the theme has it.
+        ZapisiPapki m;
+        QVERIFY(m.zadat({{false, "before", "1 Б", "2024-05-01 10:20"}, {papka, imya, {}, "2024-05-01 10:20"}}));
+        QCOMPARE(m.data(m.index(1), ZapisiPapki::Vid).toString(), vid);
+        const QString est = m.data(m.index(1), ZapisiPapki::Ikonka).toString();
+        QVERIFY2(est == ikonka || est.isEmpty(), qPrintable(est));
+    }
+
+    // The listing reaches the view as rows in display order, each field a
+    // role by its name; the same listing again leaves the rows alone, and
+    // another replaces them in one reset.
+    void model_zapisey()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard'"}},
+                     {"vyvod", "total 8\n" + stroka_ls("-rw-rw----", "2048", "zebra.jpg") + "\n" +
+                                   stroka_ls("drwxrwx--x", "3452", "DCIM") + "\n" +
+                                   stroka_ls("-rw-rw----", "5", "Альфа.txt") + "\n"},
+});
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {"total 0\n", "", 0});
         Faily f;
-        const QString zapis = QString(papka ? "d" : "f") + QChar(RAZDELITEL) + imya + QChar(RAZDELITEL) +
-                              QChar(RAZDELITEL) + "2024-05-01 10:20";
-        QCOMPARE(f.vid(zapis), vid);
-        QVERIFY(f.ikonka(zapis) == ikonka || f.ikonka(zapis).isEmpty());
+        ZapisiPapki &m = *f.zapisi();
+        QList<QByteArray> roli = m.roleNames().values();
+        std::sort(roli.begin(), roli.end());
+        QCOMPARE(roli, (QList<QByteArray>{"ikonka", "imya", "papka", "razmer", "vid", "vremya"}));
+        QSignalSpy sbrosy(&m, &QAbstractItemModel::modelReset);
+        QSignalSpy kolichestvo(&m, &ZapisiPapki::kolichestvoChanged);
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.kolichestvo(), 3);
+        const auto rol = [&m](const char *imya) { return m.roleNames().key(imya); };
+        const auto stroka = [&](int i) {
+            const QModelIndex s = m.index(i);
+            return QVariantList{m.data(s, rol("papka")), m.data(s, rol("imya")), m.data(s, rol("razmer")),
+                                m.data(s, rol("vremya")), m.data(s, rol("vid"))};
+        };
+        QCOMPARE(stroka(0), (QVariantList{true, "DCIM", "", "2024-05-01 10:20", "papka"}));
+        QCOMPARE(stroka(1), (QVariantList{false, "zebra.jpg", "2 КБ", "2024-05-01 10:20", "izobrazhenie"}));
+        QCOMPARE(stroka(2), (QVariantList{false, "Альфа.txt", "5 Б", "2024-05-01 10:20", "dokument"}));
+        QVERIFY(!m.data(m.index(3), rol("imya")).isValid());
+        QCOMPARE(sbrosy.size(), 1);
+        QCOMPARE(kolichestvo.size(), 1);
+
+        f.vybrat(1, Qt::NoModifier);
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(sbrosy.size(), 1);
+        QCOMPARE(f.vybrannye(), QList<int>{1});
+        QVERIFY(!f.otkryt_stroku(1));
+        QVERIFY(!f.otkryt_stroku(3));
+        QVERIFY(!f.zanyat());
+
+        QVERIFY(f.otkryt_stroku(0));
+        dozhdatsya(f);
+        QCOMPARE(f.put(), QString("/sdcard/DCIM"));
+        QCOMPARE(sbrosy.size(), 2);
+        QCOMPARE(kolichestvo.size(), 2);
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY(f.vybrannye().isEmpty());
     }
 
     // Letters written in two bytes are lowered from a table; a text that
@@ -634,7 +760,7 @@ private Q_SLOTS:
         QCOMPARE(q(nlohmann::json(adb.zhurnal()).dump()), QString::fromStdString(nlohmann::json::parse(zhurnal.toStdString()).dump()));
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.put(), listing);
-        QCOMPARE(f.zapisi(), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        QCOMPARE(stroki(f), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
         QCOMPARE(f.soobshchenie(), soobshchenie);
         QCOMPARE(soobshcheniya.count(), soobshchenie.isEmpty() ? 1 : 2);
     }
@@ -682,7 +808,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        const QStringList zapisi = f.zapisi();
+        const QStringList zapisi = stroki(f);
         QCOMPARE(zapisi.size(), 1);
         adb.sbrosit();
         for (const auto &p : nlohmann::json::parse(pravila.toStdString()))
@@ -693,7 +819,7 @@ private Q_SLOTS:
         QCOMPARE(f.oshibka(), oshibka);
         QCOMPARE(int(adb.zhurnal().size()), vyzovov);
         QCOMPARE(f.put(), QString("/sdcard"));
-        QCOMPARE(f.zapisi(), zapisi);
+        QCOMPARE(stroki(f), zapisi);
         QCOMPARE(f.soobshchenie(), QString());
         // The next call clears the error when it starts.
         adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
@@ -715,7 +841,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard'"}, {"shell", "ls -lA '/sdcard/'"}}));
         QCOMPARE(f.put(), QString("/sdcard"));
-        QCOMPARE(f.zapisi(), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        QCOMPARE(stroki(f), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
         // A folder holding one entry of its own name is listed once.
         adb.sbrosit();
         adb.pravilo({"shell", "ls -lA 'sdcard'"}, {stroka_ls("-rw-r--r--", "1", "sdcard") + "\n", "", 0});
@@ -723,7 +849,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(adb.zhurnal().size(), size_t(1));
-        QCOMPARE(f.zapisi().size(), 1);
+        QCOMPARE(f.zapisi()->kolichestvo(), 1);
     }
 
     void bez_adb()
@@ -736,7 +862,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         qputenv("PATH", stary);
         QCOMPARE(f.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
-        QVERIFY(f.zapisi().isEmpty());
+        QVERIFY(f.zapisi()->kolichestvo() == 0);
     }
 
     // Whatever the phone prints ends in entries or an error.
@@ -764,7 +890,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), zapisey);
+        QCOMPARE(f.zapisi()->kolichestvo(), zapisey);
         if (p.value("kod", 0) != 0)
             QCOMPARE(f.oshibka().size(), 8000000);
         else
@@ -799,7 +925,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), 3);
+        QCOMPARE(f.zapisi()->kolichestvo(), 3);
         adb.sbrosit();
         adb.pravilo(skachivanie);
         adb.pravilo(pravilo);
@@ -839,7 +965,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
-        QCOMPARE(f.zapisi().size(), papka.ozhidaemoe().size());
+        QCOMPARE(f.zapisi()->kolichestvo(), papka.ozhidaemoe().size());
         QCOMPARE(f.put(), ssylka);
 
         const auto est = [&](const std::string &imya) {
@@ -864,7 +990,7 @@ private Q_SLOTS:
                 QVERIFY2(est(i) == (std::find(ostalos.begin(), ostalos.end(), i) != ostalos.end()), i.c_str());
         };
 
-        f.skachat(" lead", zagruzki.path());
+        f.skachat(" lead", QUrl::fromLocalFile(zagruzki.path()));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki.path() + ":  lead");
@@ -873,14 +999,14 @@ private Q_SLOTS:
 
         // A Downloads folder that does not exist yet is made, not written over.
         const QString novaya = zagruzki.path() + "/Загрузки";
-        f.skachat("a b", novaya);
+        f.skachat("a b", QUrl::fromLocalFile(novaya));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(QFile::exists(novaya + "/a b"));
         QFile pomekha(zagruzki.path() + "/fayl");
         QVERIFY(pomekha.open(QIODevice::WriteOnly));
         pomekha.close();
-        f.skachat("a b", pomekha.fileName());
+        f.skachat("a b", QUrl::fromLocalFile(pomekha.fileName()));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Это не папка (20)");
         QCOMPARE(pomekha.size(), 0);
@@ -905,7 +1031,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(QFileInfo(papka.put("новая/вложенная")).isDir());
-        QVERIFY(f.zapisi().contains(q(zapis("d", "новая", "", "2024-05-01 10:20"))) == false);
+        QVERIFY(stroki(f).contains(q(zapis("d", "новая", "", "2024-05-01 10:20"))) == false);
         f.udalit("новая", true);
         dozhdatsya(f);
         QCOMPARE(f.soobshchenie(), QString("Удалено: новая"));
@@ -925,7 +1051,7 @@ private Q_SLOTS:
         QCOMPARE(f.soobshchenie(), QString("Отправлено: say 'hi'; $(id).txt"));
         QVERIFY(QFile::exists(papka.put("say 'hi'; $(id).txt")));
         bool v_spiske = false;
-        for (const QString &z : f.zapisi())
+        for (const QString &z : stroki(f))
             v_spiske = v_spiske || z.section(QChar(1), 1, 1) == "say 'hi'; $(id).txt";
         QVERIFY(v_spiske);
     }

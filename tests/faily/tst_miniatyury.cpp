@@ -280,7 +280,7 @@ private Q_SLOTS:
             f.setPut("/sdcard/DCIM");
             f.setSeriya("A");
             dozhdatsya(f);
-            QCOMPARE(f.zapisi().size(), 3);
+            QCOMPARE(f.zapisi()->kolichestvo(), 3);
             // Nothing before the view shows the list.
             QVERIFY(!f.miniatyura_idet());
             QVERIFY(vytyanutye(adb).isEmpty());
@@ -291,7 +291,7 @@ private Q_SLOTS:
             QCOMPARE(f.miniatyury().keys(), QStringList{"a.png"});
             QCOMPARE(vytyanutye(adb), QStringList{"/sdcard/DCIM/a.png"});
             adres = f.miniatyury().value("a.png").toString();
-            const QString data = f.zapisi()[0].split(QChar(RAZDELITEL)).value(3);
+            const QString data = f.zapisi()->stroka(0)->vremya;
             QCOMPARE(QUrl(adres).toLocalFile(),
                      kesh.papka() + "/" + q(klyuch_miniatyury("A", "/sdcard/DCIM/a.png", bayty_, data.toStdString())));
             // The pulled copy is gone; only the thumbnail stays.

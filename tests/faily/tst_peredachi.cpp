@@ -207,7 +207,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         Zapis zapis(f);
         if (skachat)
-            f.skachat("big.bin", zagruzki);
+            f.skachat("big.bin", QUrl::fromLocalFile(zagruzki));
         else
             f.otpravit(q(mestnyy));
         QVERIFY(f.peredacha());
@@ -290,7 +290,7 @@ private Q_SLOTS:
                                          {"shell", "ls -lA '/sdcard'"}}));
         QCOMPARE(f.oshibka(), QString("b.txt: adb: не удалось скопировать: файловая система только для чтения"));
         QCOMPARE(f.soobshchenie(), QString("Отправлено: 2 из 3"));
-        QCOMPARE(f.zapisi().size(), 1); // the listing after the queue is shown
+        QCOMPARE(f.zapisi()->kolichestvo(), 1); // the listing after the queue is shown
         QVERIFY(zapis.hod.contains("1 из 3 · a.txt — 0 Б из 293 КБ (0 %)"));
         QVERIFY(zapis.hod.contains("2 из 3 · b.txt — 0 Б из 10 Б (0 %)"));
         QVERIFY(zapis.hod.contains("3 из 3 · c.txt — 0 Б из 293 КБ (0 %)"));
@@ -334,7 +334,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        f.skachat("photo.jpg", zagruzki);
+        f.skachat("photo.jpg", QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), oshibka);
         QCOMPARE(soderzhimoe(zagruzki), QStringList{"photo.jpg"});
@@ -349,7 +349,7 @@ private Q_SLOTS:
         const QByteArray stary = qgetenv("PATH");
         qputenv("PATH", pusto.path().toLocal8Bit());
         Faily f;
-        f.skachat("a.txt", dom.path() + "/Downloads");
+        f.skachat("a.txt", QUrl::fromLocalFile(dom.path() + "/Downloads"));
         dozhdatsya(f);
         const QString skachivanie = f.oshibka();
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
@@ -379,7 +379,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         const QString zagruzki = dom.path() + "/Загрузки";
-        f.skachat("foto.jpg", zagruzki);
+        f.skachat("foto.jpg", QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         f.otpravit(q(mestnyy));
         dozhdatsya(f);

@@ -223,7 +223,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
-        QCOMPARE(f.zapisi().size(), 2);
+        QCOMPARE(f.zapisi()->kolichestvo(), 2);
         QStringList hod;
         connect(&f, &Faily::hodChanged, &f, [&] {
             if (!f.hod().isEmpty())
@@ -232,7 +232,7 @@ private Q_SLOTS:
         const QString zagruzki = dom.path() + "/Загрузки";
         f.vybrat(0, Qt::NoModifier); // DCIM
         QCOMPARE(f.vybrannye(), QList<int>{0});
-        f.skachat_vybrannoe(zagruzki);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": DCIM");
@@ -246,7 +246,7 @@ private Q_SLOTS:
         for (const QString &h : hod)
             QVERIFY2(h.contains(" из 7 · DCIM"), qPrintable(h));
 
-        f.skachat_vybrannoe(zagruzki);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": DCIM (2)");
@@ -268,7 +268,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         f.vybrat(0, Qt::NoModifier);
         const QString zagruzki = dom.path() + "/Загрузки";
-        f.skachat_vybrannoe(zagruzki);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QVERIFY2(f.oshibka().startsWith("Имя «sub/"), qPrintable(f.oshibka()));
         QVERIFY(f.oshibka().endsWith("папка не скачана"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         f.setPut(telefon.path());
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), 4);
+        QCOMPARE(f.zapisi()->kolichestvo(), 4);
         QStringList hod;
         connect(&f, &Faily::hodChanged, &f, [&] {
             if (!f.hod().isEmpty())
@@ -302,7 +302,7 @@ private Q_SLOTS:
         f.vybrat(2, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.vybrannye(), (QList<int>{0, 1, 2}));
         const QString zagruzki = dom.path() + "/Загрузки";
-        f.skachat_vybrannoe(zagruzki);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": 3 из 3");
@@ -334,7 +334,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi().size(), 4);
+        QCOMPARE(f.zapisi()->kolichestvo(), 4);
         f.vybrat(0, Qt::NoModifier);
         f.vybrat(2, Qt::ShiftModifier);
         QCOMPARE(f.vopros_udaleniya(), "Выбрано 3 элемента: удалить их, папки — со всем, что внутри");
@@ -405,7 +405,7 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         f.vybrat(0, Qt::NoModifier);
-        f.skachat_vybrannoe(zagruzki);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         QVERIFY(f.peredacha());
         if (sluchay == "otmena") {
             QTRY_VERIFY_WITH_TIMEOUT(f.hod().startsWith("2 из 2 · DCIM/b.jpg — 150 Б из 300 Б"), 20000);
@@ -430,7 +430,7 @@ private Q_SLOTS:
                                   {"pull", "-a", "/sdcard/DCIM", zhurnal[0].back()},
                                   {"shell", "ls -lA '/sdcard'"},
                                   {"shell", "ls -lA '/sdcard/DCIM'"}}));
-            QCOMPARE(f.zapisi().size(), 1);
+            QCOMPARE(f.zapisi()->kolichestvo(), 1);
             QCOMPARE(f.vybrannye(), QList<int>{0});
             QCOMPARE(soderzhimoe(zagruzki), QStringList{"DCIM"});
             return;

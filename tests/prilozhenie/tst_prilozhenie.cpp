@@ -214,7 +214,8 @@ public:
 
 private:
     // Runs this executable's in-process start-up in a child.
-    int zapustit(const QByteArray &deystvie, QByteArray *vyvod, const QString &displey = {})
+    int zapustit(const QByteArray &deystvie, QByteArray *vyvod, const QString &displey = {},
+                 QByteArray *oshibki = nullptr)
     {
         QProcess p;
         QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
@@ -229,6 +230,8 @@ private:
         if (!p.waitForFinished(60000))
             return -1000;
         *vyvod = p.readAllStandardOutput();
+        if (oshibki)
+            *oshibki = p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
@@ -357,11 +360,13 @@ private Q_SLOTS:
         QCOMPARE(p.readAllStandardOutput(), QByteArray("SIGPIPE ignored\n"));
     }
 
+    // The window loads without a warning from any of its documents.
     void zakrytie_okna_daet_kod_0()
     {
-        QByteArray vyvod;
-        QCOMPARE(zapustit("zakryt_okno", &vyvod), 0);
+        QByteArray vyvod, oshibki;
+        QCOMPARE(zapustit("zakryt_okno", &vyvod, {}, &oshibki), 0);
         QCOMPARE(vyvod, QByteArray("okno: vorelan\n"));
+        QVERIFY2(!oshibki.contains(".qml:"), oshibki.constData());
     }
 
     // The window carries the program's icon; the desktop file is named;
@@ -404,9 +409,12 @@ private Q_SLOTS:
             nomer += xvfb.readAllStandardOutput();
         QVERIFY2(!nomer.trimmed().isEmpty(), "Xvfb gave no display");
         const QString displey = ":" + QString::fromLatin1(nomer.trimmed());
-        QByteArray vyvod;
-        QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
+        QByteArray vyvod, oshibki;
+        QCOMPARE(zapustit("otrisovka", &vyvod, displey, &oshibki), 0);
         QCOMPARE(vyvod, QByteArray("software\nred-blue -1x-1\n"));
+        // On X the desktop's key bindings apply: the window's documents
+        // load without a warning there too.
+        QVERIFY2(!oshibki.contains(".qml:"), oshibki.constData());
         // Mesa's driver, unloaded at exit, leaves a few of its allocations
         // behind with no module to name: the sanitizer's leak check is not
         // for them.

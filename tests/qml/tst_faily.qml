@@ -53,7 +53,7 @@ TestCase {
         const f = findChild(s, "faily")
         verify(f)
         tryCompare(f, "zanyat", false, 10000)
-        compare(f.zapisi.length, 2)
+        compare(f.zapisi.kolichestvo, 2)
         compare(komandy(), ['["shell","ls -lA \'/sdcard\'"]'])
         return s
     }
@@ -127,7 +127,7 @@ TestCase {
         compare(komandy()[0], JSON.stringify(["shell", "rm -rf '/sdcard/DCIM'"]))
         compare(f.soobshchenie, "Удалено: DCIM")
         // Another listing: nothing stays selected, so nothing else gets deleted.
-        compare(f.zapisi.length, 1)
+        compare(f.zapisi.kolichestvo, 1)
         compare(findChild(s, "spisok").currentIndex, -1)
         verify(!knopka(s, "udalit").enabled)
         const sostoyanie = findChild(s, "sostoyanie")
@@ -148,7 +148,7 @@ TestCase {
         const s = createTemporaryObject(sStranicey, scena)
         const f = findChild(s, "faily")
         tryCompare(f, "zanyat", false, 10000)
-        compare(f.zapisi.length, 6)
+        compare(f.zapisi.kolichestvo, 6)
         const spisok = findChild(s, "spisok")
         mouseClick(stroka_spiska(s, 1))
         mouseClick(stroka_spiska(s, 3), undefined, undefined, Qt.LeftButton, Qt.ControlModifier)
@@ -203,7 +203,7 @@ TestCase {
         tryCompare(f, "zanyat", false, 10000)
         compare(komandy()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
         compare(f.put, "/sdcard/DCIM")
-        compare(f.zapisi.length, 1)
+        compare(f.zapisi.kolichestvo, 1)
     }
 
     function test_stroka_sostoyaniya() {
@@ -218,7 +218,7 @@ TestCase {
         compare(sostoyanie.text, "ls: /sdcard: отказано в доступе")
         verify(sostoyanie.visible)
         verify(Qt.colorEqual(sostoyanie.color, "#c8392f"))
-        compare(f.zapisi.length, 2) // the old list stays
+        compare(f.zapisi.kolichestvo, 2) // the old list stays
     }
 
     function test_novaya_papka() {
@@ -371,7 +371,7 @@ TestCase {
             let n = 0
             const deti = spisok.contentItem.children
             for (let i = 0; i < deti.length; ++i)
-                n += deti[i].visible && deti[i].modelData !== undefined ? 1 : 0
+                n += deti[i].visible && deti[i].imya !== undefined ? 1 : 0
             return n
         }
         verify(strok() > 0 && strok() < 60, "rows made: " + strok())
@@ -387,10 +387,10 @@ TestCase {
         verify(spisok.itemAtIndex(f.tekushchaya))
     }
 
-    function test_mestnyy_put() {
+    // Downloads go to the desktop's download folder, handed over as its URL.
+    function test_papka_zagruzok() {
         const s = otkryt()
-        compare(s.mestnyyPut(Qt.resolvedUrl("file:///tmp/100%25%20%23%3F%D0%81.txt")), "/tmp/100% #?Ё.txt")
-        compare(s.papkaZagruzok, domashnyayaPapka + "/Downloads")
+        compare(s.papkaZagruzok.toString(), "file://" + domashnyayaPapka + "/Downloads")
     }
 }
 }

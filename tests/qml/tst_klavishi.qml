@@ -58,7 +58,7 @@ TestCase {
         const s = createTemporaryObject(sFaylami, scena)
         verify(s)
         tryCompare(findChild(s, "faily"), "zanyat", false, 10000)
-        compare(findChild(s, "faily").zapisi.length, 2)
+        compare(findChild(s, "faily").zapisi.kolichestvo, 2)
         return s
     }
 

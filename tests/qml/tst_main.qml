@@ -232,7 +232,7 @@ TestCase {
         tryVerify(function() { return t.podklyuchen && !t.zanyat }, 60000)
         compare(t.seriya, w)
         const faily = findChild(findChild(o.contentItem, "stranicy").children[1], "faily")
-        tryVerify(function() { return faily.zapisi.length === 1 && !faily.zanyat }, 60000)
+        tryVerify(function() { return faily.zapisi.kolichestvo === 1 && !faily.zanyat }, 60000)
         compare(faily.oshibka, "")
         const vyzovy = podstavnoyAdb.vseVyzovy()
         const serii = podstavnoyAdb.serii()

@@ -1286,7 +1286,7 @@ private Q_SLOTS:
             [&] { faily.obnovit(); },
             [&] { faily.sozdat_papku("novaya"); },
             [&] { faily.udalit("novaya", true); },
-            [&] { faily.skachat("a.txt", papka.filePath("zagruzki")); },
+            [&] { faily.skachat("a.txt", QUrl::fromLocalFile(papka.filePath("zagruzki"))); },
             [&] { faily.otpravit(fayl); }};
         for (const auto &d : deystviya) {
             d();
