@@ -1,16 +1,9 @@
-#include "potok_ekrana.h"
+#include "potok_video.h"
 
 #include "chtenie.h"
 #include "dekoder.h"
 #include "potok_zvuka.h"
-#include "tekst.h"
-#include "vypolnit_adb.h"
-#include "zapusk_servera.h"
 
-#include <unistd.h>
-
-#include <exception>
-#include <new>
 #include <thread>
 
 namespace vorelan {
@@ -30,22 +23,9 @@ void nachat_potok_v_slote(Translyaciya &t, std::int32_t shirina, std::int32_t vy
         z->novyy_potok(shirina, vysota);
 }
 
-} // namespace
-
-namespace {
-
-std::optional<std::string> chitat_video(int video, Fd zvuk, std::thread &potok,
-                                        const std::shared_ptr<Translyaciya> &translyaciya,
-                                        const std::shared_ptr<const Otchety> &otchety)
+// The video stream after the phone's name, until it ends or the broadcast stops.
+std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchety &o)
 {
-    Translyaciya &t = *translyaciya;
-    const Otchety &o = *otchety;
-
-    auto pole_imeni = prochitat_rovno(video, 64);
-    if (!pole_imeni)
-        return pole_imeni.oshibka(); // the audio socket closes with `zvuk`
-    potok = std::thread(potok_zvuka, imya_telefona(*pole_imeni), std::move(zvuk), translyaciya, otchety);
-
     auto kodek = prochitat_chislo(video);
     if (!kodek)
         return kodek.oshibka();
@@ -147,16 +127,20 @@ std::optional<std::string> vesti_translyaciyu(Soedinenie soedinenie,
                                               const std::shared_ptr<Translyaciya> &translyaciya,
                                               const std::shared_ptr<const Otchety> &otchety)
 {
-    std::thread zvuk;
     std::optional<std::string> oshibka;
-    try {
-        oshibka = chitat_video(soedinenie.video.get(), std::move(soedinenie.zvuk), zvuk, translyaciya, otchety);
-    } catch (...) {
-        if (zvuk.joinable()) {
+    std::thread zvuk;
+    if (auto pole_imeni = prochitat_rovno(soedinenie.video.get(), 64); !pole_imeni) {
+        oshibka = pole_imeni.oshibka(); // the audio socket closes with `soedinenie`
+    } else {
+        zvuk = std::thread(potok_zvuka, imya_telefona(*pole_imeni), std::move(soedinenie.zvuk), translyaciya,
+                           otchety);
+        try {
+            oshibka = chitat_video(soedinenie.video.get(), *translyaciya, *otchety);
+        } catch (...) {
             translyaciya->prervat();
             zvuk.join();
+            throw;
         }
-        throw;
     }
     // A stopped broadcast reports nothing: its streams broke because of the stop.
     if (translyaciya->ostanovlena())
@@ -167,78 +151,6 @@ std::optional<std::string> vesti_translyaciyu(Soedinenie soedinenie,
         zvuk.join();
     }
     return oshibka;
-}
-
-Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
-{
-    auto v = podklyuchit_video(t.ostanovka());
-    if (!v)
-        return oshibka(v.oshibka());
-    Soedinenie s;
-    s.video = std::move(v).znachenie();
-    if (!t.zapomnit_soket(s.video.get()))
-        return oshibka("трансляция остановлена");
-    auto a = podklyuchit_zvuk();
-    if (!a)
-        return oshibka(a.oshibka()); // the video socket closes with `s`
-    s.zvuk = std::move(a).znachenie();
-    if (!t.zapomnit_soket(s.zvuk.get()))
-        return oshibka("трансляция остановлена");
-    return s;
-}
-
-Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bitreyt, Translyaciya &t, bool &tunnel)
-{
-    const auto fayl = fayl_servera();
-    if (!fayl)
-        return oshibka(fayl.oshibka());
-    if (auto r = vypolnit_adb({"push", *fayl, SERVER_NA_TELEFONE}, BEZ_SROKA); !r)
-        return oshibka(r.oshibka());
-    const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
-    if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),
-                               "localabstract:scrcpy_" + id_seansa_tekst(id)});
-        !r)
-        return oshibka(r.oshibka());
-    if (auto r = zapustit_server(komanda_servera(id, razmer, bitreyt)); !r)
-        return oshibka(r.oshibka());
-    tunnel = true;
-    return podklyuchit(t);
-}
-
-void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Translyaciya> translyaciya,
-                  std::shared_ptr<const Otchety> otchety)
-{
-    Translyaciya &t = *translyaciya;
-    std::optional<std::string> oshibka_translyacii;
-    bool tunnel = false;
-
-    try {
-        auto s = zapustit_translyaciyu(razmer, bitreyt, t, tunnel);
-        if (!s) {
-            // Failures of the push, the tunnel and the launch are reported
-            // even when stopped; the waits for the server are the stop's.
-            if (!tunnel || !t.ostanovlena())
-                oshibka_translyacii = s.oshibka();
-        } else {
-            oshibka_translyacii = vesti_translyaciyu(std::move(s).znachenie(), translyaciya, otchety);
-        }
-    } catch (const std::bad_alloc &) {
-        oshibka_translyacii = std::string("сбой трансляции: не хватило памяти");
-    } catch (const std::exception &e) {
-        oshibka_translyacii = "сбой трансляции: " + po_russki(e.what());
-    }
-
-    if (tunnel)
-        (void)vypolnit_adb({"forward", "--remove", "tcp:" + std::to_string(PORT_SERVERA)});
-
-    Gotovo zapis = gotovo();
-    {
-        auto s = t.zapis();
-        zapis = s.broshen() ? Gotovo(oshibka("запись недоступна")) : s->zavershit();
-    }
-    t.prervat();
-    if (otchety->konec)
-        otchety->konec(std::move(zapis), std::move(oshibka_translyacii));
 }
 
 } // namespace vorelan

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the mirroring server's streams: exact reads and the packet header.
 
+#include "bayty.h"
 #include "rezultat.h"
 
 #include <cstddef>
@@ -18,8 +19,6 @@ constexpr std::uint32_t NAIBOLSHIY_PAKET = 16777216;
 Rezultat<std::vector<std::uint8_t>> prochitat_rovno(int fd, std::size_t n);
 // A big-endian unsigned 32-bit number.
 Rezultat<std::uint32_t> prochitat_chislo(int fd);
-
-std::uint32_t chislo_be32(const std::uint8_t *p);
 
 // The phone's name: the bytes before the first NUL, invalid UTF-8 replaced.
 std::string imya_telefona(const std::vector<std::uint8_t> &pole);

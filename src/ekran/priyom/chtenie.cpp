@@ -25,12 +25,6 @@ Rezultat<std::vector<std::uint8_t>> prochitat_rovno(int fd, std::size_t n)
     return bufer;
 }
 
-std::uint32_t chislo_be32(const std::uint8_t *p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
-}
-
 Rezultat<std::uint32_t> prochitat_chislo(int fd)
 {
     auto b = prochitat_rovno(fd, 4);

@@ -68,7 +68,8 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
         dekoder = std::move(*d);
     else
         soobshchit(*otchety, "Звука не будет: " + d.oshibka());
-    std::unique_ptr<IgrokZvuka> igrok = std::make_unique<IgrokZvuka>(imya_telefona, otchety);
+    std::unique_ptr<IgrokZvuka> igrok = std::make_unique<IgrokZvuka>(
+        imya_telefona, OtchetyIgry{otchety->zvuk, otchety->zvuk_sygran, otchety->zvuk_sbroshen});
 
     auto konec = [&] {
         // A stream that ended by itself plays out what waits; a stop does not wait for it.

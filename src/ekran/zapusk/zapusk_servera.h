@@ -3,8 +3,10 @@
 // through the adb tunnel.
 
 #include "fd.h"
-#include "rezultat.h"
 #include "ostanovka.h"
+#include "potok_video.h"
+#include "rezultat.h"
+#include "translyaciya.h"
 
 #include <cstdint>
 #include <string>
@@ -38,5 +40,15 @@ Gotovo zapustit_server(const std::string &komanda);
 // that byte and between the attempts at once.
 Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka);
 Rezultat<Fd> podklyuchit_zvuk();
+
+// Connects the video socket (waiting for the server) and the audio socket
+// through the tunnel, and registers both for the stop.
+Rezultat<Soedinenie> podklyuchit(Translyaciya &translyaciya);
+
+// Pushes the server, opens the tunnel, launches the server and connects.
+// `tunnel` becomes true once the tunnel was opened and the server launched:
+// from then on the tunnel must be removed at the end.
+Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bitreyt,
+                                           Translyaciya &translyaciya, bool &tunnel);
 
 } // namespace vorelan

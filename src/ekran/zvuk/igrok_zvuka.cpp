@@ -24,7 +24,7 @@ std::int64_t seychas_ns()
 
 } // namespace
 
-IgrokZvuka::IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety> otchety)
+IgrokZvuka::IgrokZvuka(std::string imya_telefona, OtchetyIgry otchety)
     : otchety_(std::move(otchety))
 {
     auto potok = zapustit_potok([this, imya = std::move(imya_telefona)]() mutable { rabota(std::move(imya)); });
@@ -32,8 +32,8 @@ IgrokZvuka::IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety>
         potok_ = std::move(*potok);
     } else {
         vyvod_otkazal_ = true;
-        if (otchety_->zvuk)
-            otchety_->zvuk("Звука не будет: не удалось запустить поток звука");
+        if (otchety_.zvuk)
+            otchety_.zvuk("Звука не будет: не удалось запустить поток звука");
     }
 }
 
@@ -98,8 +98,8 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
         }
     }
     cv_.notify_all();
-    if (sbrosheno && otchety_->zvuk_sbroshen)
-        otchety_->zvuk_sbroshen(sbrosheno);
+    if (sbrosheno && otchety_.sbroshen)
+        otchety_.sbroshen(sbrosheno);
 }
 
 void IgrokZvuka::rabota(std::string imya_telefona)
@@ -111,8 +111,8 @@ void IgrokZvuka::rabota(std::string imya_telefona)
             vyvod_otkazal_ = true;
             ochered_.clear();
         }
-        if (otchety_->zvuk)
-            otchety_->zvuk("Звука не будет: " + v.oshibka());
+        if (otchety_.zvuk)
+            otchety_.zvuk("Звука не будет: " + v.oshibka());
         return;
     }
     std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
@@ -148,13 +148,13 @@ void IgrokZvuka::rabota(std::string imya_telefona)
                 bayt_v_ocheredi_ = 0;
             }
             vyvod.reset();
-            if (otchety_->zvuk)
-                otchety_->zvuk("Звук прервался: " + g.oshibka());
+            if (otchety_.zvuk)
+                otchety_.zvuk("Звук прервался: " + g.oshibka());
             return;
         }
-        if (otchety_->zvuk_sygran) {
+        if (otchety_.sygran) {
             if (auto ostalos = vyvod->ne_sygrano_mks())
-                otchety_->zvuk_sygran((seychas_ns() - kusok.prishli_ns) / 1000 + *ostalos);
+                otchety_.sygran((seychas_ns() - kusok.prishli_ns) / 1000 + *ostalos);
         }
     }
 }

@@ -7,12 +7,11 @@
 // a whole second is dropped the same way, so that a stall's backlog does
 // not stay as delay for the rest of the broadcast.
 
-#include "otchety.h"
-
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,11 +23,21 @@ namespace vorelan {
 // How much sound may wait for the output beyond PulseAudio's own 80 ms.
 constexpr std::int64_t PREDEL_OZHIDANIYA_ZVUKA_MKS = 120000;
 
+// What playback tells its owner; an empty member is skipped.
+struct OtchetyIgry {
+    std::function<void(std::string)> zvuk; // a notice
+    // On the playback thread: the time from a packet's arrival to the
+    // moment the sound server will have played it.
+    std::function<void(std::int64_t mks)> sygran;
+    // On the adding thread: sound dropped because too much waited.
+    std::function<void(std::int64_t mks)> sbroshen;
+};
+
 class IgrokZvuka {
 public:
     // Opens the PulseAudio output on the playback thread, so that a slow
     // sound server holds up nothing else. Notices go through `otchety.zvuk`.
-    IgrokZvuka(std::string imya_telefona, std::shared_ptr<const Otchety> otchety);
+    IgrokZvuka(std::string imya_telefona, OtchetyIgry otchety);
     // Ends playback at once; what waits is dropped.
     ~IgrokZvuka();
     IgrokZvuka(const IgrokZvuka &) = delete;
@@ -49,7 +58,7 @@ private:
     };
     void rabota(std::string imya_telefona);
 
-    std::shared_ptr<const Otchety> otchety_;
+    const OtchetyIgry otchety_;
     mutable std::mutex m_;
     std::condition_variable cv_;
     std::deque<Kusok> ochered_;

@@ -1,6 +1,6 @@
 #include "zapisyvatel.h"
 
-#include "chtenie.h"
+#include "bayty.h"
 #include "fd.h"
 #include "format_zvuka.h"
 

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace vorelan {
 
@@ -135,6 +136,42 @@ Rezultat<Fd> podklyuchit_zvuk()
     if (!s)
         return oshibka("телефон не отдал звук: " + s.oshibka());
     return s;
+}
+
+Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
+{
+    auto v = podklyuchit_video(t.ostanovka());
+    if (!v)
+        return oshibka(v.oshibka());
+    Soedinenie s;
+    s.video = std::move(v).znachenie();
+    if (!t.zapomnit_soket(s.video.get()))
+        return oshibka("трансляция остановлена");
+    auto a = podklyuchit_zvuk();
+    if (!a)
+        return oshibka(a.oshibka()); // the video socket closes with `s`
+    s.zvuk = std::move(a).znachenie();
+    if (!t.zapomnit_soket(s.zvuk.get()))
+        return oshibka("трансляция остановлена");
+    return s;
+}
+
+Rezultat<Soedinenie> zapustit_translyaciyu(std::int32_t razmer, std::int32_t bitreyt, Translyaciya &t, bool &tunnel)
+{
+    const auto fayl = fayl_servera();
+    if (!fayl)
+        return oshibka(fayl.oshibka());
+    if (auto r = vypolnit_adb({"push", *fayl, SERVER_NA_TELEFONE}, BEZ_SROKA); !r)
+        return oshibka(r.oshibka());
+    const std::uint32_t id = id_seansa(static_cast<std::uint32_t>(::getpid()));
+    if (auto r = vypolnit_adb({"forward", "tcp:" + std::to_string(PORT_SERVERA),
+                               "localabstract:scrcpy_" + id_seansa_tekst(id)});
+        !r)
+        return oshibka(r.oshibka());
+    if (auto r = zapustit_server(komanda_servera(id, razmer, bitreyt)); !r)
+        return oshibka(r.oshibka());
+    tunnel = true;
+    return podklyuchit(t);
 }
 
 } // namespace vorelan
