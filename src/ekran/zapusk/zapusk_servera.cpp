@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -93,17 +93,14 @@ PervyyBayt zhdat_pervyy_bayt(int fd, Ostanovka &ostanovka)
 
 Gotovo zapustit_server(const std::string &komanda)
 {
-    pid_t pid = 0;
-    const int kod = zapustit_adb({"shell", komanda}, -1, -1, pid);
-    if (kod != 0)
-        return oshibka("сервер трансляции не запустился: " + sistemnaya_oshibka(kod));
-    // The server runs as long as the phone keeps it; collect the process
-    // when it ends so that it does not linger as a finished child.
-    (void)zapustit_otdelno([pid] {
-        int status;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    });
+    auto server = zapustit_adb({"shell", komanda}, Kanal::nol(), Kanal::nol());
+    if (!server)
+        return oshibka("сервер трансляции не запустился: " + server.oshibka());
+    // The server runs as long as the phone keeps it; its process is
+    // collected when it ends so that it does not linger as a finished child.
+    auto process = std::make_shared<Podprocess>(std::move(*server));
+    if (!zapustit_otdelno([process] { (void)process->dozhdatsya(); }))
+        (void)process->otdat(); // nobody to collect it, but the server keeps running
     return gotovo();
 }
 
