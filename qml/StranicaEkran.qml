@@ -11,8 +11,6 @@ ColumnLayout {
     property bool perepodklyuchenie
 
     readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
-    // A restart is pending: start again once the current broadcast has ended.
-    property bool perezapusk: false
     property int sekundyZapisi: 0
     // The picture alone over the whole window, the window full screen.
     property bool polnyyEkran: false
@@ -35,13 +33,6 @@ ColumnLayout {
         return Qt.formatDateTime(new Date(), "yyyy-MM-dd hh-mm-ss")
     }
 
-    function primenit() {
-        if (ekran.idyot) {
-            perezapusk = true
-            ekran.ostanovit()
-        }
-    }
-
     function dlitelnost(sekundy) {
         const ostatok = sekundy % 60
         return Math.floor(sekundy / 60) + ":" + (ostatok < 10 ? "0" : "") + ostatok
@@ -51,12 +42,6 @@ ColumnLayout {
 
     Connections {
         target: ekran
-        function onZanyatChanged() {
-            if (!ekran.zanyat && stranica.perezapusk) {
-                stranica.perezapusk = false
-                ekran.nachat()
-            }
-        }
         function onZapisyvaetChanged() {
             stranica.sekundyZapisi = 0
         }
@@ -218,7 +203,7 @@ ColumnLayout {
                 Component.onCompleted: currentIndex = indexOfValue(ekran.razmer)
                 onActivated: {
                     ekran.razmer = currentValue
-                    stranica.primenit()
+                    ekran.perezapustit()
                 }
             }
             Label {
@@ -242,7 +227,7 @@ ColumnLayout {
                 Component.onCompleted: currentIndex = indexOfValue(ekran.bitreyt)
                 onActivated: {
                     ekran.bitreyt = currentValue
-                    stranica.primenit()
+                    ekran.perezapustit()
                 }
             }
             Item { Layout.fillHeight: true }

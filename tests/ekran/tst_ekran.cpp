@@ -86,13 +86,45 @@ private Q_SLOTS:
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
             if (mo.method(i).methodType() == QMetaMethod::Method)
                 metody << QString::fromLatin1(mo.method(i).methodSignature());
-        QCOMPARE(metody, (QStringList{"nachat()", "ostanovit()", "snimok(QString)", "zapisat(QString)",
+        QCOMPARE(metody, (QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString)", "zapisat(QString)",
                                       "ostanovit_zapis()", "paint(QPainter*)"}));
         QCOMPARE(QString::fromLatin1(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value()), QString("Ekran"));
         QCOMPARE(mo.superClass(), &ElementKartinki::staticMetaObject);
         Ekran e;
         QCOMPARE(e.razmer(), 1920);
         QCOMPARE(e.bitreyt(), 8);
+    }
+
+    // A restart stops the running broadcast and starts it again with the bit
+    // rate chosen meanwhile; with no broadcast running it does nothing.
+    void perezapusk()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "64x48"});
+        Ekran e;
+        e.perezapustit();
+        QVERIFY(!e.zanyat() && !e.est_translyaciya());
+        QCOMPARE(shell_vyzovov(adb), 0);
+
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(e.idyot(), 30000);
+        e.setBitreyt(16);
+        e.perezapustit();
+        QVERIFY(!e.idyot());
+        QVERIFY(e.zanyat());
+        QTRY_VERIFY_WITH_TIMEOUT(e.idyot(), 30000);
+        QCOMPARE(e.oshibka(), QString());
+        QStringList bitreyty;
+        for (const auto &v : adb.zhurnal())
+            if (v[0] == "shell")
+                bitreyty << QString::fromStdString(v[1]).section("video_bit_rate=", 1).section(' ', 0, 0);
+        QCOMPARE(bitreyty, (QStringList{"8000000", "16000000"}));
+
+        // A plain stop after it ends the broadcast for good.
+        e.ostanovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+        QVERIFY(!e.idyot());
+        QCOMPARE(shell_vyzovov(adb), 2);
     }
 
     void nachat_otklonen_do_konca()

@@ -90,7 +90,7 @@ TestCase {
         bitreyt.currentIndex = 2
         bitreyt.activated(2)
         compare(findChild(s, "ekran").bitreyt, 4)
-        verify(!s.perezapusk)
+        verify(!findChild(s, "ekran").zanyat)
         wait(200)
         compare(podstavnoyAdb.zhurnal().length, 0)
     }

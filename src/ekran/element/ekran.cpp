@@ -158,6 +158,14 @@ void Ekran::ostanovit()
     setIdyot(false);
 }
 
+void Ekran::perezapustit()
+{
+    if (!idyot())
+        return;
+    perezapusk_ = true;
+    ostanovit();
+}
+
 void Ekran::ustanovit_kadr(Kadr &&kadr)
 {
     QImage k = v_kartinku(std::move(kadr));
@@ -228,6 +236,14 @@ void Ekran::smena_ozhidaniya()
 }
 
 void Ekran::konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka)
+{
+    const bool snova = std::exchange(perezapusk_, false);
+    zavershit(std::move(zapis), std::move(oshibka));
+    if (snova)
+        nachat();
+}
+
+void Ekran::zavershit(Gotovo zapis, std::optional<std::string> oshibka)
 {
     const bool shla = idyot();
     translyaciya_.reset();

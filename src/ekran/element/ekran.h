@@ -48,6 +48,9 @@ public:
 
     Q_INVOKABLE void nachat();
     Q_INVOKABLE void ostanovit();
+    // Stops a running broadcast and starts it again once it has ended, with
+    // the size and bit rate chosen meanwhile; without one, nothing happens.
+    Q_INVOKABLE void perezapustit();
     Q_INVOKABLE void snimok(const QString &imya);
     Q_INVOKABLE void zapisat(const QString &imya);    // ekran_zapis.cpp
     Q_INVOKABLE void ostanovit_zapis();               // ekran_zapis.cpp
@@ -78,6 +81,7 @@ private:
         int bitreyt = 0;
     };
     void zapustit(int razmer, int bitreyt);
+    void zavershit(Gotovo zapis, std::optional<std::string> oshibka);
     void smena_telefona();
     void smena_ozhidaniya();
 
@@ -85,6 +89,7 @@ private:
     int razmer_translyacii_ = 0;
     int bitreyt_translyacii_ = 0;
     bool telefon_uhodil_ = false; // its phone was gone meanwhile
+    bool perezapusk_ = false;     // start again once the running broadcast has ended
     std::optional<Vozobnovlenie> vozobnovit_;
     std::optional<QImage> kartinka_;
     bool ustarela_ = false; // a frame came while the item was hidden
