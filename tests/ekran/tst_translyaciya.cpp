@@ -22,8 +22,10 @@ extern "C" {
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -410,10 +412,24 @@ private Q_SLOTS:
             QVERIFY(t.zapomnit_soket(p.a.get()));
             QVERIFY(t.zapomnit_soket(p.b.get()));
             QCOMPARE(otkrytyh_fd(), bylo + 4);
-            for (int fd : t.kopii_soketov()) {
-                QVERIFY(fd >= 3);
-                QVERIFY(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+            // The kept copies: the other descriptors open on the same two sockets.
+            auto soket = [](int fd) {
+                struct stat st {};
+                return ::fstat(fd, &st) == 0 ? std::optional<ino_t>(st.st_ino) : std::nullopt;
+            };
+            const auto a = soket(p.a.get()), b = soket(p.b.get());
+            QVERIFY(a && b);
+            int kopiy = 0;
+            for (int fd = 0; fd < 1024; ++fd) {
+                if (fd == p.a.get() || fd == p.b.get() || ::fcntl(fd, F_GETFD) < 0)
+                    continue;
+                if (const auto s = soket(fd); s && (*s == *a || *s == *b)) {
+                    QVERIFY(fd >= 3);
+                    QVERIFY(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+                    ++kopiy;
+                }
             }
+            QCOMPARE(kopiy, 2);
         }
         QCOMPARE(otkrytyh_fd(), bylo);
     }

@@ -397,13 +397,15 @@ private slots:
         const qsizetype zapisano = pakety_potoka(ffprobe(put), 0).size();
         QVERIFY2(zapisano >= GOP && zapisano < qsizetype(video_.pakety.size()), qPrintable(QString::number(zapisano)));
 
-        auto z = Zapisyvatel::otkryt(parametry("udalit", false));
-        QVERIFY(z);
-        put = QString::fromStdString((*z)->put());
-        QVERIFY(QFile::exists(put));
-        (*z)->udalit_fayl();
-        QVERIFY(!QFile::exists(put));
-        QVERIFY((*z)->zavershit()); // nothing left to finish
+        // The muxer refuses the header after the file was made.
+        auto p = parametry("udalit", false);
+        p.shirina = 70000; // more than MP4 can hold
+        const QStringList do_ = QDir(papka_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        auto z = Zapisyvatel::otkryt(p);
+        QVERIFY(!z);
+        QCOMPARE(QString::fromStdString(z.oshibka()), QString("не удалось записать заголовок файла"));
+        QVERIFY(!QFile::exists(papka_.path() + "/udalit.mp4"));
+        QCOMPARE(QDir(papka_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), do_);
     }
 
     // A write that the file system refuses (file size limit) is reported

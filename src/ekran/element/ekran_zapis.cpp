@@ -19,8 +19,8 @@ void Ekran::zapisat(const QString &imya)
     if (Gotovo p = sozdat_papki(papka); !p) {
         nachata = vorelan::oshibka(p.oshibka());
     } else {
-        // The file is set up and the pre-roll written with the lock held; the
-        // streaming threads wait meanwhile.
+        // The file and its header are made with the lock held; the streaming
+        // threads wait meanwhile and write the pre-roll with their next packet.
         auto slot = translyaciya_->zapis();
         if (slot.broshen())
             nachata = vorelan::oshibka("запись недоступна");

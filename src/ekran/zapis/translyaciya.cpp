@@ -59,10 +59,4 @@ bool Translyaciya::zapomnit_soket(int fd)
     return false;
 }
 
-std::vector<int> Translyaciya::kopii_soketov() const
-{
-    std::lock_guard l(kopii_m_);
-    return kopii_;
-}
-
 } // namespace vorelan

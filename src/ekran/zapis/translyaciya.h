@@ -75,7 +75,6 @@ public:
     bool zapomnit_soket(int fd);
     bool ostanovlena() const { return ostanovka_.ostanovleno(); }
     Ostanovka &ostanovka() { return ostanovka_; }
-    std::vector<int> kopii_soketov() const;
 
     DostupKZapisi zapis() { return zapis_.vzyat(); }
 
@@ -94,7 +93,7 @@ private:
         Uchet &operator=(const Uchet &) = delete;
     } uchet_;
     Ostanovka ostanovka_;
-    mutable std::mutex kopii_m_;
+    std::mutex kopii_m_;
     std::vector<int> kopii_;
     ZamokSPometkoy<SlotZapisi> zapis_;
 };

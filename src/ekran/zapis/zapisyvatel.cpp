@@ -123,12 +123,6 @@ void Zapisyvatel::zakryt_bez_trailera()
     kontekst_.reset();
 }
 
-void Zapisyvatel::udalit_fayl()
-{
-    zakryt_bez_trailera();
-    ::unlink(put_.c_str());
-}
-
 Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, std::size_t razmer,
                                   std::int64_t vremya, bool klyuchevoy)
 {

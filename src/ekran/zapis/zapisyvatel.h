@@ -50,9 +50,6 @@ public:
     // Trailer, then close. A trailer failure still closes the file.
     Gotovo zavershit();
 
-    // A start that failed after the header: close without trailer and remove the file.
-    void udalit_fayl();
-
     bool so_zvukom() const { return so_zvukom_; }
     const std::string &put() const { return put_; }
 
