@@ -137,10 +137,11 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
         if (stoyat_ms > 0 && itog.ustanovleno.size() == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(stoyat_ms));
         if (!papka_zapisi.empty() && itog.ustanovleno.size() == KADR_ZAPISI) {
-            auto slot = t->zapis();
-            auto r = slot->nachat(papka_zapisi, "bench");
-            itog.zapis = r ? (slot->zapisyvaet_zvuk() ? "picture and sound" : "picture only")
-                           : "not started: " + r.oshibka();
+            itog.zapis = t->s_zapisyu([&](SlotZapisi &slot) {
+                              auto r = slot.nachat(papka_zapisi, "bench");
+                              return r ? std::string(slot.zapisyvaet_zvuk() ? "picture and sound" : "picture only")
+                                       : "not started: " + r.oshibka();
+                          }).value_or("not started: the slot is unusable");
         }
     });
     // On the video thread; `dekodirovano` is read after that thread ended.
@@ -168,12 +169,11 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
             oshibka = s.oshibka();
         } else {
             oshibka = vesti_translyaciyu(std::move(s).znachenie(), t, o);
-            auto slot = t->zapis();
-            if (slot->zapisyvaet()) {
-                Gotovo g = slot->zavershit();
-                if (!g)
-                    oshibka = "recording: " + g.oshibka();
-            }
+            std::optional<Gotovo> zapis;
+            t->zavershit_zapis([&zapis](Gotovo g) { zapis = std::move(g); });
+            t->dozhdatsya_zapisey();
+            if (zapis && !*zapis)
+                oshibka = "recording: " + zapis->oshibka();
         }
         PotokObekta::v_potok_gui(potok, [oshibka, &itog, &cikl](QObject &) {
             itog.oshibka = oshibka;

@@ -434,28 +434,38 @@ private Q_SLOTS:
         QCOMPARE(otkrytyh_fd(), bylo);
     }
 
+    // A holder that leaves the slot through an exception marks it abandoned:
+    // nothing reaches it any more, and a recording's end says so.
     void broshennyy_zamok()
     {
         Translyaciya t;
-        QVERIFY(!t.zapis().broshen());
+        QVERIFY(t.s_zapisyu([](SlotZapisi &) {}));
         try {
-            auto z = t.zapis();
-            (void)z->video(Paket{{1}, 0, true});
-            throw std::runtime_error("sboy");
+            t.s_zapisyu([](SlotZapisi &s) {
+                (void)s.video(Paket{{1}, 0, true});
+                throw std::runtime_error("sboy");
+            });
         } catch (const std::runtime_error &) {
         }
-        QVERIFY(t.zapis().broshen());
+        QVERIFY(!t.s_zapisyu([](SlotZapisi &) {}));
+        QVERIFY(!t.s_zapisyu([](SlotZapisi &s) { return s.predzapis_video().size(); }).has_value());
+        QVERIFY(!t.zapisat_video(Paket{{2}, 1, true}));
+        std::optional<Gotovo> itog;
+        t.zavershit_zapis([&](Gotovo g) { itog = std::move(g); });
+        t.dozhdatsya_zapisey();
+        QVERIFY(itog && !*itog);
+        QCOMPARE(QString::fromStdString(itog->oshibka()), QString("запись недоступна"));
 
         // An exception thrown and caught while the lock is held does not count.
         Translyaciya t2;
-        {
-            auto z = t2.zapis();
+        t2.s_zapisyu([](SlotZapisi &) {
             try {
                 throw std::runtime_error("vnutri");
             } catch (const std::runtime_error &) {
             }
-        }
-        QVERIFY(!t2.zapis().broshen());
+        });
+        QCOMPARE(t2.s_zapisyu([](SlotZapisi &s) { return s.predzapis_video().size(); }),
+                 std::optional<std::size_t>(0));
     }
 
     void papka_polzovatelya_data()
@@ -874,16 +884,17 @@ private Q_SLOTS:
         QCOMPARE(*oshibka, OKONCHANIE);
         QCOMPARE(s.nachala.size(), std::size_t(1));
         QCOMPARE(int(s.razmery.size()), novyh_razmerov);
-        auto slot = t->zapis();
-        QStringList est;
-        for (const Paket &p : slot->predzapis_video())
-            est << QString::number(p.pts) + ":" +
-                       QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(p.bayty.data()),
-                                                      qsizetype(p.bayty.size())).toHex());
-        QCOMPARE(est.join(' '), predzapis);
-        QVERIFY(slot->konfig_video());
-        QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(slot->konfig_video()->data()),
-                                                qsizetype(slot->konfig_video()->size())).toHex()), konfig);
+        QVERIFY(t->s_zapisyu([&](SlotZapisi &slot) {
+            QStringList est;
+            for (const Paket &p : slot.predzapis_video())
+                est << QString::number(p.pts) + ":" +
+                           QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(p.bayty.data()),
+                                                          qsizetype(p.bayty.size())).toHex());
+            QCOMPARE(est.join(' '), predzapis);
+            QVERIFY(slot.konfig_video());
+            QCOMPARE(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(slot.konfig_video()->data()),
+                                                    qsizetype(slot.konfig_video()->size())).toHex()), konfig);
+        }));
     }
 
     // No byte sequence after a valid start may crash, hang or end without one

@@ -43,8 +43,7 @@ bool dozhdatsya_konfiga_zvuka(const Ekran &e)
     return QTest::qWaitFor([&] {
         if (!e.translyaciya())
             return true;
-        auto slot = e.translyaciya()->zapis();
-        return !slot.broshen() && slot->konfig_zvuka().has_value();
+        return e.translyaciya()->s_zapisyu([](SlotZapisi &s) { return s.konfig_zvuka().has_value(); }).value_or(false);
     }, 60000) && e.translyaciya();
 }
 

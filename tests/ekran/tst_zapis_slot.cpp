@@ -7,11 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
+#include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace vorelan;
 using namespace vorelan::test;
@@ -26,6 +31,13 @@ constexpr int GOP = 15;
 Paket paket(const ObrazecPaketa &o)
 {
     return Paket{o.bayty, o.pts, o.klyuchevoy};
+}
+
+// Takes the recording out and closes its file, as the finisher does.
+Gotovo zakonchit(SlotZapisi &slot)
+{
+    std::unique_ptr<OtkrytayaZapis> z = slot.vynut();
+    return z ? z->zavershit() : oshibka("the slot held no recording");
 }
 
 } // namespace
@@ -94,7 +106,7 @@ private slots:
         QCOMPARE(slot.predzapis_bayty(), std::uint64_t(0));
         QCOMPARE(slot.nachalo(), std::optional<std::int64_t>(video_.pakety[klyuch].pts));
         kormit(slot, nazhatie, video_.pakety.size());
-        QVERIFY(slot.zavershit());
+        QVERIFY(zakonchit(slot));
         QVERIFY(!slot.zapisyvaet());
 
         const QString fayl = QString::fromStdString(*put);
@@ -141,7 +153,7 @@ private slots:
         QVERIFY(put);
         QVERIFY(!slot.nachalo());
         kormit(slot, 5, video_.pakety.size());
-        QVERIFY(slot.zavershit());
+        QVERIFY(zakonchit(slot));
         QJsonObject probe = ffprobe(QString::fromStdString(*put));
         QJsonArray pv = pakety_potoka(probe, 0);
         QCOMPARE(pv.size(), qsizetype(video_.pakety.size()) - GOP);
@@ -240,7 +252,7 @@ private slots:
             std::thread([&] { itog = zapis->zavershit(); }).join();
             QVERIFY2(itog, itog ? "" : itog.oshibka().c_str());
         } else {
-            QVERIFY(slot.zavershit());
+            QVERIFY(zakonchit(slot));
         }
         const QString fayl = QString::fromStdString(*put);
         QJsonArray pv = pakety_potoka(ffprobe(fayl), 0);
@@ -272,7 +284,97 @@ private slots:
         QVERIFY(vtoraya);
         QCOMPARE(*vtoraya, *pervaya);
         QVERIFY(!QFile::exists(papka_.path() + "/vtoraya.mp4"));
-        QVERIFY(slot.zavershit());
+        QVERIFY(zakonchit(slot));
+    }
+
+    // A write that fails takes the recording out of the slot and hands it
+    // back with the error: the slot records no more, later packets go to the
+    // pre-roll, and the file can still be closed as far as it got.
+    void sboy_zapisi()
+    {
+        SlotZapisi slot;
+        novyy_slot(slot, false);
+        kormit(slot, 0, 16);
+        auto put = slot.nachat(papka_.path().toStdString(), "sboy");
+        QVERIFY(put);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit staryy{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
+        rlimit noviy = staryy;
+        noviy.rlim_cur = QFileInfo(QString::fromStdString(*put)).size() + 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
+        std::optional<SboyZapisi> sboy;
+        std::size_t v = 16;
+        for (; v < video_.pakety.size() && !sboy; ++v)
+            sboy = slot.video(paket(video_.pakety[v]));
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(sboy);
+        QCOMPARE(QString::fromStdString(sboy->oshibka), QString("запись в файл не удалась"));
+        QVERIFY(sboy->zapis);
+        QCOMPARE(sboy->zapis->put(), *put);
+        QVERIFY(!slot.zapisyvaet());
+        QVERIFY(!slot.video(paket(video_.pakety[GOP * 2])));
+        QCOMPARE(slot.predzapis_video().size(), std::size_t(1));
+        (void)sboy->zapis->zavershit();
+    }
+
+    // The finisher closes recordings in the order it was handed them, off
+    // the caller's thread, and reports each once its file is whole; a report
+    // without a recording comes after the files handed over before it, or at
+    // once when nothing is pending. What it still holds when it goes is
+    // closed first.
+    void zavershenie()
+    {
+        const auto s_predzapisyu = [this](const std::string &imya) {
+            SlotZapisi slot;
+            novyy_slot(slot, true);
+            kormit(slot, 0, 40);
+            auto put = slot.nachat(papka_.path().toStdString(), imya);
+            return std::make_pair(QString::fromStdString(put ? *put : put.oshibka()), slot.vynut());
+        };
+        const qsizetype paketov = 40 - 30; // from the key frame before the start
+
+        std::mutex m;
+        QStringList poryadok;
+        bool vse_v_fone = true;
+        const auto zdes = std::this_thread::get_id();
+        {
+            ZavershenieZapisey z;
+            std::thread::id gde;
+            z.zavershit(nullptr, [&](Gotovo g) {
+                QVERIFY(g);
+                gde = std::this_thread::get_id();
+            });
+            QCOMPARE(gde, zdes);
+
+            for (const char *imya : {"zavershenie 1", "zavershenie 2"}) {
+                auto [fayl, zapis] = s_predzapisyu(imya);
+                QVERIFY2(zapis, qPrintable(fayl));
+                z.zavershit(std::move(zapis), [&, fayl](Gotovo g) {
+                    const bool tselyy = g && pakety_potoka(ffprobe(fayl), 0).size() == paketov;
+                    std::lock_guard l(m);
+                    poryadok << QFileInfo(fayl).fileName() + (tselyy ? " whole" : " not whole");
+                    vse_v_fone = vse_v_fone && std::this_thread::get_id() != zdes;
+                });
+            }
+            z.zavershit(nullptr, [&](Gotovo g) {
+                std::lock_guard l(m);
+                poryadok << (g ? "end" : "end failed");
+            });
+            z.dozhdatsya();
+            std::lock_guard l(m);
+            QCOMPARE(poryadok, (QStringList{"zavershenie 1.mp4 whole", "zavershenie 2.mp4 whole", "end"}));
+            QVERIFY(vse_v_fone);
+        }
+
+        auto [fayl, zapis] = s_predzapisyu("zavershenie 3");
+        QVERIFY2(zapis, qPrintable(fayl));
+        {
+            ZavershenieZapisey z;
+            z.zavershit(std::move(zapis), {});
+        }
+        QCOMPARE(pakety_potoka(ffprobe(fayl), 0).size(), paketov);
+        QCOMPARE(oshibki_dekodirovaniya(fayl), QString());
     }
 };
 

@@ -115,6 +115,12 @@ struct ZvukovoyPotok {
     }
 };
 
+// Sound packets in the slot's pre-roll; an abandoned slot gives a count no test expects.
+std::size_t zvuka_v_predzapisi(Translyaciya &t)
+{
+    return t.s_zapisyu([](SlotZapisi &s) { return s.predzapis_zvuk().size(); }).value_or(SIZE_MAX);
+}
+
 } // namespace
 
 class TstZvuk : public QObject {
@@ -244,11 +250,8 @@ private slots:
         ZvukovoyPotok z(IMYA_TELEFONA, [&](Otchety &o) {
             o.zvuk_sbroshen = [&](std::int64_t mks) { sbrosheno += mks; };
         });
-        {
-            // A kept video key frame lets sound into the pre-roll.
-            auto slot = z.translyaciya->zapis();
-            QVERIFY(!slot->video(Paket{{1, 2, 3}, 0, true}));
-        }
+        // A kept video key frame lets sound into the pre-roll.
+        QVERIFY(!z.translyaciya->zapisat_video(Paket{{1, 2, 3}, 0, true}));
         z.poslat(chislo_be(KODEK_OPUS));
         z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
         // At the pace of the phone's clock, as a phone sends it.
@@ -279,13 +282,14 @@ private slots:
         QVERIFY2(vsego > 1.95,
                  qPrintable(QString("heard %1 s, dropped %2 s").arg(zv.sekund).arg(double(sbrosheno) / 1e6)));
 
-        auto slot = z.translyaciya->zapis();
-        QVERIFY(slot->konfig_zvuka());
-        QVERIFY(*slot->konfig_zvuka() == ton_.konfig);
-        QCOMPARE(slot->predzapis_zvuk().size(), ton_.pakety.size());
-        QCOMPARE(slot->predzapis_zvuk().back().pts, ton_.pakety.back().pts);
-        QCOMPARE(slot->predzapis_zvuk().back().bayty, ton_.pakety.back().bayty);
-        QCOMPARE(slot->predzapis_bayty(), bayty);
+        QVERIFY(z.translyaciya->s_zapisyu([&](SlotZapisi &slot) {
+            QVERIFY(slot.konfig_zvuka());
+            QVERIFY(*slot.konfig_zvuka() == ton_.konfig);
+            QCOMPARE(slot.predzapis_zvuk().size(), ton_.pakety.size());
+            QCOMPARE(slot.predzapis_zvuk().back().pts, ton_.pakety.back().pts);
+            QCOMPARE(slot.predzapis_zvuk().back().bayty, ton_.pakety.back().bayty);
+            QCOMPARE(slot.predzapis_bayty(), bayty);
+        }));
     }
 
     // Sound that comes faster than it plays (a backlog in the socket) does
@@ -299,7 +303,7 @@ private slots:
         ZvukovoyPotok z("x", [&](Otchety &o) {
             o.zvuk_sbroshen = [&](std::int64_t mks) { sbrosheno += mks; };
         });
-        (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
+        QVERIFY(!z.translyaciya->zapisat_video(Paket{{1}, 0, true}));
         z.poslat(chislo_be(KODEK_OPUS));
         z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
         for (const auto &p : ton_.pakety)
@@ -308,7 +312,7 @@ private slots:
         QByteArray slyshno = monitor.zakonchit();
 
         QCOMPARE(z.soobshcheniya->zvuki(), QStringList());
-        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), ton_.pakety.size());
+        QCOMPARE(zvuka_v_predzapisi(*z.translyaciya), ton_.pakety.size());
         // 2 s came at once; at most the bound plus what the output took can play.
         Zvuchanie zv = razobrat(slyshno);
         QVERIFY2(zv.sekund < 0.5, qPrintable(QString::number(zv.sekund)));
@@ -330,7 +334,7 @@ private slots:
         QFETCH(bool, s_konfigom);
         ZvukovoyPotok z("x");
         if (s_video)
-            (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
+            QVERIFY(!z.translyaciya->zapisat_video(Paket{{1}, 0, true}));
         z.poslat(chislo_be(KODEK_OPUS));
         if (s_konfigom)
             z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
@@ -338,9 +342,10 @@ private slots:
             z.poslat_paket(zagolovok_media(ton_.pakety[i].pts, false, std::uint32_t(ton_.pakety[i].bayty.size())),
                            ton_.pakety[i].bayty);
         z.dozhdatsya();
-        auto slot = z.translyaciya->zapis();
-        QCOMPARE(slot->konfig_zvuka().has_value(), s_konfigom);
-        QVERIFY(slot->predzapis_zvuk().empty());
+        QVERIFY(z.translyaciya->s_zapisyu([&](SlotZapisi &slot) {
+            QCOMPARE(slot.konfig_zvuka().has_value(), s_konfigom);
+            QVERIFY(slot.predzapis_zvuk().empty());
+        }));
     }
 
     // Codec ids that give no sound: one notice, and the thread ends.
@@ -387,7 +392,7 @@ private slots:
         QByteArray byl = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
         ZvukovoyPotok z("x");
-        (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
+        QVERIFY(!z.translyaciya->zapisat_video(Paket{{1}, 0, true}));
         z.poslat(chislo_be(KODEK_OPUS));
         z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
         for (int i = 0; i < 10; ++i)
@@ -396,7 +401,7 @@ private slots:
         z.dozhdatsya();
         qputenv("PULSE_SERVER", byl);
         QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звука не будет: вывод звука PulseAudio недоступен"});
-        QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(10));
+        QCOMPARE(zvuka_v_predzapisi(*z.translyaciya), std::size_t(10));
     }
 
     // The sound server goes away in mid-stream: one notice, playback stops,
@@ -410,7 +415,7 @@ private slots:
             QString o = svoy.zapustit();
             QVERIFY2(o.isEmpty(), qPrintable(o));
             ZvukovoyPotok z("x");
-            (void)z.translyaciya->zapis()->video(Paket{{1}, 0, true});
+            QVERIFY(!z.translyaciya->zapisat_video(Paket{{1}, 0, true}));
             z.poslat(chislo_be(KODEK_OPUS));
             z.poslat_paket(zagolovok_konfig(std::uint32_t(ton_.konfig.size())), ton_.konfig);
             auto poslat = [&](int ot, int do_) {
@@ -419,14 +424,14 @@ private slots:
                                    ton_.pakety[i].bayty);
             };
             poslat(0, 20);
-            QTRY_COMPARE_WITH_TIMEOUT(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(20), 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(zvuka_v_predzapisi(*z.translyaciya), std::size_t(20), 60000);
             // The output opens on the playback thread: the server goes once it took the stream.
             QTRY_VERIFY_WITH_TIMEOUT(!potoki_pulse().isEmpty(), 60000);
             svoy.ostanovit();
             poslat(20, 60);
             z.dozhdatsya();
             QCOMPARE(z.soobshcheniya->zvuki(), QStringList{"Звук прервался: звуковой сервер перестал принимать звук"});
-            QCOMPARE(z.translyaciya->zapis()->predzapis_zvuk().size(), std::size_t(60));
+            QCOMPARE(zvuka_v_predzapisi(*z.translyaciya), std::size_t(60));
         }
         qputenv("PULSE_SERVER", byl);
         qputenv("PULSE_CLIENTCONFIG", byl_konfig);

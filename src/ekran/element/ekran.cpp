@@ -31,19 +31,17 @@ Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel)
 }
 
 // A broadcast does not outlive its item: its threads would otherwise run on
-// while the process is ending. A running recording is finished here, with
-// its trailer, because the process may end before the streaming threads get
-// to it; a file without a trailer does not play. A recording stopped
-// earlier may still be finishing on its own thread: that is waited for too.
+// while the process is ending. A running recording is finished before the
+// item goes, with its trailer, because the process may end before the
+// streaming threads get to it; a file without a trailer does not play.
+// Recordings stopped earlier may still be finishing: they are waited for too.
 Ekran::~Ekran()
 {
     if (translyaciya_) {
         translyaciya_->prervat();
-        if (zapisyvaet()) {
-            auto slot = translyaciya_->zapis();
-            if (!slot.broshen())
-                (void)slot->zavershit();
-        }
+        if (zapisyvaet())
+            translyaciya_->zavershit_zapis({});
+        translyaciya_->dozhdatsya_zapisey();
     }
     if (fon_.joinable())
         fon_.join();
@@ -251,9 +249,7 @@ void Ekran::zavershit(Gotovo zapis, std::optional<std::string> oshibka)
     setIdyot(false);
     if (zapisyvaet()) {
         setZapisyvaet(false);
-        setSoobshchenie(zapis ? QStringLiteral("Запись сохранена в ") + papka_zapisi_
-                              : QStringLiteral("Запись не сохранилась: ") +
-                                    QString::fromStdString(zapis.oshibka()));
+        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(zapis, papka_zapisi_.toStdString())));
     }
     if (!oshibka)
         return;

@@ -94,10 +94,9 @@ private:
     std::optional<QImage> kartinka_;
     bool ustarela_ = false; // a frame came while the item was hidden
     QString papka_zapisi_; // the running recording's folder, as shown to the user
-    // File work (a snapshot, a stopped recording's file) on a thread of its
-    // own; the message is cleared meanwhile and then becomes the text it
-    // returns. One at a time: a new one
-    // waits for the previous, and the destructor waits for the last.
+    // Saving a snapshot on a thread of its own; the message is cleared
+    // meanwhile and then becomes the text it returns. One at a time: a new
+    // one waits for the previous, and the destructor waits for the last.
     void v_fone(std::function<QString()> rabota);
 
     std::shared_ptr<Translyaciya> translyaciya_;

@@ -1,5 +1,5 @@
 // Recording from the screen item: start and stop on the GUI thread. The
-// streaming threads write the packets and finish the file at the broadcast's end.
+// streaming threads write the packets; the broadcast's finisher closes the file.
 #include "ekran.h"
 
 #include "papki.h"
@@ -21,11 +21,9 @@ void Ekran::zapisat(const QString &imya)
     } else {
         // The file and its header are made with the lock held; the streaming
         // threads wait meanwhile and write the pre-roll with their next packet.
-        auto slot = translyaciya_->zapis();
-        if (slot.broshen())
-            nachata = vorelan::oshibka("запись недоступна");
-        else
-            nachata = slot->nachat(papka, imya.toStdString());
+        nachata = translyaciya_
+                      ->s_zapisyu([&](SlotZapisi &s) { return s.nachat(papka, imya.toStdString()); })
+                      .value_or(vorelan::oshibka("запись недоступна"));
     }
     if (!nachata) {
         setSoobshchenie(QStringLiteral("Запись не начата: ") + QString::fromStdString(nachata.oshibka()));
@@ -41,26 +39,16 @@ void Ekran::ostanovit_zapis()
     if (!zapisyvaet())
         return;
     setZapisyvaet(false);
-    std::unique_ptr<OtkrytayaZapis> zapis;
-    if (translyaciya_) {
-        auto slot = translyaciya_->zapis();
-        if (slot.broshen()) {
-            setSoobshchenie(QStringLiteral("Запись не сохранилась: запись недоступна"));
-            return;
-        }
-        zapis = slot->vynut();
-    }
-    const QString papka = papka_zapisi_;
-    if (!zapis) {
-        setSoobshchenie(QStringLiteral("Запись сохранена в ") + papka);
+    const std::string papka = papka_zapisi_.toStdString();
+    if (!translyaciya_) {
+        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(gotovo(), papka)));
         return;
     }
-    // The rest of the pre-roll and the trailer can take a while on a slow
-    // disk, so they are written off the GUI thread.
-    v_fone([zapis = std::shared_ptr<OtkrytayaZapis>(std::move(zapis)), papka] {
-        Gotovo itog = zapis->zavershit();
-        return itog ? QStringLiteral("Запись сохранена в ") + papka
-                    : QStringLiteral("Запись не сохранилась: ") + QString::fromStdString(itog.oshibka());
+    setSoobshchenie(QString());
+    // The message comes once the file is closed.
+    translyaciya_->zavershit_zapis([potok = potok(), papka](Gotovo itog) {
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst_zaversheniya(itog, papka))](
+                                                     Ekran &e) { e.setSoobshchenie(t); });
     });
 }
 

@@ -18,9 +18,7 @@ void soobshchit_o_preryvanii(const Otchety &o, std::optional<std::string> oshibk
 
 void nachat_potok_v_slote(Translyaciya &t, std::int32_t shirina, std::int32_t vysota)
 {
-    auto z = t.zapis();
-    if (!z.broshen())
-        z->novyy_potok(shirina, vysota);
+    t.s_zapisyu([&](SlotZapisi &s) { s.novyy_potok(shirina, vysota); });
 }
 
 // The video stream after the phone's name, until it ends or the broadcast stops.
@@ -80,11 +78,7 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
             auto dannye = prochitat_rovno(video, h.razmer);
             if (!dannye)
                 return dannye.oshibka();
-            {
-                auto s = t.zapis();
-                if (!s.broshen())
-                    s->novyy_konfig_video(*dannye);
-            }
+            t.s_zapisyu([&](SlotZapisi &s) { s.novyy_konfig_video(*dannye); });
             ozhidayushchiy_konfig = std::move(dannye).znachenie();
             break;
         }
@@ -107,13 +101,7 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
                 return kadr.oshibka();
             if (*kadr && o.kadr)
                 o.kadr(std::move(**kadr));
-            std::optional<std::string> sboy;
-            {
-                auto s = t.zapis();
-                if (!s.broshen())
-                    sboy = s->video(std::move(paket));
-            }
-            soobshchit_o_preryvanii(o, std::move(sboy));
+            soobshchit_o_preryvanii(o, t.zapisat_video(std::move(paket)));
             break;
         }
         }

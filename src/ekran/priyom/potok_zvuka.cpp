@@ -26,13 +26,7 @@ void soobshchit(const Otchety &otchety, const std::string &tekst)
 // Every packet goes to the recorder slot, whether or not it is played.
 void v_slot(Translyaciya &translyaciya, const Otchety &otchety, Paket &&paket)
 {
-    std::optional<std::string> oshibka;
-    {
-        auto slot = translyaciya.zapis();
-        if (slot.broshen())
-            return;
-        oshibka = slot->zvuk(std::move(paket));
-    }
+    auto oshibka = translyaciya.zapisat_zvuk(std::move(paket));
     if (oshibka && otchety.zapis_prervana)
         otchety.zapis_prervana(*oshibka);
 }
@@ -91,9 +85,7 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
         const std::int64_t prishli = seychas_ns();
 
         if (h.vid == ZagolovokPaketa::Vid::konfig) {
-            auto slot = translyaciya->zapis();
-            if (!slot.broshen())
-                slot->novyy_konfig_zvuka(std::move(*dannye));
+            translyaciya->s_zapisyu([&](SlotZapisi &s) { s.novyy_konfig_zvuka(std::move(*dannye)); });
             continue;
         }
 

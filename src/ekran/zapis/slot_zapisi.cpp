@@ -120,13 +120,11 @@ void SlotZapisi::novyy_konfig_zvuka(std::vector<std::uint8_t> konfig)
         konfig_zvuka_ = std::move(konfig);
 }
 
-// A live write that failed finishes the file, as far as it got; the caller
-// reports the error.
-std::optional<std::string> SlotZapisi::ili_zavershit(std::optional<std::string> sboy)
+std::optional<SboyZapisi> SlotZapisi::ili_vynut(std::optional<std::string> sboy)
 {
-    if (sboy)
-        (void)zavershit();
-    return sboy;
+    if (!sboy)
+        return std::nullopt;
+    return SboyZapisi{std::move(*sboy), vynut()};
 }
 
 bool SlotZapisi::sverh_predela(std::uint64_t bayty)
@@ -140,10 +138,10 @@ bool SlotZapisi::sverh_predela(std::uint64_t bayty)
     return true;
 }
 
-std::optional<std::string> SlotZapisi::video(Paket &&paket)
+std::optional<SboyZapisi> SlotZapisi::video(Paket &&paket)
 {
     if (zapis_)
-        return ili_zavershit(zapis_->video(paket));
+        return ili_vynut(zapis_->video(paket));
 
     std::uint64_t bayty;
     if (paket.klyuchevoy) {
@@ -164,10 +162,10 @@ std::optional<std::string> SlotZapisi::video(Paket &&paket)
     return std::nullopt;
 }
 
-std::optional<std::string> SlotZapisi::zvuk(Paket &&paket)
+std::optional<SboyZapisi> SlotZapisi::zvuk(Paket &&paket)
 {
     if (zapis_)
-        return ili_zavershit(zapis_->zvuk(paket));
+        return ili_vynut(zapis_->zvuk(paket));
     // Bounded as the picture's side is: a still screen sends one key frame
     // and then sound only.
     if (konfig_zvuka_ && !predzapis_video_.empty() && !sverh_predela(predzapis_bayty_ + paket.bayty.size()))
@@ -200,14 +198,6 @@ Rezultat<std::string> SlotZapisi::nachat(const std::string &papka, const std::st
     predzapis_zvuk_.clear();
     predzapis_bayty_ = 0;
     return zapis_->put();
-}
-
-Gotovo SlotZapisi::zavershit()
-{
-    std::unique_ptr<OtkrytayaZapis> z = vynut();
-    if (!z)
-        return gotovo();
-    return z->zavershit();
 }
 
 } // namespace vorelan

@@ -3,7 +3,8 @@
 // so that a recording started later begins at the last video key frame.
 // Every rule about what enters the recording lives here; the streaming
 // threads and the screen item only call these members, with the slot's
-// lock held (Translyaciya::zapis).
+// lock held (Translyaciya::s_zapisyu). The slot never finishes a file: a
+// recording leaves it through vynut() for the finisher.
 
 #include "paket.h"
 #include "rezultat.h"
@@ -57,6 +58,13 @@ private:
     std::deque<Paket> zvuk_;
 };
 
+// A live write that failed: its error, and the recording, already taken out
+// of the slot, to be finished as far as it got.
+struct SboyZapisi {
+    std::string oshibka;
+    std::unique_ptr<OtkrytayaZapis> zapis;
+};
+
 class SlotZapisi {
 public:
     SlotZapisi();
@@ -73,10 +81,10 @@ public:
     void novyy_konfig_zvuka(std::vector<std::uint8_t> konfig);
 
     // A media packet of either stream: into the pre-roll, or into the open
-    // recording. Returns the error of a failed write; the recording has
-    // then been finished, and the caller reports the error.
-    std::optional<std::string> video(Paket &&paket);
-    std::optional<std::string> zvuk(Paket &&paket);
+    // recording. A failed write takes the recording out and hands it back
+    // with the error; packets go to the pre-roll again.
+    std::optional<SboyZapisi> video(Paket &&paket);
+    std::optional<SboyZapisi> zvuk(Paket &&paket);
 
     // From the screen item. Builds the file from the kept configuration and
     // size and hands the pre-roll, from its first key frame on, to the
@@ -88,9 +96,6 @@ public:
     // Takes the recording out, so that its file can be finished without the
     // slot's lock; from then on packets go to the pre-roll again.
     std::unique_ptr<OtkrytayaZapis> vynut() { return std::move(zapis_); }
-    // Takes the recording out and finishes its file here. Without a
-    // recording: success.
-    Gotovo zavershit();
 
     bool zapisyvaet() const { return zapis_ != nullptr; }
     bool zapisyvaet_zvuk() const { return zapis_ && zapis_->so_zvukom(); }
@@ -112,7 +117,7 @@ private:
     // pre-roll, picture and sound, is dropped and true returned: the packet
     // is not kept.
     bool sverh_predela(std::uint64_t bayty);
-    std::optional<std::string> ili_zavershit(std::optional<std::string> sboy);
+    std::optional<SboyZapisi> ili_vynut(std::optional<std::string> sboy);
 
     std::unique_ptr<OtkrytayaZapis> zapis_;
     std::vector<Paket> predzapis_video_;

@@ -59,4 +59,42 @@ bool Translyaciya::zapomnit_soket(int fd)
     return false;
 }
 
+// The recording leaves the slot and enters the finisher's queue under the
+// slot's lock: whoever waits for the finisher afterwards waits for it too.
+void Translyaciya::zavershit_zapis(ZavershenieZapisey::Itog itog)
+{
+    auto dostup = zapis_.vzyat();
+    if (dostup.broshen()) {
+        zavershenie_.zavershit(nullptr, [itog = std::move(itog)](Gotovo) {
+            if (itog)
+                itog(oshibka("запись недоступна"));
+        });
+        return;
+    }
+    zavershenie_.zavershit(dostup->vynut(), std::move(itog));
+}
+
+std::optional<std::string> Translyaciya::zapisat(std::optional<SboyZapisi> (SlotZapisi::*kuda)(Paket &&),
+                                                Paket &&paket)
+{
+    auto dostup = zapis_.vzyat();
+    if (dostup.broshen())
+        return std::nullopt;
+    auto sboy = ((*dostup).*kuda)(std::move(paket));
+    if (!sboy)
+        return std::nullopt;
+    zavershenie_.zavershit(std::move(sboy->zapis), {});
+    return std::move(sboy->oshibka);
+}
+
+std::optional<std::string> Translyaciya::zapisat_video(Paket &&paket)
+{
+    return zapisat(&SlotZapisi::video, std::move(paket));
+}
+
+std::optional<std::string> Translyaciya::zapisat_zvuk(Paket &&paket)
+{
+    return zapisat(&SlotZapisi::zvuk, std::move(paket));
+}
+
 } // namespace vorelan

@@ -1,15 +1,20 @@
 #pragma once
 // What the threads of one broadcast share: the stop (its flag, and the
-// sockets it shuts down to wake blocked reads) and the recorder slot.
+// sockets it shuts down to wake blocked reads), the recorder slot, and the
+// finisher that every recording leaves the slot for.
 
 #include "ostanovka.h"
 #include "slot_zapisi.h"
+#include "zavershenie.h"
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,8 +63,6 @@ private:
 
 class Translyaciya {
 public:
-    using DostupKZapisi = ZamokSPometkoy<SlotZapisi>::Dostup;
-
     Translyaciya();
     ~Translyaciya(); // closes the kept socket copies; an open recording is dropped without trailer
     Translyaciya(const Translyaciya &) = delete;
@@ -76,7 +79,36 @@ public:
     bool ostanovlena() const { return ostanovka_.ostanovleno(); }
     Ostanovka &ostanovka() { return ostanovka_; }
 
-    DostupKZapisi zapis() { return zapis_.vzyat(); }
+    // Runs `f` on the recorder slot with its lock held, unless an earlier
+    // holder left it half-changed. Returns what `f` returns, or nothing for
+    // such a slot; a `f` without a result gives whether it ran.
+    template <class F>
+    auto s_zapisyu(F &&f)
+    {
+        auto dostup = zapis_.vzyat();
+        using R = std::invoke_result_t<F &, SlotZapisi &>;
+        if constexpr (std::is_void_v<R>) {
+            if (dostup.broshen())
+                return false;
+            f(*dostup);
+            return true;
+        } else {
+            if (dostup.broshen())
+                return std::optional<R>();
+            return std::optional<R>(f(*dostup));
+        }
+    }
+
+    // A media packet into the slot. A failed write's recording goes to the
+    // finisher, to be closed as far as it got; the error is returned.
+    std::optional<std::string> zapisat_video(Paket &&paket);
+    std::optional<std::string> zapisat_zvuk(Paket &&paket);
+    // Takes the recording out of the slot and has the finisher close it;
+    // `itog` hears the result (success without a recording) after every
+    // recording handed over before.
+    void zavershit_zapis(ZavershenieZapisey::Itog itog);
+    // Returns once every recording handed over is finished.
+    void dozhdatsya_zapisey() { zavershenie_.dozhdatsya(); }
 
     // Waits until no broadcast's shared state is left anywhere, that is
     // until every stream thread has ended (tunnel removed, file closed), or
@@ -84,6 +116,8 @@ public:
     static bool dozhdatsya_vsekh(std::chrono::milliseconds srok);
 
 private:
+    std::optional<std::string> zapisat(std::optional<SboyZapisi> (SlotZapisi::*kuda)(Paket &&), Paket &&paket);
+
     // Counts the live objects for dozhdatsya_vsekh. Declared first, so it
     // goes last: after the sockets and any recorder have been released.
     struct Uchet {
@@ -96,6 +130,9 @@ private:
     std::mutex kopii_m_;
     std::vector<int> kopii_;
     ZamokSPometkoy<SlotZapisi> zapis_;
+    // Last, so it goes first: what it was handed is finished while the rest
+    // is still there.
+    ZavershenieZapisey zavershenie_;
 };
 
 } // namespace vorelan

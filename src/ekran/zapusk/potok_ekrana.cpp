@@ -35,14 +35,13 @@ void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Tra
     if (tunnel)
         (void)vypolnit_adb({"forward", "--remove", "tcp:" + std::to_string(PORT_SERVERA)});
 
-    Gotovo zapis = gotovo();
-    {
-        auto s = t.zapis();
-        zapis = s.broshen() ? Gotovo(oshibka("запись недоступна")) : s->zavershit();
-    }
     t.prervat();
-    if (otchety->konec)
-        otchety->konec(std::move(zapis), std::move(oshibka_translyacii));
+    // The end is reported with the recording's result, once the finisher
+    // has closed the file.
+    t.zavershit_zapis([otchety, oshibka = std::move(oshibka_translyacii)](Gotovo zapis) mutable {
+        if (otchety->konec)
+            otchety->konec(std::move(zapis), std::move(oshibka));
+    });
 }
 
 } // namespace vorelan
