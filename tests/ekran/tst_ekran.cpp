@@ -79,17 +79,10 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", dom_.filePath("konfig").toUtf8());
     }
 
-    void meta_obekt()
+    // Its QML face is checked with the other types' in tst_obekty.
+    void po_umolchaniyu()
     {
-        const QMetaObject &mo = Ekran::staticMetaObject;
-        QStringList metody;
-        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-            if (mo.method(i).methodType() == QMetaMethod::Method)
-                metody << QString::fromLatin1(mo.method(i).methodSignature());
-        QCOMPARE(metody, (QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString)", "zapisat(QString)",
-                                      "ostanovit_zapis()", "paint(QPainter*)"}));
-        QCOMPARE(QString::fromLatin1(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value()), QString("Ekran"));
-        QCOMPARE(mo.superClass(), &ElementKartinki::staticMetaObject);
+        QCOMPARE(Ekran::staticMetaObject.superClass(), &ElementKartinki::staticMetaObject);
         Ekran e;
         QCOMPARE(e.razmer(), 1920);
         QCOMPARE(e.bitreyt(), 8);

@@ -205,29 +205,14 @@ const std::string LISTING_SDCARD = "total 8\n" + stroka_ls("-rw-rw----", "1536",
 class TstFaily : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Its QML face is checked with the other types' in tst_obekty.
     void obekt()
     {
         const QMetaObject &mo = Faily::staticMetaObject;
-        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Faily");
-        QStringList imena;
-        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-            imena << QString::fromLatin1(mo.method(i).name());
-        QCOMPARE(imena, (QStringList{"putChanged", "zanyatChanged", "oshibkaChanged", "soobshchenieChanged",
-                                     "peredachaChanged", "progressChanged", "hodChanged",
-                                     "vybrannyeChanged", "tekushchayaChanged", "prochitanoChanged", "seriyaChanged",
-                                     "miniatyuryChanged", "miniatyura_idetChanged", "setPut", "setZanyat", "setOshibka", "setSoobshchenie",
-                                     "setPeredacha", "setProgress", "setHod", "setVybrannye", "setTekushchaya",
-                                     "setProchitano", "setSeriya", "setMiniatyury", "setMiniatyura_idet", "obnovit", "otkryt", "otkryt_stroku", "naverkh",
-                                     "skachat", "otpravit", "sozdat_papku", "udalit", "otpravit_fayly",
-                                     "otmenit", "vybrat", "peremestit", "pereklyuchit", "vybrat_vse",
-                                     "skachat_vybrannoe", "udalit_vybrannoe", "vopros_udaleniya", "vidimye_stroki"}));
         // The entries are one model for the object's life.
         const QMetaProperty zapisi = mo.property(mo.indexOfProperty("zapisi"));
         QVERIFY(zapisi.isConstant() && !zapisi.isWritable());
         QCOMPARE(zapisi.metaType(), QMetaType::fromType<ZapisiPapki *>());
-        QCOMPARE(mo.method(mo.indexOfMethod("udalit(QString,bool)")).methodType(), QMetaMethod::Method);
-        QCOMPARE(mo.method(mo.indexOfMethod("skachat(QString,QUrl)")).parameterNames(),
-                 (QList<QByteArray>{"imya", "kuda"}));
         Faily f;
         QCOMPARE(f.put(), QString("/sdcard"));
         QVERIFY(!f.zanyat() && f.oshibka().isEmpty() && f.soobshchenie().isEmpty() && f.zapisi()->kolichestvo() == 0);

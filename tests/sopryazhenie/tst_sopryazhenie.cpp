@@ -1101,23 +1101,6 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
 
     // ---- the Svyaz object ----
 
-    void svyaz_meta_obekt()
-    {
-        const QMetaObject &mo = Svyaz::staticMetaObject;
-        QStringList imena;
-        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-            imena << QString::fromLatin1(mo.method(i).methodSignature());
-        QCOMPARE(imena, (QStringList{"ishchemChanged()", "sostoyanieChanged()", "telefonChanged()",
-                                     "kodChanged()", "oshibkaChanged()", "sopryazhennyeChanged()",
-                                     "setIshchem(bool)", "setSostoyanie(QString)", "setTelefon(QString)",
-                                     "setKod(QString)", "setOshibka(QString)",
-                                     "setSopryazhennye(QStringList)", "zapustit()", "podtverdit()",
-                                     "otklonit()", "zabyt(int)"}));
-        QCOMPARE(mo.method(mo.indexOfMethod("zabyt(int)")).methodType(), QMetaMethod::Method);
-        QCOMPARE(mo.propertyCount() - mo.propertyOffset(), 6);
-        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Svyaz");
-    }
-
     void svyaz_ot_nachala_do_konca()
     {
         PodstavnoyTelefon t;

@@ -745,26 +745,6 @@ private Q_SLOTS:
 
     // ---- the Telefon object ----
 
-    void meta_obekt()
-    {
-        const QMetaObject &mo = Telefon::staticMetaObject;
-        QCOMPARE(mo.classInfo(mo.indexOfClassInfo("QML.Element")).value(), "Telefon");
-        QStringList svoystva;
-        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
-            svoystva << mo.property(i).name();
-        QCOMPARE(svoystva, (QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya",
-                                        "oshibka", "naydennye", "perepodklyuchenie", "naydennyeImena",
-                                        "nedostupnye", "soobshchenie", "poiskVSeti", "qrTekst", "seriya"}));
-        QStringList metody;
-        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
-            if (mo.method(i).methodType() == QMetaMethod::Method)
-                metody << QString::fromLatin1(mo.method(i).methodSignature());
-        QCOMPARE(metody, (QStringList{"obnovit()", "sopryach(QString,QString)", "podklyuchit(QString)",
-                                      "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"}));
-        QCOMPARE(mo.method(mo.indexOfMethod("sopryach(QString,QString)")).parameterNames(),
-                 (QList<QByteArray>{"adres", "kod"}));
-    }
-
     // Without a system bus there is no Avahi: adb's own search stands in,
     // and the page says once what is missing.
     void bez_avahi()

@@ -1,0 +1,117 @@
+// The backend types as QML sees them: their element names, their properties
+// in order, and the calls a page can make, with parameter names. A change
+// here changes what the pages may bind to.
+
+#include "ekran.h"
+#include "faily.h"
+#include "svyaz.h"
+#include "telefon.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QtTest>
+
+using namespace vorelan;
+
+Q_DECLARE_METATYPE(const QMetaObject *)
+
+namespace {
+
+// "imya(Tip imya, …)" for a call a page can make.
+QString vyzov(const QMetaMethod &m)
+{
+    QStringList parametry;
+    const auto tipy = m.parameterTypes();
+    const auto imena = m.parameterNames();
+    for (qsizetype i = 0; i < tipy.size(); ++i)
+        parametry << QString::fromLatin1(tipy[i] + ' ' + imena.value(i));
+    return QString::fromLatin1(m.name()) + '(' + parametry.join(", ") + ')';
+}
+
+// Every property but a constant one is declared the one way: a change
+// signal named after it and a `set` slot taking its type. What breaks that
+// is returned.
+QStringList narusheniya(const QMetaObject &mo, const QMetaProperty &p)
+{
+    QStringList n;
+    const QString imya = QString::fromLatin1(p.name());
+    if (p.isConstant())
+        return p.isWritable() ? QStringList{imya + " is constant but writable"} : n;
+    if (QString::fromLatin1(p.notifySignal().name()) != imya + "Changed")
+        n << imya + ": no change signal " + imya + "Changed";
+    const QString setter = "set" + imya.left(1).toUpper() + imya.mid(1) + '(' + p.typeName() + ')';
+    const int i = mo.indexOfMethod(setter.toLatin1().constData());
+    if (i < 0 || mo.method(i).methodType() != QMetaMethod::Slot)
+        n << imya + ": no slot " + setter;
+    if (!p.isWritable())
+        n << imya + " is not writable";
+    return n;
+}
+
+} // namespace
+
+class TstObekty : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tipy_data()
+    {
+        QTest::addColumn<const QMetaObject *>("mo");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QStringList>("svoystva");
+        QTest::addColumn<QStringList>("vyzovy");
+
+        QTest::newRow("Telefon")
+            << &Telefon::staticMetaObject << "Telefon"
+            << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya", "oshibka", "naydennye",
+                           "perepodklyuchenie", "naydennyeImena", "nedostupnye", "soobshchenie", "poiskVSeti",
+                           "qrTekst", "seriya"}
+            << QStringList{"obnovit()", "sopryach(QString adres, QString kod)", "podklyuchit(QString adres)",
+                           "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
+        QTest::newRow("Faily")
+            << &Faily::staticMetaObject << "Faily"
+            << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
+                           "tekushchaya", "prochitano", "seriya", "miniatyury", "miniatyura_idet", "zapisi"}
+            << QStringList{"obnovit()", "otkryt(QString imya)", "otkryt_stroku(int stroka)", "naverkh()",
+                           "skachat(QString imya, QUrl kuda)", "otpravit(QString otkuda)",
+                           "sozdat_papku(QString imya)", "udalit(QString imya, bool papka)",
+                           "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
+                           "peremestit(int kuda, int modifikatory)", "pereklyuchit()", "vybrat_vse()",
+                           "skachat_vybrannoe(QUrl kuda)", "udalit_vybrannoe()", "vopros_udaleniya()",
+                           "vidimye_stroki(int ot, int do_)"};
+        QTest::newRow("Ekran")
+            << &Ekran::staticMetaObject << "Ekran"
+            << QStringList{"idyot", "zanyat", "oshibka", "shirina", "vysota", "razmer", "bitreyt", "zapisyvaet",
+                           "soobshchenie", "seriya", "perepodklyuchenie"}
+            << QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString imya)",
+                           "zapisat(QString imya)", "ostanovit_zapis()", "paint(QPainter* painter)"};
+        QTest::newRow("Svyaz")
+            << &Svyaz::staticMetaObject << "Svyaz"
+            << QStringList{"ishchem", "sostoyanie", "telefon", "kod", "oshibka", "sopryazhennye"}
+            << QStringList{"zapustit()", "podtverdit()", "otklonit()", "zabyt(int nomer)"};
+    }
+    void tipy()
+    {
+        QFETCH(const QMetaObject *, mo);
+        QFETCH(QString, element);
+        QFETCH(QStringList, svoystva);
+        QFETCH(QStringList, vyzovy);
+
+        QCOMPARE(QString::fromLatin1(mo->classInfo(mo->indexOfClassInfo("QML.Element")).value()), element);
+        QStringList est;
+        QStringList oshibki;
+        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+            est << QString::fromLatin1(mo->property(i).name());
+            oshibki << narusheniya(*mo, mo->property(i));
+        }
+        QCOMPARE(est, svoystva);
+        QCOMPARE(oshibki, QStringList());
+        est.clear();
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
+            if (mo->method(i).methodType() == QMetaMethod::Method)
+                est << vyzov(mo->method(i));
+        QCOMPARE(est, vyzovy);
+    }
+};
+
+QTEST_MAIN(TstObekty)
+#include "tst_obekty.moc"
