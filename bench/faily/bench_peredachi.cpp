@@ -50,13 +50,11 @@ double cpu_protsessa()
 
 bool prostoy_adb(const std::vector<std::string> &argumenty)
 {
-    pid_t rebenok = 0;
-    if (zapustit_adb(argumenty, -1, -1, rebenok) != 0)
+    auto rebenok = zapustit_adb(argumenty, Kanal::nol(), Kanal::nol());
+    if (!rebenok)
         return false;
-    int status = 0;
-    while (waitpid(rebenok, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    auto status = rebenok->dozhdatsya();
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 // Bytes that do not compress and are not sparse.

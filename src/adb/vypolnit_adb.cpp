@@ -171,16 +171,6 @@ Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kan
     return Podprocess::zapustit(zapusk, nomer);
 }
 
-int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok)
-{
-    int nomer = 0;
-    auto p = zapustit_adb(argumenty, Kanal::deskriptor(vyvod), Kanal::deskriptor(oshibki), &nomer);
-    if (!p)
-        return nomer;
-    rebenok = p->otdat();
-    return 0;
-}
-
 std::string tekst_sroka(std::chrono::milliseconds srok)
 {
     const auto sekund = std::chrono::ceil<std::chrono::seconds>(srok).count();

@@ -58,11 +58,6 @@ Oshibka ne_zapustilsya(const std::string &prichina);
 Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kanal vyvod, Kanal oshibki,
                                   int *nomer = nullptr);
 
-// The same with standard output and error on the given descriptors (-1:
-// the null device). Returns 0 and the child's pid, or the error number of
-// the failure. The caller collects the child.
-int zapustit_adb(const std::vector<std::string> &argumenty, int vyvod, int oshibki, pid_t &rebenok);
-
 // The phone every adb command addresses when it names none with "-s":
 // handed to each child as ANDROID_SERIAL. Empty: no phone chosen, the
 // variable is removed. Callable from any thread; a command takes the value

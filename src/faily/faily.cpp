@@ -221,10 +221,11 @@ void Faily::naverkh()
 
 Rezultat<std::string> mestnyy_put(const QUrl &adres)
 {
-    if (!adres.isLocalFile() || adres.toLocalFile().isEmpty())
+    const QString put = adres.isLocalFile() ? adres.toLocalFile() : QString();
+    if (put.isEmpty())
         return oshibka("Скачать можно только в папку на этом компьютере, а не в «" +
                        adres.toDisplayString().toStdString() + "»");
-    return adres.toLocalFile().toStdString();
+    return put.toStdString();
 }
 
 std::optional<std::string> Faily::papka_zagruzki(const QUrl &kuda)

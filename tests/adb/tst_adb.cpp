@@ -195,10 +195,11 @@ private Q_SLOTS:
         vybrat_seriyu(vybrana.toStdString());
         QCOMPARE(QString::fromStdString(vybrannaya_seriya()), vybrana);
         QVERIFY(vypolnit_adb({"shell", "ls -lA /sdcard"}).uspekh());
-        pid_t pid = 0;
-        QCOMPARE(zapustit_adb({"shell", "server"}, -1, -1, pid), 0);
-        int status = 0;
-        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        auto server = zapustit_adb({"shell", "server"}, Kanal::nol(), Kanal::nol());
+        QVERIFY(server);
+        const pid_t pid = server->pid();
+        const auto status = server->dozhdatsya();
+        QVERIFY(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
         vybrat_seriyu({});
         qunsetenv("ANDROID_SERIAL");
 
