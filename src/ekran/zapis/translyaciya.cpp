@@ -59,19 +59,26 @@ bool Translyaciya::zapomnit_soket(int fd)
     return false;
 }
 
-// The recording leaves the slot and enters the finisher's queue under the
+// A recording leaves the slot and enters the finisher's queue under the
 // slot's lock: whoever waits for the finisher afterwards waits for it too.
+// A report without a recording is queued after the lock is let go, so that
+// one run at once never runs under it.
 void Translyaciya::zavershit_zapis(ZavershenieZapisey::Itog itog)
 {
-    auto dostup = zapis_.vzyat();
-    if (dostup.broshen()) {
-        zavershenie_.zavershit(nullptr, [itog = std::move(itog)](Gotovo) {
-            if (itog)
-                itog(oshibka("запись недоступна"));
-        });
-        return;
+    bool broshen = false;
+    {
+        auto dostup = zapis_.vzyat();
+        broshen = dostup.broshen();
+        if (!broshen) {
+            if (auto zapis = dostup->vynut()) {
+                zavershenie_.zavershit(std::move(zapis), std::move(itog));
+                return;
+            }
+        }
     }
-    zavershenie_.zavershit(dostup->vynut(), std::move(itog));
+    if (broshen && itog)
+        itog = [soobshchit = std::move(itog)](Gotovo) { soobshchit(oshibka("запись недоступна")); };
+    zavershenie_.zavershit(nullptr, std::move(itog));
 }
 
 std::optional<std::string> Translyaciya::zapisat(std::optional<SboyZapisi> (SlotZapisi::*kuda)(Paket &&),
