@@ -192,11 +192,7 @@ ColumnLayout {
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
-                model: [
-                    { tekst: "До 1920 точек", znachenie: 1920 },
-                    { tekst: "Исходный", znachenie: 0 },
-                    { tekst: "До 1280 точек", znachenie: 1280 }
-                ]
+                model: ZapomnennyyVybor.varianty.razmer
                 Component.onCompleted: currentIndex = indexOfValue(ekran.razmer)
                 onActivated: {
                     ekran.razmer = currentValue
@@ -216,11 +212,7 @@ ColumnLayout {
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
-                model: [
-                    { tekst: "8 Мбит/с", znachenie: 8 },
-                    { tekst: "16 Мбит/с", znachenie: 16 },
-                    { tekst: "4 Мбит/с", znachenie: 4 }
-                ]
+                model: ZapomnennyyVybor.varianty.bitreyt
                 Component.onCompleted: currentIndex = indexOfValue(ekran.bitreyt)
                 onActivated: {
                     ekran.bitreyt = currentValue
