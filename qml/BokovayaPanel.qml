@@ -7,10 +7,9 @@ Rectangle {
     id: panel
     required property Telefon telefon
     required property var razdely
-    required property SystemPalette palitra
     property int tekushchiy: 0
 
-    color: palitra.window
+    color: Tema.palitra.window
 
     ColumnLayout {
         anchors.fill: parent
@@ -20,7 +19,6 @@ Rectangle {
         KartochkaTelefona {
             Layout.fillWidth: true
             telefon: panel.telefon
-            palitra: panel.palitra
         }
 
         ColumnLayout {

@@ -6,14 +6,13 @@ import pro.ostrovik.vorelan
 Rectangle {
     id: kartochka
     required property Telefon telefon
-    required property SystemPalette palitra
 
     readonly property bool estTelefon: telefon.podklyuchen
 
     implicitHeight: ryad.implicitHeight + 20
     radius: 6
-    color: palitra.base
-    border.color: Qt.rgba(palitra.mid.r, palitra.mid.g, palitra.mid.b, 0.5)
+    color: Tema.palitra.base
+    border.color: Qt.rgba(Tema.palitra.mid.r, Tema.palitra.mid.g, Tema.palitra.mid.b, 0.5)
 
     RowLayout {
         id: ryad
@@ -27,8 +26,8 @@ Rectangle {
             Layout.preferredHeight: 46
             radius: 5
             border.width: 2
-            border.color: kartochka.estTelefon ? kartochka.palitra.text : kartochka.palitra.mid
-            color: kartochka.estTelefon ? kartochka.palitra.highlight : "transparent"
+            border.color: kartochka.estTelefon ? Tema.palitra.text : Tema.palitra.mid
+            color: kartochka.estTelefon ? Tema.palitra.highlight : "transparent"
         }
 
         ColumnLayout {
@@ -41,7 +40,7 @@ Rectangle {
                 text: kartochka.estTelefon ? kartochka.telefon.imya : "Нет телефона"
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
-                color: kartochka.palitra.text
+                color: Tema.palitra.text
             }
             Label {
                 objectName: "vtorayaStroka"
@@ -50,7 +49,7 @@ Rectangle {
                       : kartochka.telefon.perepodklyuchenie ? "Переподключение…" : "не подключён"
                 font.pointSize: Qt.application.font.pointSize - 1
                 elide: Text.ElideRight
-                color: Qt.rgba(kartochka.palitra.text.r, kartochka.palitra.text.g, kartochka.palitra.text.b, 0.6)
+                color: Tema.priglushennyy
             }
         }
 

@@ -22,9 +22,7 @@ ApplicationWindow {
     ]
     readonly property Telefon tekushchiyTelefon: Telefon {}
     readonly property Svyaz tekushchayaSvyaz: Svyaz {}
-    property SystemPalette sistemnayaPalitra: SystemPalette { colorGroup: SystemPalette.Active }
-
-    color: sistemnayaPalitra.window
+    color: Tema.palitra.window
 
     Component.onCompleted: {
         if (ZapomnennyyVybor.est_polozhenie) {
@@ -73,7 +71,6 @@ ApplicationWindow {
             Layout.fillHeight: true
             telefon: okno.tekushchiyTelefon
             razdely: okno.razdely
-            palitra: okno.sistemnayaPalitra
             tekushchiy: ZapomnennyyVybor.razdel
             onTekushchiyChanged: ZapomnennyyVybor.razdel = tekushchiy
         }
@@ -81,14 +78,14 @@ ApplicationWindow {
         Rectangle {
             Layout.preferredWidth: 1
             Layout.fillHeight: true
-            color: okno.sistemnayaPalitra.mid
+            color: Tema.palitra.mid
             opacity: 0.4
         }
 
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: okno.sistemnayaPalitra.base
+            color: Tema.palitra.base
 
             StackLayout {
                 id: stranicy
@@ -98,15 +95,14 @@ ApplicationWindow {
                 currentIndex: okno.tekushchiyTelefon.podklyuchen || panel.tekushchiy === okno.razdelSvyazi
                               ? panel.tekushchiy : 4
 
-                StranicaObzor { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
-                StranicaFaily { palitra: okno.sistemnayaPalitra; seriya: okno.tekushchiyTelefon.seriya }
+                StranicaObzor { telefon: okno.tekushchiyTelefon }
+                StranicaFaily { seriya: okno.tekushchiyTelefon.seriya }
                 StranicaEkran {
-                    palitra: okno.sistemnayaPalitra
                     seriya: okno.tekushchiyTelefon.seriya
                     perepodklyuchenie: okno.tekushchiyTelefon.perepodklyuchenie
                 }
-                StranicaSopryazhenie { svyaz: okno.tekushchayaSvyaz; palitra: okno.sistemnayaPalitra }
-                NetTelefona { telefon: okno.tekushchiyTelefon; palitra: okno.sistemnayaPalitra }
+                StranicaSopryazhenie { svyaz: okno.tekushchayaSvyaz }
+                NetTelefona { telefon: okno.tekushchiyTelefon }
             }
         }
     }

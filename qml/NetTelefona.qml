@@ -6,9 +6,7 @@ import pro.ostrovik.vorelan
 Item {
     id: stranica
     required property Telefon telefon
-    required property SystemPalette palitra
 
-    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property var shagi: [
         { nazvanie: "Режим разработчика", put: "Настройки → О телефоне → «Номер сборки» 7 раз" },
         { nazvanie: "Беспроводная отладка", put: "Настройки → Система и обновления → Для разработчиков" },
@@ -22,7 +20,6 @@ Item {
         Zagolovok {
             Layout.fillWidth: true
             tekst: "Телефон не подключён"
-            palitra: stranica.palitra
         }
 
         Item {
@@ -48,7 +45,7 @@ Item {
                         font.pointSize: Qt.application.font.pointSize + 6
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
-                        color: stranica.palitra.text
+                        color: Tema.palitra.text
                     }
 
                     Repeater {
@@ -64,12 +61,12 @@ Item {
                                 Layout.preferredHeight: 22
                                 Layout.alignment: Qt.AlignTop
                                 radius: 11
-                                color: stranica.palitra.highlight
+                                color: Tema.palitra.highlight
                                 Label {
                                     anchors.centerIn: parent
                                     text: index + 1
                                     font.weight: Font.DemiBold
-                                    color: stranica.palitra.highlightedText
+                                    color: Tema.palitra.highlightedText
                                 }
                             }
                             ColumnLayout {
@@ -79,13 +76,13 @@ Item {
                                     Layout.fillWidth: true
                                     text: modelData.nazvanie
                                     wrapMode: Text.Wrap
-                                    color: stranica.palitra.text
+                                    color: Tema.palitra.text
                                 }
                                 Label {
                                     Layout.fillWidth: true
                                     text: modelData.put
                                     wrapMode: Text.Wrap
-                                    color: stranica.priglushennyy
+                                    color: Tema.priglushennyy
                                 }
                             }
                         }
@@ -97,7 +94,7 @@ Item {
                         columnSpacing: 10
                         rowSpacing: 8
 
-                        Label { text: "Адрес и порт"; color: stranica.palitra.text }
+                        Label { text: "Адрес и порт"; color: Tema.palitra.text }
                         TextField {
                             id: poleAdresa
                             objectName: "poleAdresa"
@@ -106,7 +103,7 @@ Item {
                             Accessible.name: "Адрес и порт"
                             enabled: !stranica.telefon.zanyat
                         }
-                        Label { text: "Код"; color: stranica.palitra.text }
+                        Label { text: "Код"; color: Tema.palitra.text }
                         TextField {
                             id: poleKoda
                             objectName: "poleKoda"
@@ -162,7 +159,7 @@ Item {
                         Accessible.role: Accessible.List
                         Accessible.name: "Найдены в сети"
 
-                        Label { text: "Найдены в сети"; color: stranica.priglushennyy }
+                        Label { text: "Найдены в сети"; color: Tema.priglushennyy }
                         Repeater {
                             model: stranica.telefon.naydennye
                             delegate: RowLayout {
@@ -175,7 +172,7 @@ Item {
                                     readonly property string imya: stranica.telefon.naydennyeImena[index] || ""
                                     text: imya !== "" ? imya + " · " + modelData : modelData
                                     elide: Text.ElideRight
-                                    color: stranica.palitra.text
+                                    color: Tema.palitra.text
                                 }
                                 Button {
                                     objectName: "podklyuchitNaydennyy" + index
@@ -196,7 +193,7 @@ Item {
                         Accessible.role: Accessible.List
                         Accessible.name: "Телефоны, которые adb пока не может использовать"
 
-                        Label { text: "Не готовы"; color: stranica.priglushennyy }
+                        Label { text: "Не готовы"; color: Tema.priglushennyy }
                         Repeater {
                             model: stranica.telefon.nedostupnye
                             delegate: Label {
@@ -204,36 +201,26 @@ Item {
                                 Layout.fillWidth: true
                                 text: modelData
                                 wrapMode: Text.Wrap
-                                color: stranica.palitra.text
+                                color: Tema.palitra.text
                             }
                         }
                     }
 
-                    Label {
+                    StrokaSoobshcheniya {
                         objectName: "poiskVSeti"
-                        Layout.fillWidth: true
                         text: stranica.telefon.poiskVSeti
-                        visible: text !== ""
-                        color: stranica.priglushennyy
-                        wrapMode: Text.WordWrap
                     }
 
-                    Label {
+                    StrokaSoobshcheniya {
                         objectName: "soobshchenie"
-                        Layout.fillWidth: true
                         text: stranica.telefon.soobshchenie
-                        visible: text !== ""
-                        color: stranica.palitra.text
-                        wrapMode: Text.WordWrap
+                        vid: StrokaSoobshcheniya.Obychnaya
                     }
 
-                    Label {
+                    StrokaSoobshcheniya {
                         objectName: "oshibka"
-                        Layout.fillWidth: true
                         text: stranica.telefon.oshibka
-                        visible: text !== ""
-                        color: "#c8392f"
-                        wrapMode: Text.WordWrap
+                        vid: StrokaSoobshcheniya.Oshibka
                     }
                 }
 
@@ -247,7 +234,7 @@ Item {
                     Label {
                         text: "Или по QR-коду"
                         font.weight: Font.DemiBold
-                        color: stranica.palitra.text
+                        color: Tema.palitra.text
                     }
                     QrKod {
                         objectName: "qrKod"
@@ -261,7 +248,7 @@ Item {
                         Layout.maximumWidth: 260
                         text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
                         wrapMode: Text.Wrap
-                        color: stranica.priglushennyy
+                        color: Tema.priglushennyy
                     }
                 }
             }

@@ -5,12 +5,10 @@ import pro.ostrovik.vorelan
 
 ColumnLayout {
     id: stranica
-    required property SystemPalette palitra
     // The chosen phone, and whether it is being waited for after it left.
     property string seriya
     property bool perepodklyuchenie
 
-    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     property int sekundyZapisi: 0
     // The picture alone over the whole window, the window full screen.
     property bool polnyyEkran: false
@@ -57,7 +55,6 @@ ColumnLayout {
     Zagolovok {
         Layout.fillWidth: true
         tekst: "Экран"
-        palitra: stranica.palitra
     }
 
     RowLayout {
@@ -85,7 +82,7 @@ ColumnLayout {
             objectName: "taymerZapisi"
             visible: ekran.zapisyvaet
             text: "● " + stranica.dlitelnost(stranica.sekundyZapisi)
-            color: "#c8392f"
+            color: Tema.oshibka
             font.family: "monospace"
         }
         Label {
@@ -93,7 +90,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: ekran.idyot && ekran.shirina > 0
                   ? ekran.shirina + "×" + ekran.vysota + " · " + ekran.bitreyt + " Мбит/с" : ""
-            color: stranica.priglushennyy
+            color: Tema.priglushennyy
             font.family: "monospace"
             elide: Text.ElideRight
         }
@@ -185,7 +182,7 @@ ColumnLayout {
             Label {
                 Layout.topMargin: 8
                 text: "Размер кадра"
-                color: stranica.priglushennyy
+                color: Tema.priglushennyy
             }
             ComboBox {
                 id: razmer
@@ -195,11 +192,7 @@ ColumnLayout {
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
-                model: [
-                    { tekst: "До 1920 точек", znachenie: 1920 },
-                    { tekst: "Исходный", znachenie: 0 },
-                    { tekst: "До 1280 точек", znachenie: 1280 }
-                ]
+                model: ZapomnennyyVybor.varianty.razmer
                 Component.onCompleted: currentIndex = indexOfValue(ekran.razmer)
                 onActivated: {
                     ekran.razmer = currentValue
@@ -209,7 +202,7 @@ ColumnLayout {
             Label {
                 Layout.topMargin: 8
                 text: "Битрейт"
-                color: stranica.priglushennyy
+                color: Tema.priglushennyy
             }
             ComboBox {
                 id: bitreyt
@@ -219,11 +212,7 @@ ColumnLayout {
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
-                model: [
-                    { tekst: "8 Мбит/с", znachenie: 8 },
-                    { tekst: "16 Мбит/с", znachenie: 16 },
-                    { tekst: "4 Мбит/с", znachenie: 4 }
-                ]
+                model: ZapomnennyyVybor.varianty.bitreyt
                 Component.onCompleted: currentIndex = indexOfValue(ekran.bitreyt)
                 onActivated: {
                     ekran.bitreyt = currentValue
@@ -236,27 +225,22 @@ ColumnLayout {
 
     // The error does not hide the message: a recording saved when the
     // broadcast broke is still told.
-    Label {
+    StrokaSoobshcheniya {
         objectName: "oshibka"
-        Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.bottomMargin: ekran.soobshchenie !== "" ? 4 : 12
         wrapMode: Text.Wrap
         text: ekran.oshibka
-        visible: text !== ""
-        color: "#c8392f"
+        vid: StrokaSoobshcheniya.Oshibka
     }
-    Label {
+    StrokaSoobshcheniya {
         objectName: "soobshchenie"
-        Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.bottomMargin: 12
         wrapMode: Text.Wrap
         text: ekran.soobshchenie
-        visible: text !== ""
-        color: stranica.priglushennyy
     }
 
     // Keys of this page, live only while it is shown; each does what its

@@ -8,11 +8,9 @@ import pro.ostrovik.vorelan
 
 ColumnLayout {
     id: stranica
-    required property SystemPalette palitra
     // The chosen phone: its folder is read when it is chosen.
     property string seriya
 
-    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property int vybrano: faily.vybrannye.length
     readonly property url papkaZagruzok: StandardPaths.writableLocation(StandardPaths.DownloadLocation)
 
@@ -27,7 +25,6 @@ ColumnLayout {
     Zagolovok {
         Layout.fillWidth: true
         tekst: "Файлы"
-        palitra: stranica.palitra
     }
 
     RowLayout {
@@ -149,8 +146,8 @@ ColumnLayout {
             anchors.fill: parent
             z: 2
             visible: priyom.containsDrag
-            color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g, stranica.palitra.highlight.b, 0.15)
-            border.color: stranica.palitra.highlight
+            color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g, Tema.palitra.highlight.b, 0.15)
+            border.color: Tema.palitra.highlight
             border.width: 2
         }
 
@@ -277,7 +274,7 @@ ColumnLayout {
                             height: parent.vid === "papka" ? 14 : 18
                             radius: 2
                             color: ({ papka: "#e0a526", izobrazhenie: "#3f8fd2", video: "#b04ad0", zvuk: "#2fa86a",
-                                      arhiv: "#a0764a", dokument: "#5b6f86" })[parent.vid] || stranica.priglushennyy
+                                      arhiv: "#a0764a", dokument: "#5b6f86" })[parent.vid] || Tema.priglushennyy
                             Label {
                                 anchors.centerIn: parent
                                 text: ({ izobrazhenie: "▣", video: "▶", zvuk: "♪", arhiv: "▤", dokument: "≡" })[parent.parent.vid] || ""
@@ -293,11 +290,11 @@ ColumnLayout {
                     }
                     Label {
                         text: stroka.razmer
-                        color: stranica.priglushennyy
+                        color: Tema.priglushennyy
                     }
                     Label {
                         text: stroka.vremya
-                        color: stranica.priglushennyy
+                        color: Tema.priglushennyy
                     }
                 }
             }
@@ -307,21 +304,18 @@ ColumnLayout {
             objectName: "pusto"
             anchors.centerIn: parent
             text: "Папка пуста"
-            color: stranica.priglushennyy
+            color: Tema.priglushennyy
             visible: faily.prochitano && spisok.count === 0
         }
     }
 
-    Label {
+    StrokaSoobshcheniya {
         objectName: "sostoyanie"
-        Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.bottomMargin: 12
         text: faily.oshibka !== "" ? faily.oshibka : faily.soobshchenie
-        visible: text !== ""
-        color: faily.oshibka !== "" ? "#c8392f" : stranica.priglushennyy
-        wrapMode: Text.WordWrap
+        vid: faily.oshibka !== "" ? StrokaSoobshcheniya.Oshibka : StrokaSoobshcheniya.Priglushennaya
     }
 
     FileDialog {

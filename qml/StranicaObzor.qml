@@ -6,9 +6,7 @@ import pro.ostrovik.vorelan
 Item {
     id: stranica
     required property Telefon telefon
-    required property SystemPalette palitra
 
-    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
 
     ColumnLayout {
         anchors.fill: parent
@@ -17,7 +15,6 @@ Item {
         Zagolovok {
             Layout.fillWidth: true
             tekst: "Обзор"
-            palitra: stranica.palitra
         }
 
         ColumnLayout {
@@ -34,7 +31,7 @@ Item {
                 font.pointSize: Qt.application.font.pointSize + 6
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
-                color: stranica.palitra.text
+                color: Tema.palitra.text
             }
 
             GridLayout {
@@ -43,29 +40,29 @@ Item {
                 columnSpacing: 22
                 rowSpacing: 9
 
-                Label { text: "Система"; color: stranica.priglushennyy }
+                Label { text: "Система"; color: Tema.priglushennyy }
                 Label {
                     objectName: "versiya"
                     Layout.fillWidth: true
                     text: stranica.telefon.versiya
                     elide: Text.ElideRight
-                    color: stranica.palitra.text
+                    color: Tema.palitra.text
                 }
-                Label { text: "Подключение"; color: stranica.priglushennyy }
+                Label { text: "Подключение"; color: Tema.priglushennyy }
                 Label {
                     objectName: "sposob"
                     Layout.fillWidth: true
                     text: stranica.telefon.sposob
                     elide: Text.ElideRight
-                    color: stranica.palitra.text
+                    color: Tema.palitra.text
                 }
-                Label { text: "Батарея"; color: stranica.priglushennyy }
+                Label { text: "Батарея"; color: Tema.priglushennyy }
                 Label {
                     objectName: "batareya"
                     Layout.fillWidth: true
                     // -1 means the charge could not be read.
                     text: stranica.telefon.batareya >= 0 ? stranica.telefon.batareya + " %" : "—"
-                    color: stranica.palitra.text
+                    color: Tema.palitra.text
                 }
             }
 
@@ -97,13 +94,10 @@ Item {
                 }
             }
 
-            Label {
+            StrokaSoobshcheniya {
                 objectName: "oshibka"
-                Layout.fillWidth: true
                 text: stranica.telefon.oshibka
-                visible: text !== ""
-                color: "#c8392f"
-                wrapMode: Text.WordWrap
+                vid: StrokaSoobshcheniya.Oshibka
             }
 
             Item { Layout.fillHeight: true }

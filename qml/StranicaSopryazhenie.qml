@@ -6,9 +6,7 @@ import pro.ostrovik.vorelan
 Item {
     id: stranica
     required property Svyaz svyaz
-    required property SystemPalette palitra
 
-    readonly property color priglushennyy: Qt.rgba(palitra.text.r, palitra.text.g, palitra.text.b, 0.6)
     readonly property bool sprashivaem: svyaz.kod !== ""
 
     ColumnLayout {
@@ -18,7 +16,6 @@ Item {
         Zagolovok {
             Layout.fillWidth: true
             tekst: "Сопряжение"
-            palitra: stranica.palitra
         }
 
         ColumnLayout {
@@ -38,7 +35,7 @@ Item {
                     font.pointSize: Qt.application.font.pointSize + 4
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
-                    color: stranica.palitra.text
+                    color: Tema.palitra.text
                 }
                 // Listening lasts the whole run: a still mark, not a spinner,
                 // so that the window draws nothing while it waits.
@@ -59,7 +56,7 @@ Item {
                 Layout.fillWidth: true
                 visible: !stranica.sprashivaem
                 text: "Откройте vorelan на телефоне. Оба устройства должны быть в одной сети Wi-Fi."
-                color: stranica.priglushennyy
+                color: Tema.priglushennyy
                 wrapMode: Text.Wrap
             }
 
@@ -70,11 +67,11 @@ Item {
                 Layout.topMargin: 8
                 visible: stranica.sprashivaem
                 radius: 10
-                color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g,
-                               stranica.palitra.highlight.b, 0.08)
+                color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g,
+                               Tema.palitra.highlight.b, 0.08)
                 border.width: 1
-                border.color: Qt.rgba(stranica.palitra.highlight.r, stranica.palitra.highlight.g,
-                                      stranica.palitra.highlight.b, 0.35)
+                border.color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g,
+                                      Tema.palitra.highlight.b, 0.35)
                 implicitHeight: soderzhimoe.implicitHeight + 32
 
                 ColumnLayout {
@@ -90,7 +87,7 @@ Item {
                         font.weight: Font.DemiBold
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
-                        color: stranica.palitra.text
+                        color: Tema.palitra.text
                     }
                     Label {
                         objectName: "kod"
@@ -101,12 +98,12 @@ Item {
                         font.weight: Font.DemiBold
                         font.letterSpacing: 6
                         horizontalAlignment: Text.AlignHCenter
-                        color: stranica.palitra.text
+                        color: Tema.palitra.text
                     }
                     Label {
                         Layout.fillWidth: true
                         text: "Такой же код показан на телефоне. Совпадает — подтвердите."
-                        color: stranica.priglushennyy
+                        color: Tema.priglushennyy
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -133,7 +130,7 @@ Item {
                 Layout.topMargin: 12
                 visible: spisok.count > 0
                 text: "Сопряжённые телефоны"
-                color: stranica.priglushennyy
+                color: Tema.priglushennyy
             }
 
             ListView {
@@ -155,7 +152,7 @@ Item {
                         Layout.fillWidth: true
                         text: modelData
                         elide: Text.ElideRight
-                        color: stranica.palitra.text
+                        color: Tema.palitra.text
                     }
                     Button {
                         objectName: "otklyuchit" + index
@@ -167,12 +164,10 @@ Item {
                 }
             }
 
-            Label {
+            StrokaSoobshcheniya {
                 objectName: "oshibka"
-                Layout.fillWidth: true
-                visible: text !== ""
                 text: stranica.svyaz.oshibka
-                color: "#c8392f"
+                vid: StrokaSoobshcheniya.Oshibka
                 wrapMode: Text.Wrap
             }
 

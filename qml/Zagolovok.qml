@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import pro.ostrovik.vorelan
 
 Item {
     id: zagolovok
     required property string tekst
-    required property SystemPalette palitra
 
     implicitHeight: 54
 
@@ -18,7 +18,7 @@ Item {
         font.pointSize: Qt.application.font.pointSize + 4
         font.weight: Font.DemiBold
         elide: Text.ElideRight
-        color: zagolovok.palitra.text
+        color: Tema.palitra.text
     }
 
     Rectangle {
@@ -26,7 +26,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: zagolovok.palitra.mid
+        color: Tema.palitra.mid
         opacity: 0.3
     }
 }

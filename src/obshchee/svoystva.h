@@ -3,7 +3,8 @@
 //
 // A class lists its properties once, as an X-macro of entries
 //     X(type, name, Name, initial value)
-// and expands the list with VORELAN_SVOYSTVA inside the class body:
+// and expands the list with VORELAN_SVOYSTVA inside the class body (an
+// entry may carry more after these four, for other users of the same list):
 //
 //     #define TELEFON_SVOYSTVA(X)
 //         X(bool, podklyuchen, Podklyuchen, false)
@@ -21,8 +22,8 @@
 // itself, compares first and emits only on a real change.
 // The expansion leaves the class in its public section.
 
-#define VORELAN_SVOYSTVO_SIGNAL_(T, imya, Imya, nach) void imya##Changed();
-#define VORELAN_SVOYSTVO_SETTER_(T, imya, Imya, nach) \
+#define VORELAN_SVOYSTVO_SIGNAL_(T, imya, Imya, nach, ...) void imya##Changed();
+#define VORELAN_SVOYSTVO_SETTER_(T, imya, Imya, nach, ...) \
     void set##Imya(const T &value)                    \
     {                                                 \
         if (imya##_ == value)                         \
@@ -30,10 +31,10 @@
         imya##_ = value;                              \
         Q_EMIT imya##Changed();                       \
     }
-#define VORELAN_SVOYSTVO_GETTER_(T, imya, Imya, nach) \
+#define VORELAN_SVOYSTVO_GETTER_(T, imya, Imya, nach, ...) \
     const T &imya() const { return imya##_; }
-#define VORELAN_SVOYSTVO_POLE_(T, imya, Imya, nach) T imya##_ = nach;
-#define VORELAN_SVOYSTVO_QPROPERTY_(T, imya, Imya, nach) \
+#define VORELAN_SVOYSTVO_POLE_(T, imya, Imya, nach, ...) T imya##_ = nach;
+#define VORELAN_SVOYSTVO_QPROPERTY_(T, imya, Imya, nach, ...) \
     Q_PROPERTY(T imya READ imya WRITE set##Imya NOTIFY imya##Changed)
 
 #define VORELAN_SVOYSTVA(SPISOK)             \

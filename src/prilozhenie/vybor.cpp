@@ -1,6 +1,5 @@
 #include "vybor.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -8,8 +7,10 @@ namespace vorelan {
 
 namespace {
 
+using Zapisi = std::map<std::string, std::string>;
+
 // The whole text as a decimal integer, or nothing.
-std::optional<int> chislo(const std::map<std::string, std::string> &zapisi, const char *klyuch)
+std::optional<int> chislo(const Zapisi &zapisi, const char *klyuch)
 {
     const auto it = zapisi.find(klyuch);
     if (it == zapisi.end())
@@ -22,33 +23,36 @@ std::optional<int> chislo(const std::map<std::string, std::string> &zapisi, cons
     return v;
 }
 
-int odno_iz(std::optional<int> v, std::initializer_list<int> dopustimye, int umolchanie)
+// A value that stands alone: taken when its rule allows it, else the default stays.
+template <class T>
+void prochitat(T &pole, const Zapisi &zapisi, const char *klyuch, const Pravilo &p)
 {
-    return v && std::find(dopustimye.begin(), dopustimye.end(), *v) != dopustimye.end() ? *v : umolchanie;
+    if (p.vid != Pravilo::Vid::Predely && p.vid != Pravilo::Vid::Varianty)
+        return;
+    const auto v = chislo(zapisi, klyuch);
+    if (v && p.dopuskaet(*v))
+        pole = static_cast<T>(*v);
 }
 
-int v_predelah(std::optional<int> v, int ot, int do_, int umolchanie)
+template <class T>
+void zapisat(Zapisi &z, const T &pole, const char *klyuch, const Pravilo &p, bool est_polozhenie)
 {
-    return v && *v >= ot && *v <= do_ ? *v : umolchanie;
+    if (p.vid == Pravilo::Vid::Priznak || (p.vid == Pravilo::Vid::Polozhenie && !est_polozhenie))
+        return;
+    z[klyuch] = std::to_string(static_cast<int>(pole));
 }
 
 } // namespace
 
-Vybor razobrat_vybor(const std::map<std::string, std::string> &zapisi,
-                     const std::vector<Pryamougolnik> &ekrany)
+Vybor razobrat_vybor(const Zapisi &zapisi, const std::vector<Pryamougolnik> &ekrany)
 {
     Vybor v;
-    // The window's minimum is 720 by 480; nothing sensible is wider than 16384.
-    v.okno_shirina = v_predelah(chislo(zapisi, KLYUCH_SHIRINA), 720, 16384, v.okno_shirina);
-    v.okno_vysota = v_predelah(chislo(zapisi, KLYUCH_VYSOTA), 480, 16384, v.okno_vysota);
-    v.okno_razvernuto = odno_iz(chislo(zapisi, KLYUCH_RAZVERNUTO), {0, 1}, 0) == 1;
-    v.razdel = v_predelah(chislo(zapisi, KLYUCH_RAZDEL), 0, 3, v.razdel);
-    // The entries of the Screen page's two lists.
-    v.razmer = odno_iz(chislo(zapisi, KLYUCH_RAZMER), {1920, 0, 1280}, v.razmer);
-    v.bitreyt = odno_iz(chislo(zapisi, KLYUCH_BITREYT), {8, 16, 4}, v.bitreyt);
+#define VORELAN_PROCHITAT_(T, imya, Imya, nach, klyuch, pravilo) prochitat(v.imya, zapisi, klyuch, pravilo);
+    VORELAN_VYBOR_POLYA(VORELAN_PROCHITAT_)
+#undef VORELAN_PROCHITAT_
 
-    const auto x = chislo(zapisi, KLYUCH_X);
-    const auto y = chislo(zapisi, KLYUCH_Y);
+    const auto x = chislo(zapisi, klyuchi::okno_x);
+    const auto y = chislo(zapisi, klyuchi::okno_y);
     // A screen that was unplugged since must not leave the window out of reach.
     if (x && y) {
         for (const Pryamougolnik &e : ekrany) {
@@ -63,20 +67,13 @@ Vybor razobrat_vybor(const std::map<std::string, std::string> &zapisi,
     return v;
 }
 
-std::map<std::string, std::string> zapisi_vybora(const Vybor &v)
+Zapisi zapisi_vybora(const Vybor &v)
 {
-    std::map<std::string, std::string> z{
-        {KLYUCH_SHIRINA, std::to_string(v.okno_shirina)},
-        {KLYUCH_VYSOTA, std::to_string(v.okno_vysota)},
-        {KLYUCH_RAZVERNUTO, v.okno_razvernuto ? "1" : "0"},
-        {KLYUCH_RAZDEL, std::to_string(v.razdel)},
-        {KLYUCH_RAZMER, std::to_string(v.razmer)},
-        {KLYUCH_BITREYT, std::to_string(v.bitreyt)},
-    };
-    if (v.est_polozhenie) {
-        z[KLYUCH_X] = std::to_string(v.okno_x);
-        z[KLYUCH_Y] = std::to_string(v.okno_y);
-    }
+    Zapisi z;
+#define VORELAN_ZAPISAT_(T, imya, Imya, nach, klyuch, pravilo) \
+    zapisat(z, v.imya, klyuch, pravilo, v.est_polozhenie);
+    VORELAN_VYBOR_POLYA(VORELAN_ZAPISAT_)
+#undef VORELAN_ZAPISAT_
     return z;
 }
 

@@ -5,6 +5,7 @@
 // falls back to its default, so a damaged file never stops a start.
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,27 +18,88 @@ struct Pryamougolnik {
     int vysota = 0;
 };
 
-struct Vybor {
-    bool est_polozhenie = false; // x and y were kept and lie on a screen
-    int okno_x = 0;
-    int okno_y = 0;
-    int okno_shirina = 1120;
-    int okno_vysota = 740;
-    bool okno_razvernuto = false;
-    int razdel = 3;
-    int razmer = 1920;
-    int bitreyt = 8;
+// One entry of a choice list: the value kept and the text the user sees.
+struct Variant {
+    int znachenie;
+    const char *tekst;
 };
 
-// Keys of the settings file.
-inline constexpr const char *KLYUCH_X = "okno/x";
-inline constexpr const char *KLYUCH_Y = "okno/y";
-inline constexpr const char *KLYUCH_SHIRINA = "okno/shirina";
-inline constexpr const char *KLYUCH_VYSOTA = "okno/vysota";
-inline constexpr const char *KLYUCH_RAZVERNUTO = "okno/razvernuto";
-inline constexpr const char *KLYUCH_RAZDEL = "razdel";
-inline constexpr const char *KLYUCH_RAZMER = "ekran/razmer";
-inline constexpr const char *KLYUCH_BITREYT = "ekran/bitreyt";
+// The entries of the Screen page's two lists, in the order shown.
+inline constexpr Variant RAZMERY_KADRA[] = {
+    {1920, "До 1920 точек"}, {0, "Исходный"}, {1280, "До 1280 точек"}};
+inline constexpr Variant BITREYTY[] = {{8, "8 Мбит/с"}, {16, "16 Мбит/с"}, {4, "4 Мбит/с"}};
+
+// What a kept value must be to be used.
+struct Pravilo {
+    enum class Vid {
+        Priznak,    // worked out on reading, never stored itself
+        Polozhenie, // part of the window's position: kept only with both parts, on a screen
+        Predely,    // a whole number from `ot` to `do_`
+        Varianty,   // one of `varianty`
+    };
+    Vid vid;
+    int ot = 0;
+    int do_ = 0;
+    std::span<const Variant> varianty{};
+
+    constexpr bool dopuskaet(int v) const
+    {
+        if (vid == Vid::Predely)
+            return v >= ot && v <= do_;
+        for (const Variant &d : varianty)
+            if (d.znachenie == v)
+                return true;
+        return vid == Vid::Polozhenie;
+    }
+};
+
+inline constexpr Pravilo PRIZNAK{Pravilo::Vid::Priznak};
+inline constexpr Pravilo POLOZHENIE{Pravilo::Vid::Polozhenie};
+constexpr Pravilo predely(int ot, int do_) { return {Pravilo::Vid::Predely, ot, do_}; }
+constexpr Pravilo odno_iz(std::span<const Variant> varianty) { return {Pravilo::Vid::Varianty, 0, 0, varianty}; }
+
+// Every kept choice, once: X(type, name, Name, default, key, rule). The
+// struct, the settings file's keys, reading and writing, and the QML object
+// all follow this list.
+#define VORELAN_VYBOR_POLYA(X)                                                              \
+    /* x and y were kept and lie on a screen */                                             \
+    X(bool, est_polozhenie, Est_polozhenie, false, nullptr, PRIZNAK)                        \
+    X(int, okno_x, Okno_x, 0, "okno/x", POLOZHENIE)                                         \
+    X(int, okno_y, Okno_y, 0, "okno/y", POLOZHENIE)                                         \
+    /* The window's minimum is 720 by 480; nothing sensible is wider than 16384. */         \
+    X(int, okno_shirina, Okno_shirina, 1120, "okno/shirina", predely(720, 16384))           \
+    X(int, okno_vysota, Okno_vysota, 740, "okno/vysota", predely(480, 16384))               \
+    X(bool, okno_razvernuto, Okno_razvernuto, false, "okno/razvernuto", predely(0, 1))      \
+    X(int, razdel, Razdel, 3, "razdel", predely(0, 3))                                       \
+    X(int, razmer, Razmer, 1920, "ekran/razmer", odno_iz(RAZMERY_KADRA))                    \
+    X(int, bitreyt, Bitreyt, 8, "ekran/bitreyt", odno_iz(BITREYTY))
+
+struct Vybor {
+#define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, klyuch, pravilo) T imya = nach;
+    VORELAN_VYBOR_POLYA(VORELAN_VYBOR_POLE_)
+#undef VORELAN_VYBOR_POLE_
+};
+
+// The settings file's keys, by field name.
+namespace klyuchi {
+#define VORELAN_VYBOR_KLYUCH_(T, imya, Imya, nach, klyuch, pravilo) inline constexpr const char *imya = klyuch;
+VORELAN_VYBOR_POLYA(VORELAN_VYBOR_KLYUCH_)
+#undef VORELAN_VYBOR_KLYUCH_
+} // namespace klyuchi
+
+// A field of the list as data: its name, key, default and rule.
+struct OpisaniePolya {
+    const char *imya;
+    const char *klyuch;
+    int nach;
+    Pravilo pravilo;
+};
+
+inline constexpr OpisaniePolya POLYA_VYBORA[] = {
+#define VORELAN_VYBOR_OPISANIE_(T, imya, Imya, nach, klyuch, pravilo) {#imya, klyuch, int(nach), pravilo},
+    VORELAN_VYBOR_POLYA(VORELAN_VYBOR_OPISANIE_)
+#undef VORELAN_VYBOR_OPISANIE_
+};
 
 // `ekrany` are the screens' available areas: a kept position is used only
 // when the window's title bar corner would land on one of them.

@@ -25,26 +25,35 @@ ZapomnennyyVybor::ZapomnennyyVybor(QObject *roditel)
         ekrany.push_back({r.x(), r.y(), r.width(), r.height()});
     }
     const Vybor v = razobrat_vybor(zapisi, ekrany);
-    setEst_polozhenie(v.est_polozhenie);
-    setOkno_x(v.okno_x);
-    setOkno_y(v.okno_y);
-    setOkno_shirina(v.okno_shirina);
-    setOkno_vysota(v.okno_vysota);
-    setOkno_razvernuto(v.okno_razvernuto);
-    setRazdel(v.razdel);
-    setRazmer(v.razmer);
-    setBitreyt(v.bitreyt);
+#define VORELAN_VZYAT_(T, imya, Imya, nach, klyuch, pravilo) set##Imya(v.imya);
+    VORELAN_VYBOR_POLYA(VORELAN_VZYAT_)
+#undef VORELAN_VZYAT_
 
     // A position written from QML is a known position from then on.
     connect(this, &ZapomnennyyVybor::okno_xChanged, this, [this] { setEst_polozhenie(true); });
     connect(this, &ZapomnennyyVybor::okno_yChanged, this, [this] { setEst_polozhenie(true); });
-#define VORELAN_SOHRANYAT_(T, imya, Imya, nach) \
+#define VORELAN_SOHRANYAT_(T, imya, Imya, nach, klyuch, pravilo) \
     connect(this, &ZapomnennyyVybor::imya##Changed, this, &ZapomnennyyVybor::sohranit);
-    ZAPOMNENNYY_VYBOR_SVOYSTVA(VORELAN_SOHRANYAT_)
+    VORELAN_VYBOR_POLYA(VORELAN_SOHRANYAT_)
 #undef VORELAN_SOHRANYAT_
 }
 
 ZapomnennyyVybor::~ZapomnennyyVybor() = default; // QSettings writes what is pending
+
+QVariantMap ZapomnennyyVybor::varianty() const
+{
+    QVariantMap vse;
+    for (const OpisaniePolya &p : POLYA_VYBORA) {
+        if (p.pravilo.vid != Pravilo::Vid::Varianty)
+            continue;
+        QVariantList spisok;
+        for (const Variant &d : p.pravilo.varianty)
+            spisok.append(QVariantMap{{QStringLiteral("tekst"), QString::fromUtf8(d.tekst)},
+                                      {QStringLiteral("znachenie"), d.znachenie}});
+        vse.insert(QString::fromLatin1(p.imya), spisok);
+    }
+    return vse;
+}
 
 void ZapomnennyyVybor::sohranit()
 {
@@ -55,15 +64,9 @@ void ZapomnennyyVybor::sohranit()
     if (!papka_est_)
         return;
     Vybor v;
-    v.est_polozhenie = est_polozhenie();
-    v.okno_x = okno_x();
-    v.okno_y = okno_y();
-    v.okno_shirina = okno_shirina();
-    v.okno_vysota = okno_vysota();
-    v.okno_razvernuto = okno_razvernuto();
-    v.razdel = razdel();
-    v.razmer = razmer();
-    v.bitreyt = bitreyt();
+#define VORELAN_OTDAT_(T, imya, Imya, nach, klyuch, pravilo) v.imya = imya();
+    VORELAN_VYBOR_POLYA(VORELAN_OTDAT_)
+#undef VORELAN_OTDAT_
     for (const auto &[k, z] : zapisi_vybora(v))
         fayl_->setValue(QString::fromStdString(k), QString::fromStdString(z));
 }

@@ -4,8 +4,10 @@
 // object is made; every change is written back.
 
 #include "svoystva.h"
+#include "vybor.h"
 
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -14,25 +16,19 @@ class QSettings;
 
 namespace vorelan {
 
-#define ZAPOMNENNYY_VYBOR_SVOYSTVA(X)                  \
-    X(bool, est_polozhenie, Est_polozhenie, false)     \
-    X(int, okno_x, Okno_x, 0)                          \
-    X(int, okno_y, Okno_y, 0)                          \
-    X(int, okno_shirina, Okno_shirina, 1120)           \
-    X(int, okno_vysota, Okno_vysota, 740)              \
-    X(bool, okno_razvernuto, Okno_razvernuto, false)   \
-    X(int, razdel, Razdel, 3)                          \
-    X(int, razmer, Razmer, 1920)                       \
-    X(int, bitreyt, Bitreyt, 8)
-
 class ZapomnennyyVybor : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ZapomnennyyVybor)
     QML_SINGLETON
-    VORELAN_SVOYSTVA(ZAPOMNENNYY_VYBOR_SVOYSTVA)
+    VORELAN_SVOYSTVA(VORELAN_VYBOR_POLYA)
+    // The entries of each choice list, by field name: a list of
+    // {tekst, znachenie} in the order shown.
+    Q_PROPERTY(QVariantMap varianty READ varianty CONSTANT)
 public:
     explicit ZapomnennyyVybor(QObject *roditel = nullptr);
     ~ZapomnennyyVybor() override;
+
+    QVariantMap varianty() const;
 
 private:
     void sohranit();

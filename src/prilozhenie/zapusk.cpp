@@ -30,6 +30,12 @@ const bool sigpipe_ignored = [] {
 
 namespace vorelan {
 
+void zagruzit_okno(QQmlApplicationEngine &dvizhok)
+{
+    dvizhok.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    dvizhok.load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
+}
+
 int zapusk(int argc, char *argv[])
 {
     (void)sigpipe_ignored;
@@ -52,7 +58,7 @@ int zapusk(int argc, char *argv[])
         // a broadcast, finish a recording and join the pairing threads on
         // their way out.
         auto dvizhok = std::make_unique<QQmlApplicationEngine>();
-        dvizhok->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
+        zagruzit_okno(*dvizhok);
         // Without its window (a QML module missing, say) the program would
         // run on with nothing to close; Qt has printed why.
         if (dvizhok->rootObjects().isEmpty()) {

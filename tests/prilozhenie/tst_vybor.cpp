@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <set>
+
 using vorelan::Vybor;
 using Zapisi = std::map<std::string, std::string>;
 Q_DECLARE_METATYPE(Zapisi)
@@ -65,6 +67,25 @@ private Q_SLOTS:
         QCOMPARE(v.razdel, ozhidaemyy.razdel);
         QCOMPARE(v.razmer, ozhidaemyy.razmer);
         QCOMPARE(v.bitreyt, ozhidaemyy.bitreyt);
+    }
+
+    // The one list of fields holds together: each default is a value its own
+    // rule accepts (else a fresh start would show an empty choice on the
+    // Screen page), and no choice list offers a value twice (the page finds
+    // an entry by its value).
+    void polya_soglasovany()
+    {
+        using Vid = vorelan::Pravilo::Vid;
+        for (const vorelan::OpisaniePolya &p : vorelan::POLYA_VYBORA) {
+            if (p.pravilo.vid == Vid::Priznak || p.pravilo.vid == Vid::Polozhenie)
+                continue;
+            QVERIFY2(p.pravilo.dopuskaet(p.nach), p.imya);
+            std::set<int> znacheniya;
+            for (const vorelan::Variant &d : p.pravilo.varianty) {
+                QVERIFY2(znacheniya.insert(d.znachenie).second, p.imya);
+                QVERIFY2(*d.tekst, p.imya);
+            }
+        }
     }
 
     // What is written reads back the same; an unknown position is not written.

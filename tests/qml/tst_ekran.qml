@@ -10,11 +10,9 @@ TestCase {
     width: 1200
     height: 900
 
-    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
-
     Component {
         id: sStranicey
-        StranicaEkran { palitra: sistemnaya; width: 1000; height: 800 }
+        StranicaEkran { width: 1000; height: 800 }
     }
 
     // A page starts with the choices of the last one.

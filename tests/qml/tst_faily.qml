@@ -12,11 +12,12 @@ TestCase {
     name: "StranicaFaily"
     when: windowShown
 
+    // The desktop palette the pages are drawn in, to compare against.
     SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
 
     Component {
         id: sStranicey
-        StranicaFaily { anchors.fill: parent; palitra: sistemnaya; seriya: "telefon" }
+        StranicaFaily { anchors.fill: parent; seriya: "telefon" }
     }
 
     function stroka(prava, imya) {

@@ -15,19 +15,17 @@ TestCase {
     name: "Klavishi"
     when: windowShown
 
-    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
-
     Component {
         id: sFaylami
-        StranicaFaily { anchors.fill: parent; palitra: sistemnaya; seriya: "telefon" }
+        StranicaFaily { anchors.fill: parent; seriya: "telefon" }
     }
     Component {
         id: sEkranom
-        StranicaEkran { anchors.fill: parent; palitra: sistemnaya }
+        StranicaEkran { anchors.fill: parent }
     }
     Component {
         id: sObzorom
-        StranicaObzor { anchors.fill: parent; palitra: sistemnaya; telefon: Telefon {} }
+        StranicaObzor { anchors.fill: parent; telefon: Telefon {} }
     }
     Component { id: sOknom; Main {} }
 

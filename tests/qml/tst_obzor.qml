@@ -15,6 +15,7 @@ TestCase {
     name: "StranicyTelefona"
     when: windowShown
 
+    // The desktop palette the pages are drawn in, to compare against.
     SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
 
     // Each page with its own Telefon, declared after it so that the page
@@ -24,7 +25,7 @@ TestCase {
         Item {
             readonly property alias stranica: stranica
             readonly property alias telefon: telefon
-            StranicaObzor { id: stranica; width: 800; height: 600; telefon: telefon; palitra: sistemnaya }
+            StranicaObzor { id: stranica; width: 800; height: 600; telefon: telefon }
             Telefon { id: telefon }
         }
     }
@@ -33,7 +34,7 @@ TestCase {
         Item {
             readonly property alias stranica: stranica
             readonly property alias telefon: telefon
-            NetTelefona { id: stranica; width: 800; height: 800; telefon: telefon; palitra: sistemnaya }
+            NetTelefona { id: stranica; width: 800; height: 800; telefon: telefon }
             Telefon { id: telefon }
         }
     }
@@ -42,7 +43,7 @@ TestCase {
         Item {
             readonly property alias stranica: stranica
             readonly property alias telefon: telefon
-            KartochkaTelefona { id: stranica; width: 212; telefon: telefon; palitra: sistemnaya }
+            KartochkaTelefona { id: stranica; width: 212; telefon: telefon }
             Telefon { id: telefon }
         }
     }
@@ -55,7 +56,6 @@ TestCase {
                 id: stranica
                 width: 232; height: 600
                 telefon: telefon
-                palitra: sistemnaya
                 tekushchiy: 3
                 razdely: [
                     { nazvanie: "Обзор", znachok: "smartphone" },

@@ -6,6 +6,7 @@
 
 #include "podstavnoy_adb.h"
 #include "rabochiy_stol.h"
+#include "zapusk.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,7 @@ public:
     Q_INVOKABLE QObject *zapustit()
     {
         dvizhok_ = std::make_unique<QQmlApplicationEngine>();
-        dvizhok_->load(QUrl(QStringLiteral("qrc:/qt/qml/pro/ostrovik/vorelan/qml/Main.qml")));
+        vorelan::zagruzit_okno(*dvizhok_);
         QObject *okno = dvizhok_->rootObjects().value(0);
         if (okno)
             QQmlEngine::setObjectOwnership(okno, QQmlEngine::CppOwnership);

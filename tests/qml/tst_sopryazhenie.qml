@@ -13,8 +13,6 @@ Item {
         name: "StranicaSopryazhenie"
         when: windowShown
 
-        SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
-
         Component {
             id: sObertkoy
             Item {
@@ -26,7 +24,6 @@ Item {
                     id: stranica
                     anchors.fill: parent
                     svyaz: svyaz
-                    palitra: sistemnaya
                 }
             }
         }

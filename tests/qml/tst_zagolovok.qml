@@ -8,11 +8,9 @@ TestCase {
     width: 300
     height: 200
 
-    SystemPalette { id: sistemnaya; colorGroup: SystemPalette.Active }
-
     Component {
         id: sZagolovkom
-        Zagolovok { width: 120; palitra: sistemnaya }
+        Zagolovok { width: 120 }
     }
 
     function test_vysota_i_tekst() {

@@ -266,8 +266,7 @@ private Q_SLOTS:
         komponent.setData("import QtQuick\nimport pro.ostrovik.vorelan\n"
                           "Item { width: 888; height: 740\n"
                           "  required property Telefon t\n"
-                          "  SystemPalette { id: p }\n"
-                          "  NetTelefona { anchors.fill: parent; telefon: t; palitra: p } }",
+                          "  NetTelefona { anchors.fill: parent; telefon: t } }",
                           QUrl("qrc:/test.qml"));
         QVERIFY2(komponent.isReady(), qPrintable(komponent.errorString()));
         QQuickView okno;
