@@ -6,6 +6,7 @@
 #include "faily.h"
 #include "svyaz.h"
 #include "telefon.h"
+#include "zapomnennyy_vybor.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -88,6 +89,11 @@ private Q_SLOTS:
             << &Svyaz::staticMetaObject << "Svyaz"
             << QStringList{"ishchem", "sostoyanie", "telefon", "kod", "oshibka", "sopryazhennye"}
             << QStringList{"zapustit()", "podtverdit()", "otklonit()", "zabyt(int nomer)"};
+        QTest::newRow("ZapomnennyyVybor")
+            << &ZapomnennyyVybor::staticMetaObject << "ZapomnennyyVybor"
+            << QStringList{"est_polozhenie", "okno_x", "okno_y", "okno_shirina", "okno_vysota", "okno_razvernuto",
+                           "razdel", "razmer", "bitreyt", "varianty"}
+            << QStringList{};
     }
     void tipy()
     {
