@@ -42,14 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     const auto itog = vesti_translyaciyu(Soedinenie{Fd(video[0]), Fd(zvuk[0])}, translyaciya, otchety);
     PROVERIT(itog && !itog->empty());
     pisatel.join();
-    {
-        auto slot = translyaciya->zapis();
-        PROVERIT(!slot.broshen());
+    const bool dostupen = translyaciya->s_zapisyu([](SlotZapisi &slot) {
         std::uint64_t bayt = 0;
-        for (const auto &p : slot->predzapis_video())
+        for (const auto &p : slot.predzapis_video())
             bayt += p.bayty.size();
-        PROVERIT(bayt == slot->predzapis_bayty() || !slot->predzapis_zvuk().empty());
-        PROVERIT(slot->predzapis_video().empty() || slot->predzapis_video().front().klyuchevoy);
-    }
+        PROVERIT(bayt == slot.predzapis_bayty() || !slot.predzapis_zvuk().empty());
+        PROVERIT(slot.predzapis_video().empty() || slot.predzapis_video().front().klyuchevoy);
+    });
+    PROVERIT(dostupen);
     return 0;
 }

@@ -35,12 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *d, std::size_t n)
     otchety->zvuk = [](std::string t) { PROVERIT(!t.empty()); };
     potok_zvuka("телефон", Fd(para[0]), translyaciya, otchety);
     pisatel.join();
-    {
-        auto slot = translyaciya->zapis();
-        PROVERIT(!slot.broshen());
-        for (const auto &p : slot->predzapis_zvuk())
+    const bool dostupen = translyaciya->s_zapisyu([](SlotZapisi &slot) {
+        for (const auto &p : slot.predzapis_zvuk())
             PROVERIT(!p.bayty.empty() && p.bayty.size() <= NAIBOLSHIY_PAKET && p.pts >= 0);
-    }
+    });
+    PROVERIT(dostupen);
 
     // The same bytes as codec id and packets, each payload decoded.
     if (n < 4 || chislo_be32(d) != KODEK_OPUS)
