@@ -12,6 +12,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -53,16 +54,25 @@ enum class Chtenie { vse, srok, slishkom_mnogo };
 Chtenie vychitat(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::string &tekst_oshibok,
                  const std::optional<std::chrono::steady_clock::time_point> &konec)
 {
+    // Some commands write a byte at a time (toybox's ls writes each name
+    // so); waking for every byte cost more than the whole listing. After a
+    // short read the next look waits a moment for more to gather.
+    constexpr size_t MALO = 4096;
+    constexpr auto PAUZA = std::chrono::milliseconds(1);
     fcntl(vyvod.get(), F_SETFL, fcntl(vyvod.get(), F_GETFL) | O_NONBLOCK);
     fcntl(oshibki.get(), F_SETFL, fcntl(oshibki.get(), F_GETFL) | O_NONBLOCK);
     while (vyvod.otkryt() || oshibki.otkryt()) {
         const int zhdat = ostalos_do(konec);
         if (konec && zhdat == 0)
             return Chtenie::srok;
+        const size_t bylo = tekst_vyvoda.size() + tekst_oshibok.size();
         if (dozhdatsya_vyvoda(vyvod, oshibki, tekst_vyvoda, tekst_oshibok, -1, zhdat) < 0)
             return Chtenie::vse;
-        if (tekst_vyvoda.size() + tekst_oshibok.size() > NAIBOLSHIY_VYVOD_ADB)
+        const size_t stalo = tekst_vyvoda.size() + tekst_oshibok.size();
+        if (stalo > NAIBOLSHIY_VYVOD_ADB)
             return Chtenie::slishkom_mnogo;
+        if (stalo > bylo && stalo - bylo < MALO && (vyvod.otkryt() || oshibki.otkryt()))
+            std::this_thread::sleep_for(PAUZA);
     }
     return Chtenie::vse;
 }

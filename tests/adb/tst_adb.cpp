@@ -46,6 +46,14 @@ private Q_SLOTS:
         QTest::newRow("invalid utf-8 on failure")
             << QByteArray(R"({"oshibki_hex": "d0b5fe0a", "kod": 2})") << false
             << QByteArray("\xD0\xB5\xEF\xBF\xBD");
+        // Thousands of small writes, as toybox's ls makes them, arrive whole
+        // and in order, the last one with the end.
+        QByteArray stroki;
+        for (int i = 1; i <= 3000; ++i)
+            stroki += QByteArray::number(i) + '\n';
+        QTest::newRow("a line per write")
+            << QByteArray(R"({"zapustit": ["sh", "-c", "i=1; while [ $i -le 3000 ]; do echo $i; i=$((i+1)); done"]})")
+            << true << stroki;
     }
     void ishody()
     {
@@ -137,6 +145,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("srok"); // milliseconds, 0: none
         QTest::addColumn<bool>("uspekh");
         QTest::newRow("never ends") << QByteArray(R"({"vechno": true, "vyvod": "partial\n"})") << 1000 << false;
+        QTest::newRow("trickles past its limit")
+            << QByteArray(R"({"zapustit": ["sh", "-c", "while :; do printf x; sleep 0.01; done"]})") << 1000 << false;
         QTest::newRow("slower than its limit") << QByteArray(R"({"zaderzhka": 30})") << 1000 << false;
         QTest::newRow("in time") << QByteArray(R"({"vyvod": "ok\n"})") << 20000 << true;
         QTest::newRow("no limit waits") << QByteArray(R"({"zaderzhka": 1.5, "vyvod": "ok\n"})") << 0 << true;
