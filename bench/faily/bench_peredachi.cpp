@@ -3,8 +3,8 @@
 // `adb pull` / `adb push` on the same file in alternating rounds. Prints
 // both throughputs per round, the median ratio with its spread, and what
 // watching the progress costs this process in CPU time. Then a folder of
-// 200 files of 1 MiB downloaded whole, ours (tree listing, recursive pull,
-// check, listing again) against a plain `adb pull -a` of the folder.
+// 200 files of 1 MiB downloaded whole, ours (the tree listed beside the
+// recursive pull, then the check) against a plain `adb pull -a` of it.
 // With the argument "papka" only the folder figure is made.
 //
 // Run inside scripts/v_seti.sh, like everything that starts adb.
@@ -37,7 +37,9 @@ namespace {
 constexpr std::uint64_t RAZMER = 256ull << 20;
 constexpr int RAUNDOV = 15;
 constexpr int FAYLOV_PAPKI = 200;
-constexpr int RAUNDOV_PAPKI = 11;
+// A copy here now and then takes a third longer, whichever side runs it;
+// with fewer rounds those alone swing the median.
+constexpr int RAUNDOV_PAPKI = 31;
 
 double sekundy(Chasy::time_point s) { return std::chrono::duration<double>(Chasy::now() - s).count(); }
 
