@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vorelan {
 
@@ -27,5 +28,12 @@ struct Otchety {
     // Last report of a broadcast: the recording's result and the error, if any.
     std::function<void(Gotovo zapis, std::optional<std::string> oshibka)> konec;
 };
+
+// Tells a failed write into the recording, if the write failed.
+inline void soobshchit_o_preryvanii(const Otchety &o, std::optional<std::string> oshibka)
+{
+    if (oshibka && o.zapis_prervana)
+        o.zapis_prervana(std::move(*oshibka));
+}
 
 } // namespace vorelan

@@ -10,12 +10,6 @@ namespace vorelan {
 
 namespace {
 
-void soobshchit_o_preryvanii(const Otchety &o, std::optional<std::string> oshibka)
-{
-    if (oshibka && o.zapis_prervana)
-        o.zapis_prervana(std::move(*oshibka));
-}
-
 void nachat_potok_v_slote(Translyaciya &t, std::int32_t shirina, std::int32_t vysota)
 {
     t.s_zapisyu([&](SlotZapisi &s) { s.novyy_potok(shirina, vysota); });

@@ -23,14 +23,6 @@ void soobshchit(const Otchety &otchety, const std::string &tekst)
         otchety.zvuk(tekst);
 }
 
-// Every packet goes to the recorder slot, whether or not it is played.
-void v_slot(Translyaciya &translyaciya, const Otchety &otchety, Paket &&paket)
-{
-    auto oshibka = translyaciya.zapisat_zvuk(std::move(paket));
-    if (oshibka && otchety.zapis_prervana)
-        otchety.zapis_prervana(*oshibka);
-}
-
 } // namespace
 
 // Sound is secondary: nothing here ends the broadcast. Failures are told as
@@ -94,7 +86,9 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
         std::vector<std::uint8_t> dlya_igry;
         if (igrat)
             dlya_igry = *dannye;
-        v_slot(*translyaciya, *otchety, Paket{std::move(*dannye), h.pts, h.klyuchevoy});
+        // Every packet goes to the recording, whether or not it is played.
+        soobshchit_o_preryvanii(*otchety,
+                                translyaciya->zapisat_zvuk(Paket{std::move(*dannye), h.pts, h.klyuchevoy}));
         if (!igrat)
             continue;
         auto sempl = dekoder->dekodirovat(dlya_igry.data(), dlya_igry.size());
