@@ -12,7 +12,7 @@ Rectangle {
     implicitHeight: ryad.implicitHeight + 20
     radius: 6
     color: Tema.palitra.base
-    border.color: Qt.rgba(Tema.palitra.mid.r, Tema.palitra.mid.g, Tema.palitra.mid.b, 0.5)
+    border.color: Tema.prozrachnyy(Tema.palitra.mid, 0.5)
 
     RowLayout {
         id: ryad

@@ -146,7 +146,7 @@ ColumnLayout {
             anchors.fill: parent
             z: 2
             visible: priyom.containsDrag
-            color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g, Tema.palitra.highlight.b, 0.15)
+            color: Tema.prozrachnyy(Tema.palitra.highlight, 0.15)
             border.color: Tema.palitra.highlight
             border.width: 2
         }

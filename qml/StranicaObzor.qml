@@ -7,7 +7,6 @@ Item {
     id: stranica
     required property Telefon telefon
 
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

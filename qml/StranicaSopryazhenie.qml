@@ -67,11 +67,9 @@ Item {
                 Layout.topMargin: 8
                 visible: stranica.sprashivaem
                 radius: 10
-                color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g,
-                               Tema.palitra.highlight.b, 0.08)
+                color: Tema.prozrachnyy(Tema.palitra.highlight, 0.08)
                 border.width: 1
-                border.color: Qt.rgba(Tema.palitra.highlight.r, Tema.palitra.highlight.g,
-                                      Tema.palitra.highlight.b, 0.35)
+                border.color: Tema.prozrachnyy(Tema.palitra.highlight, 0.35)
                 implicitHeight: soderzhimoe.implicitHeight + 32
 
                 ColumnLayout {
