@@ -42,6 +42,7 @@ struct Pravilo {
     int do_ = 0;
     std::span<const Variant> varianty{};
 
+    // Whether a kept value of a range or a list field may be used.
     constexpr bool dopuskaet(int v) const
     {
         if (vid == Vid::Predely)
@@ -49,7 +50,7 @@ struct Pravilo {
         for (const Variant &d : varianty)
             if (d.znachenie == v)
                 return true;
-        return vid == Vid::Polozhenie;
+        return false;
     }
 };
 
