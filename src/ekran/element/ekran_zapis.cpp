@@ -36,11 +36,14 @@ void Ekran::zapisat(const QString &imya)
 
 void Ekran::ostanovit_zapis()
 {
-    // A recording runs only within a broadcast: its end clears both.
-    if (!zapisyvaet() || !translyaciya_)
+    if (!zapisyvaet())
         return;
     setZapisyvaet(false);
     const std::string papka = papka_zapisi_.toStdString();
+    if (!translyaciya_) {
+        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(gotovo(), papka)));
+        return;
+    }
     setSoobshchenie(QString());
     // The message comes once the file is closed.
     translyaciya_->zavershit_zapis([potok = potok(), papka](Gotovo itog) {
