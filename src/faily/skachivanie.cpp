@@ -119,26 +119,75 @@ Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, con
     return fayly;
 }
 
-ChtenieDerevev::ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka)
+ChtenieDerevev::ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka,
+                               std::chrono::milliseconds ne_dolshe)
     : papki_(std::move(papki)), derevya_(papki_.size())
 {
     if (papki_.empty())
         return;
-    if (auto potok = zapustit_potok([this, &ostanovka] { chitat(ostanovka); }))
+    if (auto potok = zapustit_potok([this, &ostanovka, ne_dolshe] {
+            dozhdatsya_nachala(ostanovka, ne_dolshe);
+            chitat(ostanovka);
+        }))
         potok_ = std::move(*potok);
     else
-        chitat(ostanovka);
+        chitat(ostanovka); // nobody could begin it while this waits
 }
 
 ChtenieDerevev::~ChtenieDerevev()
 {
+    {
+        std::lock_guard zamok(m_);
+        ne_nuzhny_ = true;
+    }
+    cv_.notify_all();
     if (potok_.joinable())
         potok_.join();
+}
+
+void ChtenieDerevev::nachat()
+{
+    {
+        std::lock_guard zamok(m_);
+        nachato_ = true;
+    }
+    cv_.notify_all();
+}
+
+void ChtenieDerevev::nachat_kogda_poyavitsya(std::string put)
+{
+    std::lock_guard zamok(m_);
+    znak_nachala_ = std::move(put);
+}
+
+void ChtenieDerevev::dozhdatsya_nachala(const Ostanovka &ostanovka, std::chrono::milliseconds ne_dolshe)
+{
+    // adb's folder is looked for every few milliseconds: a stat costs
+    // nothing next to the copy, and the copy gives no other sign.
+    constexpr auto SHAG = std::chrono::milliseconds(2);
+    const auto krayniy_srok = std::chrono::steady_clock::now() + ne_dolshe;
+    std::unique_lock zamok(m_);
+    while (!nachato_ && !ne_nuzhny_ && !ostanovka.ostanovleno() && std::chrono::steady_clock::now() < krayniy_srok) {
+        if (!znak_nachala_.empty()) {
+            const std::string znak = znak_nachala_;
+            zamok.unlock();
+            const bool poyavilsya = est(znak);
+            zamok.lock();
+            if (poyavilsya)
+                return;
+        }
+        cv_.wait_for(zamok, SHAG);
+    }
 }
 
 void ChtenieDerevev::chitat(const Ostanovka &ostanovka)
 {
     for (size_t i = 0; i < papki_.size(); ++i) {
+        {
+            std::lock_guard zamok(m_);
+            if (ne_nuzhny_)
+                return;
+        }
         Derevo derevo = prochitat_derevo(papki_[i], ostanovka);
         {
             std::lock_guard zamok(m_);
@@ -155,8 +204,9 @@ const ChtenieDerevev::Derevo *ChtenieDerevev::gotovoe(size_t nomer) const
     return derevya_[nomer] ? &*derevya_[nomer] : nullptr;
 }
 
-const ChtenieDerevev::Derevo &ChtenieDerevev::dozhdatsya(size_t nomer) const
+const ChtenieDerevev::Derevo &ChtenieDerevev::dozhdatsya(size_t nomer)
 {
+    nachat();
     std::unique_lock zamok(m_);
     cv_.wait(zamok, [&] { return derevya_[nomer].has_value(); });
     return *derevya_[nomer];
@@ -187,7 +237,7 @@ Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, 
     return oshibka("не удалось найти свободное имя для " + imya + " в " + papka);
 }
 
-ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, const ChtenieDerevev &derevya,
+ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, ChtenieDerevev &derevya,
                             size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka, const Soobshchit &soobshchit)
 {
     const std::string imya = imya_fayla(polnyy_put);
@@ -218,6 +268,7 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         }
         return derevo;
     };
+    derevya.nachat_kogda_poyavitsya(koren); // adb has listed the folder then
     Hod hod{imya, 0, std::nullopt, 0, 1, 1};
     std::string tekushchiy;
     bool prervana = false;
@@ -332,7 +383,7 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
             papki.push_back(soedinit(tekushchaya, vybrannoe[i].imya));
         }
     }
-    const ChtenieDerevev derevya(std::move(papki), ostanovka);
+    ChtenieDerevev derevya(std::move(papki), ostanovka);
     // An entry's files and bytes: a file is one; a folder is what its tree
     // holds (nothing when the tree could not be read).
     struct Obyom {
@@ -388,8 +439,10 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
         if (v.papka)
             itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], imya, ostanovka,
                                  obshchiy);
-        else
+        else {
+            derevya.nachat(); // a file's pull lists nothing on the phone
             itog = skachat_fayl(soedinit(tekushchaya, v.imya), kuda + "/" + v.imya, v.bayty, ostanovka, obshchiy);
+        }
         if (itog.konec == ItogPeredachi::otmeneno) {
             otmeneno = true;
         } else if (itog.konec == ItogPeredachi::oshibka) {

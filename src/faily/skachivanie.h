@@ -8,6 +8,7 @@
 #include "peredachi.h"
 #include "spisok.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -34,24 +35,40 @@ struct FaylDereva {
 // out, as adb leaves them out.
 Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, const Ostanovka &ostanovka);
 
+// How long the trees wait for the copy to begin before they are read anyway.
+inline constexpr std::chrono::milliseconds ZHDAT_KOPII{1000};
+
 // The trees of several phone folders, read one after another by a thread of
 // its own (or, when no thread can be started, by the constructor), so that
-// downloads need not wait for the listing's adb round trips.
+// downloads need not wait for the listing's adb round trips. The reading
+// begins once the queue's first copy is under way (see nachat), or after
+// `ne_dolshe` at the latest: adb lists a folder itself before it copies it,
+// and two adb processes starting together slow the start of the copy the user
+// waits for, while the trees are needed only by the first progress report.
 class ChtenieDerevev {
 public:
     using Derevo = Rezultat<std::vector<FaylDereva>>;
 
-    ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka);
+    ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &ostanovka,
+                   std::chrono::milliseconds ne_dolshe = ZHDAT_KOPII);
     ~ChtenieDerevev();
     ChtenieDerevev(const ChtenieDerevev &) = delete;
     ChtenieDerevev &operator=(const ChtenieDerevev &) = delete;
 
+    // Reading begins now.
+    void nachat();
+    // Reading begins once `put` exists: the folder adb makes when it begins
+    // to write the copy.
+    void nachat_kogda_poyavitsya(std::string put);
+
     // The tree of the folder at `nomer`, or nullptr while it is being read.
     const Derevo *gotovoe(size_t nomer) const;
-    const Derevo &dozhdatsya(size_t nomer) const;
+    // Waits for it, beginning the reading if it had not begun.
+    const Derevo &dozhdatsya(size_t nomer);
     bool vse_prochitany() const;
 
 private:
+    void dozhdatsya_nachala(const Ostanovka &ostanovka, std::chrono::milliseconds ne_dolshe);
     void chitat(const Ostanovka &ostanovka);
 
     const std::vector<std::string> papki_;
@@ -60,6 +77,9 @@ private:
     // Each written once, under the lock; read freely after that.
     std::vector<std::optional<Derevo>> derevya_;
     size_t prochitano_ = 0;
+    bool nachato_ = false;
+    bool ne_nuzhny_ = false; // the owner is going: what is unread stays so
+    std::string znak_nachala_;
     std::thread potok_;
 };
 
@@ -97,10 +117,11 @@ struct Vybrannoe {
 // name, with adb's own recursive pull into a hidden folder that gets the name
 // only once every listed file is there with its size. Cancelled or failed,
 // nothing of it is left. Its tree is `derevya`' folder at `nomer`, read while
-// the pull runs; a tree that cannot be read ends the pull and is the error.
+// the pull runs (begun, if not yet, once adb writes the copy's first folder);
+// a tree that cannot be read ends the pull and is the error.
 // `imya_itoga` receives the name it got. Progress counts the tree's files and
 // bytes, from when the tree is known.
-ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, const ChtenieDerevev &derevya,
+ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, ChtenieDerevev &derevya,
                             size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka,
                             const Soobshchit &soobshchit);
 

@@ -4,6 +4,7 @@
 // pull to cancel, a pull that breaks off, a copy that comes out short).
 
 #include "faily.h"
+#include "operacii.h"
 #include "podstavnoy_adb.h"
 #include "skachivanie.h"
 #include "vydelenie.h"
@@ -438,6 +439,95 @@ private Q_SLOTS:
             QVERIFY2(f.oshibka().startsWith(oshibka), qPrintable(f.oshibka()));
         }
         QCOMPARE(soderzhimoe(zagruzki), QStringList());
+    }
+
+    // The trees wait for the copy to begin: nothing is listed until adb's
+    // folder appears or something begins them; the longest wait and a stop
+    // end the wait too, a stop without a listing.
+    void nachalo_chteniya_data()
+    {
+        QTest::addColumn<QString>("sposob");
+        QTest::newRow("adb's folder appears") << "papka";
+        QTest::newRow("begun") << "nachat";
+        QTest::newRow("waited for") << "dozhdatsya";
+        QTest::newRow("the longest wait passes") << "srok";
+        QTest::newRow("stopped") << "ostanovka";
+    }
+    void nachalo_chteniya()
+    {
+        using namespace std::chrono_literals;
+        QFETCH(QString, sposob);
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {"total 1\n" + stroka_ls("-rw-rw----", 100, "a.jpg"), "", 0});
+        QTemporaryDir dom;
+        const QString znak = dom.path() + "/DCIM";
+        Ostanovka ostanovka;
+        ChtenieDerevev derevya({"/sdcard/DCIM"}, ostanovka, sposob == "srok" ? 300ms : 600s);
+        derevya.nachat_kogda_poyavitsya(znak.toStdString());
+        if (sposob != "srok") {
+            QTest::qWait(400);
+            QVERIFY(!derevya.gotovoe(0));
+            QVERIFY(adb.zhurnal().empty());
+        }
+        if (sposob == "papka")
+            QVERIFY(QDir().mkpath(znak));
+        else if (sposob == "nachat")
+            derevya.nachat();
+        else if (sposob == "ostanovka")
+            ostanovka.ostanovit();
+        const ChtenieDerevev::Derevo *d = nullptr;
+        if (sposob == "dozhdatsya")
+            d = &derevya.dozhdatsya(0);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT((d = derevya.gotovoe(0)) != nullptr, 30000);
+        QVERIFY(derevya.vse_prochitany());
+        if (sposob == "ostanovka") {
+            QVERIFY(!*d);
+            QCOMPARE(q(d->oshibka()), q(std::string(OTMENENO)));
+            QVERIFY(adb.zhurnal().empty());
+        } else {
+            if (!*d)
+                QFAIL(qPrintable(q(d->oshibka())));
+            QCOMPARE(**d, (std::vector<FaylDereva>{{"a.jpg", 100}}));
+            QCOMPARE(adb.zhurnal(), (std::vector<std::vector<std::string>>{{"shell", "ls -lA '/sdcard/DCIM'"}}));
+        }
+    }
+
+    // A folder download lists the tree once adb writes the copy, and while
+    // adb still copies: the listing fails if the copy's folder is missing,
+    // and the pull writes only after a pause and fails unless the listing
+    // is made before it ends.
+    void derevo_vo_vremya_kopii()
+    {
+        using namespace std::chrono_literals;
+        PodstavnoyAdb adb;
+        QTemporaryDir dom, metki;
+        const QString zagruzki = dom.path(), metka = metki.path() + "/spisok";
+        const std::string derevo = stroka_ls("-rw-rw----", 100, "a.jpg") + stroka_ls("-rw-rw----", 200, "b.jpg");
+        adb.pravilo(nlohmann::json{
+            {"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}},
+            {"zapustit",
+             {"sh", "-c",
+              "ls -d \"$1\"/.DCIM.chast-*/DCIM >/dev/null 2>&1 || { echo 'ls: no copy yet' >&2; exit 1; }; "
+              ": > \"$2\"; printf '%s' \"$0\"",
+              derevo, zagruzki.toStdString(), metka.toStdString()}}});
+        adb.pravilo(nlohmann::json{
+            {"argumenty", {"pull", "-a", "/sdcard/DCIM", "*"}},
+            {"zapustit",
+             {"sh", "-c",
+              "sleep 0.3; d=\"$(echo \"$1\"/.DCIM.chast-*)/DCIM\"; mkdir -p \"$d\"; "
+              "head -c 100 /dev/zero > \"$d/a.jpg\"; head -c 200 /dev/zero > \"$d/b.jpg\"; i=0; "
+              "while [ ! -e \"$2\" ]; do i=$((i+1)); [ $i -gt 600 ] && exit 1; sleep 0.05; done",
+              "sh", zagruzki.toStdString(), metka.toStdString()}}});
+        Ostanovka ostanovka;
+        ChtenieDerevev derevya({"/sdcard/DCIM"}, ostanovka, 600s);
+        std::string imya;
+        const auto itog = skachat_papku("/sdcard/DCIM", zagruzki.toStdString(), derevya, 0, imya, ostanovka,
+                                        [](const Hod &) {});
+        QVERIFY2(itog.konec == ItogPeredachi::gotovo, qPrintable(q(itog.tekst)));
+        QCOMPARE(q(imya), "DCIM");
+        QCOMPARE(soderzhimoe(zagruzki), QStringList{"DCIM"});
+        QCOMPARE(QFileInfo(zagruzki + "/DCIM/b.jpg").size(), 200);
     }
 };
 
