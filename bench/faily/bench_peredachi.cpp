@@ -7,6 +7,11 @@
 // recursive pull, then the check) against a plain `adb pull -a` of it.
 // With the argument "papka" only the folder figure is made.
 //
+// The stand-in's copies (pull and push, both sides alike) run pinned to one
+// CPU: the two virtual CPUs of the machines this runs on copy at speeds a
+// fifth apart, and where the scheduler put a copy decided whole runs, not
+// the code. Everything else, ours included, runs where the scheduler puts it.
+//
 // Run inside scripts/v_seti.sh, like everything that starts adb.
 
 #include "fayly.h"
@@ -14,6 +19,7 @@
 #include "skachivanie.h"
 #include "vypolnit_adb.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,17 +168,51 @@ bool papka_celikom(const std::string &koren)
     return true;
 }
 
+// Writes into `papka` an adb that runs the stand-in's pull and push on the
+// first CPU this process may use, and its other commands unpinned.
+bool adb_na_odnom_yadre(const std::string &papka, const std::string &papka_adb, std::string &opis)
+{
+    cpu_set_t nabor;
+    CPU_ZERO(&nabor);
+    if (sched_getaffinity(0, sizeof nabor, &nabor) != 0)
+        return false;
+    int yadro = 0;
+    while (yadro < CPU_SETSIZE && !CPU_ISSET(yadro, &nabor))
+        ++yadro;
+    const std::string skript = "#!/bin/sh\n"
+                               "case \"$1\" in pull|push) exec taskset -c " +
+                               std::to_string(yadro) + " '" + papka_adb + "/adb' \"$@\" ;; esac\n"
+                               "exec '" + papka_adb + "/adb' \"$@\"\n";
+    fs::create_directories(papka);
+    const std::string put = papka + "/adb";
+    FILE *f = std::fopen(put.c_str(), "w");
+    if (!f)
+        return false;
+    const bool zapisano = std::fputs(skript.c_str(), f) >= 0;
+    if (std::fclose(f) != 0 || !zapisano || ::chmod(put.c_str(), 0755) != 0)
+        return false;
+    opis = "copies pinned to CPU " + std::to_string(yadro) + " of " + std::to_string(CPU_COUNT(&nabor));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const char *adb = std::getenv("VORELAN_BENCH_ADB");
     const std::string papka_adb = adb ? adb : VORELAN_TELEFON_ADB;
-    setenv("PATH", (papka_adb + ":" + std::getenv("PATH")).c_str(), 1);
     char shablon[] = "/tmp/bench_peredachi-XXXXXX";
     if (!mkdtemp(shablon))
         return 1;
     const std::string koren = shablon, telefon = koren + "/telefon", stol = koren + "/stol";
+    std::string opis;
+    if (!adb_na_odnom_yadre(koren + "/adb", papka_adb, opis)) {
+        std::fprintf(stderr, "cannot write the pinning adb under %s\n", koren.c_str());
+        fs::remove_all(koren);
+        return 1;
+    }
+    std::printf("stand-in %s/adb, %s\n", papka_adb.c_str(), opis.c_str());
+    setenv("PATH", (koren + "/adb:" + std::getenv("PATH")).c_str(), 1);
     fs::create_directories(telefon);
     fs::create_directories(stol);
     if (argc > 1 && std::string(argv[1]) == "papka") {
