@@ -183,13 +183,8 @@ bool adb_na_odnom_yadre(const std::string &papka, const std::string &papka_adb, 
                                "case \"$1\" in pull|push) exec taskset -c " +
                                std::to_string(yadro) + " '" + papka_adb + "/adb' \"$@\" ;; esac\n"
                                "exec '" + papka_adb + "/adb' \"$@\"\n";
-    fs::create_directories(papka);
     const std::string put = papka + "/adb";
-    FILE *f = std::fopen(put.c_str(), "w");
-    if (!f)
-        return false;
-    const bool zapisano = std::fputs(skript.c_str(), f) >= 0;
-    if (std::fclose(f) != 0 || !zapisano || ::chmod(put.c_str(), 0755) != 0)
+    if (!sozdat_papki(papka) || !zapisat_fayl(put, skript) || ::chmod(put.c_str(), 0755) != 0)
         return false;
     opis = "copies pinned to CPU " + std::to_string(yadro) + " of " + std::to_string(CPU_COUNT(&nabor));
     return true;
