@@ -6,10 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,18 +97,6 @@ std::optional<std::string> prochitat_tekst(const std::string &put)
     return dannye;
 }
 
-namespace {
-
-std::string put_s_nomerom(const std::string &papka, const std::string &imya, const std::string &rasshirenie, int nomer)
-{
-    std::string put = papka + "/" + imya;
-    if (nomer > 1)
-        put += " (" + std::to_string(nomer) + ")";
-    return put + rasshirenie;
-}
-
-} // namespace
-
 std::string soedinit(const std::string &put, const std::string &imya)
 {
     if (!put.empty() && put.back() == '/')
@@ -128,20 +118,121 @@ std::optional<std::uint64_t> razmer_fayla(const std::string &put)
     return std::uint64_t(st.st_size);
 }
 
-// O_EXCL makes the choice safe against a file appearing meanwhile.
-SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie)
+namespace {
+
+// Bytes of `s` that end at a character's boundary, at most `n`.
+std::size_t granica_utf8(std::string_view s, std::size_t n)
 {
-    for (int nomer = 1; nomer <= 1000; ++nomer) {
-        std::string put = put_s_nomerom(papka, imya, rasshirenie, nomer);
-        int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return {std::move(put), 0};
+    if (n >= s.size())
+        return s.size();
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+// A shorter name the usual file systems take where names are limited
+// further (encrypted home folders).
+constexpr std::size_t KOROTKOE_IMYA_FAYLA = 143;
+
+} // namespace
+
+std::string imya_s_nomerom(std::string_view imya, int nomer, bool s_rasshireniem, std::size_t predel)
+{
+    std::string_view osnova = imya, rasshirenie;
+    if (s_rasshireniem) {
+        // The last dot after the first character: ".bashrc" has no ending.
+        const std::size_t tochka = imya.rfind('.');
+        if (tochka != std::string_view::npos && tochka > 0) {
+            osnova = imya.substr(0, tochka);
+            rasshirenie = imya.substr(tochka);
         }
-        if (errno != EEXIST)
-            return {put_s_nomerom(papka, imya, rasshirenie, 1), errno};
     }
-    return {put_s_nomerom(papka, imya, rasshirenie, 1), EEXIST};
+    const std::string nomer_tekstom = nomer > 1 ? " (" + std::to_string(nomer) + ")" : std::string();
+    // An ending that leaves no room for a stem belongs to the stem.
+    if (rasshirenie.size() + nomer_tekstom.size() >= predel) {
+        osnova = imya;
+        rasshirenie = {};
+    }
+    const std::size_t mesto = predel > rasshirenie.size() + nomer_tekstom.size()
+                                  ? predel - rasshirenie.size() - nomer_tekstom.size()
+                                  : 0;
+    std::string vyhod(osnova.substr(0, granica_utf8(osnova, mesto)));
+    vyhod += nomer_tekstom;
+    vyhod += rasshirenie;
+    return vyhod;
+}
+
+Rezultat<std::string> zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, bool s_rasshireniem,
+                                            const ZanyatImya &zanyat)
+{
+    std::size_t predel = NAIBOLSHEE_IMYA_FAYLA;
+    for (int nomer = 1; nomer <= PREDEL_SVOBODNYH_IMEN;) {
+        const std::string put = soedinit(papka, imya_s_nomerom(imya, nomer, s_rasshireniem, predel));
+        const int kod = zanyat(put);
+        if (kod == 0)
+            return put;
+        if (kod == ENAMETOOLONG && predel > KOROTKOE_IMYA_FAYLA) {
+            predel = KOROTKOE_IMYA_FAYLA;
+            continue;
+        }
+        if (kod != EEXIST)
+            return oshibka("не удалось сохранить " + put + ": " + sistemnaya_oshibka(kod));
+        ++nomer;
+    }
+    return oshibka("В папке " + papka + " заняты все имена от «" + imya_s_nomerom(imya, 1, s_rasshireniem) +
+                   "» до «" + imya_s_nomerom(imya, PREDEL_SVOBODNYH_IMEN, s_rasshireniem) + "»");
+}
+
+std::optional<std::uint64_t> svobodno_na_diske(const std::string &put)
+{
+    struct statvfs st;
+    if (::statvfs(put.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::uint64_t(st.f_bavail) * st.f_frsize;
+}
+
+// O_EXCL makes the choice safe against a file appearing meanwhile.
+Rezultat<std::string> sozdat_pod_svobodnym_imenem(const std::string &papka, const std::string &imya)
+{
+    return zanyat_svobodnoe_imya(papka, imya, true, [](const std::string &put) {
+        const int fd = ::open(put.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        return 0;
+    });
+}
+
+Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
+                                                     const std::string &imya, bool s_rasshireniem)
+{
+    struct stat st;
+    if (::lstat(otkuda.c_str(), &st) != 0)
+        return oshibka("не удалось сохранить " + soedinit(papka, imya) + ": " + sistemnaya_oshibka(errno));
+    const bool papka_li = S_ISDIR(st.st_mode);
+    return zanyat_svobodnoe_imya(papka, imya, s_rasshireniem, [&](const std::string &kuda) {
+        if (::renameat2(AT_FDCWD, otkuda.c_str(), AT_FDCWD, kuda.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL)
+            return errno;
+        // A file system without the no-replace rename: a new link fails
+        // where a name is taken; a folder first claims its name with an
+        // empty folder of its own, which the rename then replaces.
+        if (!papka_li) {
+            if (::link(otkuda.c_str(), kuda.c_str()) != 0)
+                return errno;
+            ::unlink(otkuda.c_str());
+            return 0;
+        }
+        if (::mkdir(kuda.c_str(), 0700) != 0)
+            return errno;
+        if (::rename(otkuda.c_str(), kuda.c_str()) != 0) {
+            const int nomer = errno;
+            ::rmdir(kuda.c_str());
+            return nomer;
+        }
+        return 0;
+    });
 }
 
 std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka)
@@ -210,6 +301,16 @@ Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_
     if (::rename(vremennyy.c_str(), put.c_str()) != 0)
         return neudacha(errno);
     return gotovo();
+}
+
+std::string sokratit_put(const std::string &put)
+{
+    const char *dom = std::getenv("HOME");
+    const std::size_t dlina = dom ? std::strlen(dom) : 0;
+    // "/home/u2" is not inside "/home/u".
+    if (dlina == 0 || !verno_utf8(dom) || !nachinaetsya_s(put, dom) || (put.size() > dlina && put[dlina] != '/'))
+        return put;
+    return "~" + put.substr(dlina);
 }
 
 bool otmetit_vremya(const std::string &put) { return ::utimensat(AT_FDCWD, put.c_str(), nullptr, 0) == 0; }

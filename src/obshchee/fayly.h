@@ -3,7 +3,9 @@
 
 #include "rezultat.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,16 +34,35 @@ Gotovo sozdat_papki(const std::string &put);
 // Reads a whole file as valid UTF-8 text; nothing when missing, unreadable or not UTF-8.
 std::optional<std::string> prochitat_tekst(const std::string &put);
 
-// Creates an empty file under the first name not taken in the folder:
-// "imya" + rasshirenie, then "imya (2)" + rasshirenie and so on, so that a
-// second file named within the same second never replaces the first.
-// `put` is the created file's path; on failure it is the first name's path
-// and `oshibka` the errno.
-struct SvobodnoeImya {
-    std::string put;
-    int oshibka = 0;
-};
-SvobodnoeImya zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, const std::string &rasshirenie);
+// Free names for what the program puts among the user's files: "imya.ext",
+// then "imya (2).ext", "imya (3).ext" ... up to PREDEL_SVOBODNYH_IMEN. A form
+// longer than a name may be has its stem shortened (at a character's
+// boundary) so that the number and the ending stay. Without `s_rasshireniem`
+// (folders) the whole name is the stem.
+inline constexpr int PREDEL_SVOBODNYH_IMEN = 1000;
+// The longest name (in bytes) the usual file systems take.
+inline constexpr std::size_t NAIBOLSHEE_IMYA_FAYLA = 255;
+std::string imya_s_nomerom(std::string_view imya, int nomer, bool s_rasshireniem,
+                           std::size_t predel = NAIBOLSHEE_IMYA_FAYLA);
+
+// Claims the first free form of `imya` in `papka`: `zanyat(put)` returns 0
+// when it took `put`, EEXIST when something is there, another errno when it
+// failed. A name the file system finds too long is tried shorter once. The
+// path taken, or the error text.
+using ZanyatImya = std::function<int(const std::string &put)>;
+Rezultat<std::string> zanyat_svobodnoe_imya(const std::string &papka, const std::string &imya, bool s_rasshireniem,
+                                            const ZanyatImya &zanyat);
+
+// Creates an empty file (mode 0666 before the umask) under the first free
+// form of `imya`, so that a second file named within the same second never
+// replaces the first. Its path, or the error text.
+Rezultat<std::string> sozdat_pod_svobodnym_imenem(const std::string &papka, const std::string &imya);
+
+// Moves the file or folder `otkuda` into `papka` under the first free form of
+// `imya`, never replacing anything there, even what appears meanwhile. The
+// path taken, or the error text.
+Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
+                                                     const std::string &imya, bool s_rasshireniem);
 
 // A regular file of a folder: its name, size and modification time.
 struct SvedeniyaFayla {
@@ -65,8 +86,15 @@ Gotovo zapisat_fayl(const std::string &put, std::string_view dannye, bool tolko_
 // added after a final one.
 std::string soedinit(const std::string &put, const std::string &imya);
 
+// The path with a leading home folder written as "~", for messages.
+std::string sokratit_put(const std::string &put);
+
 // The part of a path after its last "/".
 std::string imya_fayla(const std::string &put);
+
+// Bytes an unprivileged user may still write on the file system that holds
+// `put`, or nothing when it cannot be asked.
+std::optional<std::uint64_t> svobodno_na_diske(const std::string &put);
 
 // Size of a file, or nothing when it cannot be read (not there yet).
 std::optional<std::uint64_t> razmer_fayla(const std::string &put);

@@ -549,7 +549,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rezultat");
         QTest::newRow("pod domom") << "/home/u" << "/home/u/Videos/vorelan" << "~/Videos/vorelan";
         QTest::newRow("chuzhoy") << "/home/u" << "/data/x" << "/data/x";
-        QTest::newRow("tekstovyy prefiks") << "/home/u" << "/home/user/x" << "~ser/x";
+        QTest::newRow("another home beginning the same") << "/home/u" << "/home/user/x" << "/home/user/x";
+        QTest::newRow("home itself") << "/home/u" << "/home/u" << "~";
         QTest::newRow("pustoy home") << "" << "/home/u/x" << "/home/u/x";
         QTest::newRow("net home") << "-" << "/home/u/x" << "/home/u/x";
     }

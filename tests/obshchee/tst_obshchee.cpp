@@ -9,6 +9,8 @@
 #include "svoystva.h"
 #include "tekst.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
@@ -346,6 +348,108 @@ private Q_SLOTS:
         QFETCH(QString, put);
         QFETCH(QString, imya);
         QCOMPARE(QString::fromStdString(vorelan::imya_fayla(put.toStdString())), imya);
+    }
+
+    // The forms of a free name: the number before the ending, a stem cut
+    // at a character's boundary so that long names stay within the limit.
+    void imya_s_nomerom_data()
+    {
+        QTest::addColumn<QString>("imya");
+        QTest::addColumn<int>("nomer");
+        QTest::addColumn<bool>("rasshirenie");
+        QTest::addColumn<int>("predel");
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("first is the name") << "a.txt" << 1 << true << 255 << "a.txt";
+        QTest::newRow("second") << "a.txt" << 2 << true << 255 << "a (2).txt";
+        QTest::newRow("last dot only") << "a.tar.gz" << 3 << true << 255 << "a.tar (3).gz";
+        QTest::newRow("hidden file has no ending") << ".bashrc" << 2 << true << 255 << ".bashrc (2)";
+        QTest::newRow("no ending") << "README" << 2 << true << 255 << "README (2)";
+        QTest::newRow("folder keeps its dot") << "Camera.v2" << 2 << false << 255 << "Camera.v2 (2)";
+        QTest::newRow("long stem shortened") << QString(20, 'x') + ".jpg" << 12 << true << 20
+                                             << QString(11, 'x') + " (12).jpg";
+        // Two-byte letters with 9 bytes of room: four of them and half of one.
+        QTest::newRow("cut between letters") << "ёёёёёёё.png" << 2 << true << 17 << "ёёёё (2).png";
+        QTest::newRow("ending too long to keep") << "a." + QString(30, 'e') << 2 << true << 20
+                                                 << "a." + QString(14, 'e') + " (2)";
+    }
+    void imya_s_nomerom()
+    {
+        QFETCH(QString, imya);
+        QFETCH(int, nomer);
+        QFETCH(bool, rasshirenie);
+        QFETCH(int, predel);
+        QFETCH(QString, forma);
+        const std::string v = vorelan::imya_s_nomerom(imya.toStdString(), nomer, rasshirenie, std::size_t(predel));
+        QCOMPARE(QString::fromStdString(v), forma);
+        QVERIFY(v.size() <= std::size_t(predel));
+        QVERIFY(verno_utf8(v));
+    }
+
+    // The search for a free name ends: taken names up to the bound give a
+    // clear error, a refusal other than "taken" ends it at once, and a name
+    // too long for the file system is tried shorter.
+    void svobodnoe_imya_ogranicheno()
+    {
+        int popytok = 0;
+        const auto vse_zanyaty = vorelan::zanyat_svobodnoe_imya("/d", "a.txt", true, [&](const std::string &) {
+            ++popytok;
+            return EEXIST;
+        });
+        QVERIFY(!vse_zanyaty);
+        QCOMPARE(popytok, PREDEL_SVOBODNYH_IMEN);
+        QCOMPARE(QString::fromStdString(vse_zanyaty.oshibka()),
+                 QString("В папке /d заняты все имена от «a.txt» до «a (1000).txt»"));
+
+        popytok = 0;
+        const auto zapreshcheno = vorelan::zanyat_svobodnoe_imya("/d", "a.txt", true, [&](const std::string &) {
+            ++popytok;
+            return EACCES;
+        });
+        QCOMPARE(popytok, 1);
+        QCOMPARE(QString::fromStdString(zapreshcheno.oshibka()),
+                 "не удалось сохранить /d/a.txt: " + QString::fromStdString(sistemnaya_oshibka(EACCES)));
+
+        const std::string dlinnoe = std::string(200, 'n') + ".jpg";
+        std::vector<std::size_t> dliny;
+        const auto korotkoe = vorelan::zanyat_svobodnoe_imya("/d", dlinnoe, true, [&](const std::string &put) {
+            dliny.push_back(put.size() - 3);
+            return put.size() - 3 > 143 ? ENAMETOOLONG : 0;
+        });
+        QVERIFY(korotkoe);
+        QCOMPARE(dliny, (std::vector<std::size_t>{204, 143}));
+        QVERIFY(nachinaetsya_s(*korotkoe, "/d/nnn") && korotkoe->ends_with(".jpg"));
+        QCOMPARE(vorelan::zanyat_svobodnoe_imya("/d", std::string(300, 'n'), true, [](const std::string &) {
+                     return ENAMETOOLONG;
+                 }).oshibka(),
+                 "не удалось сохранить /d/" + std::string(143, 'n') + ": " + sistemnaya_oshibka(ENAMETOOLONG));
+    }
+
+    // Moving under a free name never replaces what is there: not a file,
+    // not an empty folder (which a plain rename would replace), and a
+    // file and a folder each take the next number.
+    void perenesti_ne_zamenyaya()
+    {
+        QTemporaryDir papka;
+        const std::string p = papka.path().toStdString();
+        QVERIFY(zapisat_fayl(p + "/a.txt", "mine").uspekh());
+        QVERIFY(QDir(papka.path()).mkdir("DCIM"));
+        QVERIFY(QDir(papka.path()).mkdir(".tmp"));
+        for (const char *soderzhimoe : {"one", "two"}) {
+            QVERIFY(zapisat_fayl(p + "/.tmp/chast", soderzhimoe).uspekh());
+            QVERIFY(vorelan::perenesti_pod_svobodnym_imenem(p + "/.tmp/chast", p, "a.txt", true));
+        }
+        QVERIFY(QDir(papka.path() + "/.tmp").mkdir("DCIM"));
+        QVERIFY(zapisat_fayl(p + "/.tmp/DCIM/x.jpg", "x").uspekh());
+        const auto papka_itog = vorelan::perenesti_pod_svobodnym_imenem(p + "/.tmp/DCIM", p, "DCIM", false);
+        QVERIFY(papka_itog);
+        QCOMPARE(QString::fromStdString(*papka_itog), papka.path() + "/DCIM (2)");
+        QCOMPARE(QDir(papka.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"a (2).txt", "a (3).txt", "a.txt", "DCIM", "DCIM (2)"}));
+        QCOMPARE(*prochitat_tekst(p + "/a.txt"), std::string("mine"));
+        QCOMPARE(*prochitat_tekst(p + "/a (2).txt"), std::string("one"));
+        QCOMPARE(*prochitat_tekst(p + "/a (3).txt"), std::string("two"));
+        QVERIFY(QDir(papka.path() + "/DCIM").isEmpty());
+        QVERIFY(QFile::exists(papka.path() + "/DCIM (2)/x.jpg"));
     }
 
     // A file's size as it is now; nothing for what is not there.

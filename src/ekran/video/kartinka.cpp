@@ -27,12 +27,13 @@ std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::
     if (Gotovo r = sozdat_papki(papka); !r)
         return OshibkaSnimka{true, r.oshibka()};
     // A second snapshot within the same second gets "imya (2).png", not the first one's file.
-    const SvobodnoeImya svobodnoe = zanyat_svobodnoe_imya(papka, imya, ".png");
-    if (!svobodnoe.oshibka && kartinka.save(QString::fromStdString(svobodnoe.put), "PNG", -1))
+    const auto svobodnoe = sozdat_pod_svobodnym_imenem(papka, imya + ".png");
+    if (!svobodnoe)
+        return OshibkaSnimka{false, soedinit(papka, imya + ".png")};
+    if (kartinka.save(QString::fromStdString(*svobodnoe), "PNG", -1))
         return std::nullopt;
-    if (!svobodnoe.oshibka)
-        ::unlink(svobodnoe.put.c_str());
-    return OshibkaSnimka{false, svobodnoe.put};
+    ::unlink(svobodnoe->c_str());
+    return OshibkaSnimka{false, *svobodnoe};
 }
 
 } // namespace vorelan

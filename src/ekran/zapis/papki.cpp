@@ -72,12 +72,4 @@ std::string papka_polzovatelya(const std::string &klyuch, const std::string &zap
     return papka.value_or(dom + "/" + zapasnoe_imya) + "/vorelan";
 }
 
-std::string sokratit_put(const std::string &put)
-{
-    const auto dom = peremennaya("HOME");
-    if (!dom || dom->empty() || !nachinaetsya_s(put, *dom))
-        return put;
-    return "~" + put.substr(dom->size());
-}
-
 } // namespace vorelan

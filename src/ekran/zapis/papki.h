@@ -1,5 +1,5 @@
 #pragma once
-// The user's pictures and videos folders, and paths shortened for messages.
+// The user's pictures and videos folders.
 
 #include "fayly.h"
 
@@ -11,8 +11,5 @@ namespace vorelan {
 // XDG_PICTURES_DIR), or home + "/" + zapasnoe_imya, with "/vorelan" appended.
 // Nothing is created.
 std::string papka_polzovatelya(const std::string &klyuch, const std::string &zapasnoe_imya);
-
-// The path with a leading home folder written as "~".
-std::string sokratit_put(const std::string &put);
 
 } // namespace vorelan

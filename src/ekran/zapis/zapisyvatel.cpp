@@ -78,10 +78,10 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
         so_zvukom = true;
     }
 
-    SvobodnoeImya vybrannoe = zanyat_svobodnoe_imya(p.papka, p.imya, ".mp4");
-    if (vybrannoe.oshibka)
-        return oshibka("не удалось создать файл " + vybrannoe.put);
-    put = std::move(vybrannoe.put);
+    auto vybrannoe = sozdat_pod_svobodnym_imenem(p.papka, p.imya + ".mp4");
+    if (!vybrannoe)
+        return oshibka("не удалось создать файл " + soedinit(p.papka, p.imya + ".mp4"));
+    put = std::move(*vybrannoe);
     // From here on a failure removes the file this attempt created.
     auto neudacha = [&](std::string tekst) -> Rezultat<std::unique_ptr<Zapisyvatel>> {
         kontekst.reset();
