@@ -223,10 +223,17 @@ ColumnLayout {
                 required property string vremya
                 required property string ikonka
                 required property string vid
+                required property bool tochnoe
+                required property string miniatyura
 
                 width: ListView.view.width
                 highlighted: faily.vybrannye.indexOf(index) >= 0
                 Accessible.name: (papka ? "Папка " : "Файл ") + imya
+                Accessible.description: tochnoe ? "" : stroka.neTochnoe
+                // Said where a name cannot be read exactly from the phone's listing.
+                readonly property string neTochnoe: "Имя нельзя точно прочитать из списка телефона: действия с ним недоступны"
+                ToolTip.visible: !tochnoe && hovered
+                ToolTip.text: neTochnoe
 
                 // Clicks with Ctrl and Shift, which the delegate's own signals do not carry.
                 MouseArea {
@@ -253,7 +260,7 @@ ColumnLayout {
                             id: miniatyura
                             objectName: "miniatyura"
                             anchors.fill: parent
-                            source: faily.miniatyury.hasOwnProperty(stroka.imya) ? faily.miniatyury[stroka.imya] : ""
+                            source: stroka.miniatyura
                             fillMode: Image.PreserveAspectFit
                             asynchronous: true
                             cache: false
@@ -287,6 +294,13 @@ ColumnLayout {
                         Layout.fillWidth: true
                         text: stroka.imya
                         elide: Text.ElideRight
+                        font.italic: !stroka.tochnoe
+                    }
+                    Label {
+                        objectName: "netochnoe"
+                        visible: !stroka.tochnoe
+                        text: "⚠"
+                        color: Tema.oshibka
                     }
                     Label {
                         text: stroka.razmer

@@ -1,10 +1,14 @@
-// Parses and sorts a generated `ls -lA` listing of 100,000 entries, the way
-// the Files page does, against the former parser in alternating rounds:
+// Parses and sorts a generated `ls -lA` listing of 100,000 entries and makes
+// the page's rows of them, the way the Files page does, against the former
+// parser with its joined entry texts split again, in alternating rounds:
 // prints the time per 10,000 entries of both, their median ratio with its
 // spread, whether both give the same entries, and the peak memory.
 
 #include "prezhniy_spisok.h"
 #include "spisok.h"
+#include "zapisi_papki.h"
+
+#include <QStringList>
 
 #include <sys/resource.h>
 
@@ -56,20 +60,37 @@ std::string sozdat_listing()
     return vyvod;
 }
 
-// One parse as the Files page does it: entries, then their texts.
-template <class Razobrat, class VStroku>
-std::vector<std::string> razobrat_vse(const std::string &vyvod, Razobrat razobrat, VStroku v_stroku_,
-                                      std::vector<bool> &tochnye)
+// One parse as the Files page does it now: records, then the rows.
+std::vector<ZapisPapki> razobrat_vse(const std::string &vyvod)
 {
-    const auto elementy = razobrat(vyvod);
-    std::vector<std::string> teksty;
-    teksty.reserve(elementy.size());
-    tochnye.clear();
+    const auto elementy = razobrat_vyvod(vyvod);
+    std::vector<ZapisPapki> stroki;
+    stroki.reserve(elementy.size());
+    for (const auto &e : elementy)
+        stroki.push_back(zapis_iz(e));
+    return stroki;
+}
+
+// As the page did before: records, texts joined with U+0001, split again.
+std::vector<ZapisPapki> razobrat_vse_prezhde(const std::string &vyvod)
+{
+    const auto elementy = prezhniy::razobrat_vyvod(vyvod);
+    std::vector<ZapisPapki> stroki;
+    stroki.reserve(elementy.size());
     for (const auto &e : elementy) {
-        teksty.push_back(v_stroku_(e));
-        tochnye.push_back(e.tochnoe && e.razmer_tochnyy);
+        const QStringList polya = QString::fromStdString(prezhniy::v_stroku(e)).split(QChar(prezhniy::RAZDELITEL));
+        ZapisPapki z;
+        z.papka = polya.value(0) == QLatin1String("d");
+        z.imya = polya.value(1);
+        z.razmer = polya.value(2);
+        z.vremya = polya.value(3);
+        z.imya_na_telefone = polya.value(1).toStdString();
+        z.tochnoe = e.tochnoe;
+        if (e.tochnoe && e.razmer_tochnyy)
+            z.bayty = e.bayty;
+        stroki.push_back(std::move(z));
     }
-    return teksty;
+    return stroki;
 }
 
 double mediana(std::vector<double> v)
@@ -90,19 +111,18 @@ int main()
     bool odinakovo = true;
     for (int raund = 0; raund < RAUNDOV; ++raund) {
         double t[2] = {0, 0};
-        std::vector<std::string> teksty[2];
-        std::vector<bool> tochnye[2];
+        std::vector<ZapisPapki> stroki[2];
         for (int poryadok = 0; poryadok < 2; ++poryadok) {
             const int kto = (raund + poryadok) % 2; // 0 ours, 1 the former code
             const auto nachalo = std::chrono::steady_clock::now();
             if (kto == 0)
-                teksty[0] = razobrat_vse(vyvod, razobrat_vyvod, v_stroku, tochnye[0]);
+                stroki[0] = razobrat_vse(vyvod);
             else
-                teksty[1] = razobrat_vse(vyvod, prezhniy::razobrat_vyvod, prezhniy::v_stroku, tochnye[1]);
+                stroki[1] = razobrat_vse_prezhde(vyvod);
             t[kto] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - nachalo).count();
         }
-        odinakovo = odinakovo && teksty[0] == teksty[1] && tochnye[0] == tochnye[1];
-        zapisey = teksty[0].size();
+        odinakovo = odinakovo && stroki[0] == stroki[1];
+        zapisey = stroki[0].size();
         nashi.push_back(t[0] * 10000.0 / double(zapisey));
         prezhnie.push_back(t[1] * 10000.0 / double(zapisey));
         otn.push_back(t[0] / t[1]);
@@ -112,7 +132,7 @@ int main()
     std::sort(n.begin(), n.end());
     std::printf("listing: %zu entries, %.1f MB of ls -lA text, %d rounds, order alternating\n", zapisey,
                 double(vyvod.size()) / 1e6, RAUNDOV);
-    std::printf("parse + sort + entry texts per 10,000 entries: ours median %.2f ms (best %.2f, worst %.2f; "
+    std::printf("parse + sort + rows per 10,000 entries: ours median %.2f ms (best %.2f, worst %.2f; "
                 "target <= 10), former code median %.2f ms\n",
                 mediana(nashi), n.front(), n.back(), mediana(prezhnie));
     std::printf("time ratio ours/former: median %.3f (spread %.3f..%.3f, middle half %.3f..%.3f)\n", mediana(otn),

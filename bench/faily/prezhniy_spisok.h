@@ -5,6 +5,9 @@
 
 namespace prezhniy {
 
+// Separator of the former entry text's four fields.
+inline constexpr char RAZDELITEL = '\x01';
+
 std::optional<vorelan::ElementPapki> razobrat_stroku(std::string_view stroka);
 std::vector<vorelan::ElementPapki> razobrat_vyvod(std::string_view vyvod);
 std::string v_stroku(const vorelan::ElementPapki &element);

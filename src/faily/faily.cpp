@@ -22,13 +22,11 @@ namespace {
 
 const std::string DOMASHNYAYA_PAPKA = "/sdcard";
 
-// The result as the GUI thread applies it; the texts are converted on the worker.
+// The result as the GUI thread applies it; the rows are made on the worker.
 struct Primenyaemoe {
     QString put;
     std::vector<ZapisPapki> zapisi;
     QString soobshchenie;
-    std::set<std::string> netochnye;
-    std::map<std::string, std::uint64_t> razmery;
     QString oshibki;
     bool prezhnie_stroki = false;
 };
@@ -39,16 +37,10 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
         return oshibka(itog.oshibka());
     Primenyaemoe p;
     p.put = QString::fromStdString(itog->put);
-    p.zapisi.reserve(static_cast<qsizetype>(itog->zapisi.size()));
-    for (const auto &z : itog->zapisi) {
-        // "kind U+0001 name U+0001 size U+0001 date". A name holding U+0001
-        // is one the listing cannot carry exactly: operations refuse it.
-        const QStringList polya = QString::fromStdString(z).split(QChar(RAZDELITEL));
-        p.zapisi.push_back({polya.value(0) == QLatin1String("d"), polya.value(1), polya.value(2), polya.value(3)});
-    }
+    p.zapisi.reserve(itog->zapisi.size());
+    for (const auto &e : itog->zapisi)
+        p.zapisi.push_back(zapis_iz(e));
     p.soobshchenie = QString::fromStdString(itog->soobshchenie);
-    p.netochnye.insert(itog->netochnye.begin(), itog->netochnye.end());
-    p.razmery.insert(itog->razmery.begin(), itog->razmery.end());
     p.oshibki = QString::fromStdString(itog->oshibki);
     p.prezhnie_stroki = itog->prezhnie_stroki;
     return p;
@@ -143,8 +135,6 @@ void Faily::zapustit(Rabota rabota)
             f.setProchitano(true);
             f.setSoobshchenie(p.soobshchenie);
             f.setOshibka(p.oshibki);
-            f.netochnye_ = std::move(p.netochnye);
-            f.razmery_ = std::move(p.razmery);
             f.novye_miniatyury();
         });
 }
@@ -180,14 +170,14 @@ void Faily::zapustit_peredachu(Rabota rabota)
     setPeredacha(true);
 }
 
-bool Faily::imya_tochnoe(const std::string &imya)
+bool Faily::tochnaya(const ZapisPapki &zapis)
 {
-    if (netochnye_.count(imya) == 0)
+    if (zapis.tochnoe)
         return true;
     setOshibka(QStringLiteral("Имя «%1» нельзя точно прочитать из списка телефона (перевод строки, "
                               "управляющий знак, неверный UTF-8, « -> » в имени ссылки или повтор имени): "
                               "действие отменено, чтобы не задеть другой файл")
-                   .arg(QString::fromStdString(imya)));
+                   .arg(zapis.imya));
     setSoobshchenie(QString());
     return false;
 }
@@ -197,20 +187,14 @@ void Faily::obnovit()
     zapustit([put = put().toStdString()] { return prochitat_papku(put, {}); });
 }
 
-void Faily::otkryt(const QString &imya)
-{
-    const std::string papka = soedinit(put().toStdString(), imya.toStdString());
-    if (zanyat() || !imya_tochnoe(imya.toStdString()))
-        return;
-    zapustit([papka] { return prochitat_papku(papka, {}); });
-}
-
 bool Faily::otkryt_stroku(int stroka)
 {
     const ZapisPapki *z = zapisi_.stroka(stroka);
     if (!z || !z->papka)
         return false;
-    otkryt(z->imya);
+    if (zanyat() || !tochnaya(*z))
+        return true;
+    zapustit([papka = soedinit(put().toStdString(), z->imya_na_telefone)] { return prochitat_papku(papka, {}); });
     return true;
 }
 
@@ -236,29 +220,6 @@ std::optional<std::string> Faily::papka_zagruzki(const QUrl &kuda)
     setOshibka(QString::fromStdString(put.oshibka()));
     setSoobshchenie(QString());
     return std::nullopt;
-}
-
-void Faily::skachat(const QString &imya, const QUrl &kuda)
-{
-    const std::string tekushchaya = put().toStdString();
-    const std::string i = imya.toStdString();
-    if (zanyat() || !imya_tochnoe(i))
-        return;
-    const auto k = papka_zagruzki(kuda);
-    if (!k)
-        return;
-    std::optional<std::uint64_t> bayty;
-    if (const auto r = razmery_.find(i); r != razmery_.end())
-        bayty = r->second;
-    zapustit_peredachu([polnyy = soedinit(tekushchaya, i), k = *k, tekushchaya, i,
-                        bayty](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
-        return vorelan::skachat(polnyy, k, tekushchaya, i, bayty, ostanovka, soobshchit);
-    });
-}
-
-void Faily::otpravit(const QString &otkuda)
-{
-    otpravit_puti({otkuda.toStdString()});
 }
 
 void Faily::otpravit_fayly(const QList<QUrl> &adresa)
@@ -294,17 +255,6 @@ void Faily::sozdat_papku(const QString &imya)
     });
 }
 
-void Faily::udalit(const QString &imya, bool papka)
-{
-    const std::string tekushchaya = put().toStdString();
-    const std::string i = imya.toStdString();
-    if (zanyat() || !imya_tochnoe(i))
-        return;
-    zapustit([polnyy = soedinit(tekushchaya, i), tekushchaya, i, papka] {
-        return vorelan::udalit(polnyy, tekushchaya, i, papka);
-    });
-}
-
 void Faily::primenit_vybor(Vydelenie v)
 {
     vybor_ = std::move(v);
@@ -334,12 +284,12 @@ void Faily::vybrat_vse()
     primenit_vybor(vse_stroki(vybor_, zapisi_.kolichestvo()));
 }
 
-std::vector<Faily::Stroka> Faily::vybrannye_stroki() const
+std::vector<ZapisPapki> Faily::vybrannye_stroki() const
 {
-    std::vector<Stroka> stroki;
+    std::vector<ZapisPapki> stroki;
     for (const int i : vybor_.stroki) {
         if (const ZapisPapki *z = zapisi_.stroka(i))
-            stroki.push_back({z->papka, z->imya.toStdString()});
+            stroki.push_back(*z);
     }
     return stroki;
 }
@@ -350,7 +300,7 @@ QString Faily::vopros_udaleniya() const
     if (stroki.empty())
         return {};
     return QString::fromStdString(
-        vorelan::vopros_udaleniya(int(stroki.size()), stroki.front().imya, stroki.front().papka));
+        vorelan::vopros_udaleniya(int(stroki.size()), stroki.front().imya.toStdString(), stroki.front().papka));
 }
 
 void Faily::skachat_vybrannoe(const QUrl &kuda)
@@ -358,18 +308,15 @@ void Faily::skachat_vybrannoe(const QUrl &kuda)
     const auto stroki = vybrannye_stroki();
     if (zanyat() || stroki.empty())
         return;
+    for (const auto &s : stroki)
+        if (!tochnaya(s))
+            return;
     const auto k = papka_zagruzki(kuda);
     if (!k)
         return;
     std::vector<Vybrannoe> vybrannoe;
-    for (const auto &s : stroki) {
-        if (!imya_tochnoe(s.imya))
-            return;
-        std::optional<std::uint64_t> bayty;
-        if (const auto r = razmery_.find(s.imya); !s.papka && r != razmery_.end())
-            bayty = r->second;
-        vybrannoe.push_back({s.imya, s.papka, bayty});
-    }
+    for (const auto &s : stroki)
+        vybrannoe.push_back({s.imya_na_telefone, s.papka, s.papka ? std::nullopt : s.bayty});
     zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = *k, tekushchaya = put().toStdString()](
                            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
@@ -381,19 +328,20 @@ void Faily::udalit_vybrannoe()
     const auto stroki = vybrannye_stroki();
     if (zanyat() || stroki.empty())
         return;
+    for (const auto &s : stroki)
+        if (!tochnaya(s))
+            return;
+    const std::string tekushchaya = put().toStdString();
     if (stroki.size() == 1) {
-        udalit(QString::fromStdString(stroki.front().imya), stroki.front().papka);
+        const ZapisPapki &s = stroki.front();
+        zapustit([polnyy = soedinit(tekushchaya, s.imya_na_telefone), tekushchaya, imya = s.imya.toStdString(),
+                  papka = s.papka] { return vorelan::udalit(polnyy, tekushchaya, imya, papka); });
         return;
     }
     std::vector<std::string> puti;
-    for (const auto &s : stroki) {
-        if (!imya_tochnoe(s.imya))
-            return;
-        puti.push_back(soedinit(put().toStdString(), s.imya));
-    }
-    zapustit([puti = std::move(puti), tekushchaya = put().toStdString()] {
-        return udalit_neskolko(puti, tekushchaya);
-    });
+    for (const auto &s : stroki)
+        puti.push_back(soedinit(tekushchaya, s.imya_na_telefone));
+    zapustit([puti = std::move(puti), tekushchaya] { return udalit_neskolko(puti, tekushchaya); });
 }
 
 void Faily::novye_miniatyury()
@@ -401,7 +349,7 @@ void Faily::novye_miniatyury()
     const std::string papka = put().toStdString();
     const bool drugaya_papka = papka != put_miniatyur_ || seriya() != seriya_miniatyur_;
     if (drugaya_papka)
-        klyuchi_.clear();
+        pokazannye_.clear();
     put_miniatyur_ = papka;
     seriya_miniatyur_ = seriya();
     // Whatever is being fetched belongs to the former listing.
@@ -410,31 +358,25 @@ void Faily::novye_miniatyury()
         ostanovka_miniatyury_->ostanovit();
 
     std::vector<OcheredMiniatyur::Zadanie> zadaniya;
-    std::map<std::string, std::string> ostavlennye;
-    QVariantMap karta;
+    std::map<std::string, std::pair<std::string, QString>> ostavlennye;
     const auto &formaty = formaty_izobrazheniy();
     const auto &zapisi = zapisi_.zapisi();
     for (size_t i = 0; i < zapisi.size(); ++i) {
         const ZapisPapki &zapis = zapisi[i];
-        if (zapis.papka)
+        // Only exactly named regular files have a size.
+        if (zapis.papka || !zapis.bayty || !nuzhna_miniatyura(zapis.imya_na_telefone, zapis.bayty, formaty))
             continue;
-        std::string imya = zapis.imya.toStdString();
-        // Only exactly named regular files have a size here.
-        const auto razmer = razmery_.find(imya);
-        if (razmer == razmery_.end() || !nuzhna_miniatyura(imya, razmer->second, formaty))
-            continue;
-        OcheredMiniatyur::Zadanie z{int(i), std::move(imya), razmer->second, zapis.vremya.toStdString()};
+        OcheredMiniatyur::Zadanie z{int(i), zapis.imya_na_telefone, *zapis.bayty, zapis.vremya.toStdString()};
         // A thumbnail already shown for the same file stays.
-        if (const auto k = klyuchi_.find(z.imya); k != klyuchi_.end() && k->second == primeta(z) &&
-                                                  miniatyury().contains(zapis.imya)) {
-            karta.insert(zapis.imya, miniatyury().value(zapis.imya));
-            ostavlennye.emplace(z.imya, k->second);
+        if (const auto k = pokazannye_.find(z.imya); k != pokazannye_.end() && k->second.first == primeta(z)) {
+            zapisi_.zadat_miniatyuru(int(i), k->second.second);
+            ostavlennye.insert(*k);
             continue;
         }
+        zapisi_.zadat_miniatyuru(int(i), QString());
         zadaniya.push_back(std::move(z));
     }
-    klyuchi_ = std::move(ostavlennye);
-    setMiniatyury(karta);
+    pokazannye_ = std::move(ostavlennye);
     ochered_miniatyur_.zadat(std::move(zadaniya), drugaya_papka);
     sleduyushchaya_miniatyura();
 }
@@ -477,11 +419,9 @@ void Faily::posle_miniatyury(int pokolenie, OcheredMiniatyur::Zadanie zadanie, b
     setMiniatyura_idet(false);
     if (pokolenie == pokolenie_) {
         if (itog) {
-            QVariantMap karta = miniatyury();
-            karta.insert(QString::fromStdString(zadanie.imya),
-                         QUrl::fromLocalFile(QString::fromStdString(itog->put)).toString());
-            klyuchi_[zadanie.imya] = primeta(zadanie);
-            setMiniatyury(karta);
+            const QString adres = QUrl::fromLocalFile(QString::fromStdString(itog->put)).toString();
+            pokazannye_[zadanie.imya] = {primeta(zadanie), adres};
+            zapisi_.zadat_miniatyuru(zadanie.stroka, adres);
         } else if (ostanovleno) {
             ochered_miniatyur_.vernut(std::move(zadanie));
         }

@@ -13,14 +13,12 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,9 +30,8 @@
 // the row with the keyboard focus; `prochitano` is true once `zapisi` holds
 // a folder actually read. `zapisi`, the shown folder's entries, is one
 // model for the object's life: a new listing resets its rows.
-// `miniatyury` maps the names of the shown folder's images to the file URLs
-// of their thumbnails as they come; `miniatyura_idet` is true while one is
-// being fetched.
+// Thumbnails of the shown folder's images come as a role of `zapisi`;
+// `miniatyura_idet` is true while one is being fetched.
 #define FAILY_SVOYSTVA(X)                                   \
     X(QString, put, Put, QStringLiteral("/sdcard"))         \
     X(bool, zanyat, Zanyat, false)                          \
@@ -47,7 +44,6 @@
     X(int, tekushchaya, Tekushchaya, -1)                    \
     X(bool, prochitano, Prochitano, false)                  \
     X(QString, seriya, Seriya, {})                          \
-    X(QVariantMap, miniatyury, Miniatyury, {})              \
     X(bool, miniatyura_idet, Miniatyura_idet, false)
 
 namespace vorelan {
@@ -67,16 +63,11 @@ public:
     ~Faily() override;
 
     Q_INVOKABLE void obnovit();
-    Q_INVOKABLE void otkryt(const QString &imya);
     // Opens the folder of row `stroka`; false, doing nothing, when that
     // row is no folder.
     Q_INVOKABLE bool otkryt_stroku(int stroka);
     Q_INVOKABLE void naverkh();
-    // `kuda` is the folder's URL as a dialog or StandardPaths gives it.
-    Q_INVOKABLE void skachat(const QString &imya, const QUrl &kuda);
-    Q_INVOKABLE void otpravit(const QString &otkuda);
     Q_INVOKABLE void sozdat_papku(const QString &imya);
-    Q_INVOKABLE void udalit(const QString &imya, bool papka);
     // Local files and folders (file URLs; others are left out) sent into
     // the shown folder one after another.
     Q_INVOKABLE void otpravit_fayly(const QList<QUrl> &adresa);
@@ -89,7 +80,8 @@ public:
     Q_INVOKABLE void peremestit(int kuda, int modifikatory);
     Q_INVOKABLE void pereklyuchit();
     Q_INVOKABLE void vybrat_vse();
-    // Everything selected, as one queue into the folder at `kuda`.
+    // Everything selected, as one queue into the folder at `kuda` (its URL
+    // as a dialog or StandardPaths gives it).
     Q_INVOKABLE void skachat_vybrannoe(const QUrl &kuda);
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
@@ -111,18 +103,14 @@ private:
     void zapustit_peredachu(Rabota rabota);
     void otpravit_puti(std::vector<std::string> puti);
     // False, with the refusal shown, when the listing could not carry the
-    // name exactly and an operation on it might reach another path.
-    bool imya_tochnoe(const std::string &imya);
+    // row's name exactly and an operation on it might reach another path.
+    bool tochnaya(const ZapisPapki &zapis);
     // The local path of a download folder's URL, or nothing with the
     // refusal shown.
     std::optional<std::string> papka_zagruzki(const QUrl &kuda);
     void primenit_vybor(Vydelenie v);
-    // The selected rows' kind and name.
-    struct Stroka {
-        bool papka;
-        std::string imya;
-    };
-    std::vector<Stroka> vybrannye_stroki() const;
+    // Copies of the selected rows, in row order.
+    std::vector<ZapisPapki> vybrannye_stroki() const;
 
     Vydelenie vybor_;
     ZapisiPapki zapisi_;
@@ -145,10 +133,8 @@ private:
     std::string papka_miniatyur_;
     std::string put_miniatyur_;                   // the folder and phone they belong to
     QString seriya_miniatyur_;
-    std::map<std::string, std::string> klyuchi_;  // name -> size and date of its shown thumbnail
-
-    std::set<std::string> netochnye_;
-    std::map<std::string, std::uint64_t> razmery_;
+    // Name -> size and date of its shown thumbnail, and its URL.
+    std::map<std::string, std::pair<std::string, QString>> pokazannye_;
     std::shared_ptr<Ostanovka> otmena_;
     DerzhatelPotoka derzhatel_{this};
 };

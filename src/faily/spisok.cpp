@@ -234,18 +234,22 @@ std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod)
     return vyhod;
 }
 
-std::string v_stroku(const ElementPapki &e)
+std::string imya_dlya_pokaza(std::string_view imya)
 {
     std::string s;
-    const std::string razmer = e.papka ? std::string() : razmer_tekstom(e.bayty);
-    s.reserve(e.imya.size() + razmer.size() + e.data.size() + 4);
-    s += e.papka ? 'd' : 'f';
-    s += RAZDELITEL;
-    s += e.imya;
-    s += RAZDELITEL;
-    s += razmer;
-    s += RAZDELITEL;
-    s += e.data;
+    s.reserve(imya.size());
+    for (const char c : imya) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            s += c;
+            continue;
+        }
+        // U+2400 + u (U+2421 for DEL) in UTF-8: E2 90 80+u.
+        const unsigned kod = u == 0x7F ? 0x21 : u;
+        s += '\xE2';
+        s += '\x90';
+        s += char(0x80 + kod);
+    }
     return s;
 }
 
@@ -361,16 +365,7 @@ ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchen
     SpisokPapki spisok;
     spisok.put = put;
     spisok.soobshchenie = soobshchenie;
-    spisok.zapisi.reserve(elementy.size());
-    for (const auto &e : elementy) {
-        spisok.zapisi.push_back(v_stroku(e));
-        if (!e.tochnoe)
-            spisok.netochnye.push_back(e.imya);
-        else if (e.razmer_tochnyy)
-            spisok.razmery.emplace_back(e.imya, e.bayty);
-    }
-    std::sort(spisok.netochnye.begin(), spisok.netochnye.end());
-    spisok.netochnye.erase(std::unique(spisok.netochnye.begin(), spisok.netochnye.end()), spisok.netochnye.end());
+    spisok.zapisi = std::move(elementy);
     return spisok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Listing one phone folder: the phone's `ls -lA` text turned into entries,
-// the entry text handed to QML, and the two path rules.
+// Listing one phone folder: the phone's `ls -lA` text turned into entry
+// records (which travel to the page as they are: a name is never joined into
+// a text and cut out again), the texts a row shows, and the parent rule.
 
 #include "rezultat.h"
 
@@ -36,11 +37,8 @@ struct ElementPapki {
 // A successful listing of `put`.
 struct SpisokPapki {
     std::string put;
-    std::vector<std::string> zapisi;      // entry texts in display order
+    std::vector<ElementPapki> zapisi; // in display order
     std::string soobshchenie;
-    std::vector<std::string> netochnye;   // names operations must refuse, sorted, unique
-    // Exact sizes of the regular files, by name (a download checks against them).
-    std::vector<std::pair<std::string, std::uint64_t>> razmery;
     // What went wrong in an operation that still ended in this listing (a
     // file of a queue that could not be sent), one text per line.
     std::string oshibki;
@@ -49,9 +47,6 @@ struct SpisokPapki {
     bool prezhnie_stroki = false;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
-
-// Separator of the entry text's four fields.
-inline constexpr char RAZDELITEL = '\x01';
 
 // Lists `put` on the phone through `adb shell ls -lA`. Blocking.
 ItogFaylov prochitat_papku(const std::string &put, const std::string &soobshchenie);
@@ -68,8 +63,9 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view stroka);
 // `tochnoe` cleared where the surrounding lines make a name doubtful.
 std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod);
 
-// "kind U+0001 name U+0001 size U+0001 date".
-std::string v_stroku(const ElementPapki &element);
+// The name as a row shows it: control characters, which would show as
+// nothing, become their visible symbols (U+2400 and on, U+2421 for DEL).
+std::string imya_dlya_pokaza(std::string_view imya);
 
 // "0 Б", "2 КБ", "1.2 МБ", "1.0 ГБ": fixed decimals, "." always.
 std::string razmer_tekstom(std::uint64_t bayty);

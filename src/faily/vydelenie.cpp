@@ -93,7 +93,7 @@ std::string elementov_tekstom(int n)
 std::string vopros_udaleniya(int kolichestvo, const std::string &imya, bool papka)
 {
     if (kolichestvo == 1)
-        return (papka ? "Папка «" : "Файл «") + imya + "» и всё внутри";
+        return papka ? "Папка «" + imya + "» и всё внутри" : "Файл «" + imya + "»";
     return "Выбрано " + elementov_tekstom(kolichestvo) + ": удалить их, папки — со всем, что внутри";
 }
 

@@ -14,6 +14,21 @@ QString latinica(std::string_view s) { return QString::fromLatin1(s.data(), qsiz
 
 } // namespace
 
+ZapisPapki zapis_iz(const ElementPapki &e)
+{
+    ZapisPapki z;
+    z.papka = e.papka;
+    z.imya = QString::fromStdString(imya_dlya_pokaza(e.imya));
+    if (!e.papka)
+        z.razmer = QString::fromStdString(razmer_tekstom(e.bayty));
+    z.vremya = QString::fromStdString(e.data);
+    z.imya_na_telefone = e.imya;
+    z.tochnoe = e.tochnoe;
+    if (e.tochnoe && e.razmer_tochnyy)
+        z.bayty = e.bayty;
+    return z;
+}
+
 int ZapisiPapki::rowCount(const QModelIndex &roditel) const
 {
     return roditel.isValid() ? 0 : kolichestvo();
@@ -43,11 +58,15 @@ QVariant ZapisiPapki::data(const QModelIndex &indeks, int rol) const
         return z->vremya;
     case Ikonka: {
         // Asked only for the rows a view shows.
-        const QString imya = latinica(vid_fayla(z->imya.toStdString(), z->papka).ikonka);
+        const QString imya = latinica(vid_fayla(z->imya_na_telefone, z->papka).ikonka);
         return QIcon::hasThemeIcon(imya) ? imya : QString();
     }
     case Vid:
-        return latinica(vid_fayla(z->imya.toStdString(), z->papka).vid);
+        return latinica(vid_fayla(z->imya_na_telefone, z->papka).vid);
+    case Tochnoe:
+        return z->tochnoe;
+    case Miniatyura:
+        return miniatyury_[size_t(indeks.row())];
     default:
         return {};
     }
@@ -55,8 +74,8 @@ QVariant ZapisiPapki::data(const QModelIndex &indeks, int rol) const
 
 QHash<int, QByteArray> ZapisiPapki::roleNames() const
 {
-    return {{Papka, "papka"}, {Imya, "imya"},     {Razmer, "razmer"},
-            {Vremya, "vremya"}, {Ikonka, "ikonka"}, {Vid, "vid"}};
+    return {{Papka, "papka"},   {Imya, "imya"}, {Razmer, "razmer"},   {Vremya, "vremya"},
+            {Ikonka, "ikonka"}, {Vid, "vid"},   {Tochnoe, "tochnoe"}, {Miniatyura, "miniatyura"}};
 }
 
 bool ZapisiPapki::zadat(std::vector<ZapisPapki> zapisi)
@@ -66,10 +85,25 @@ bool ZapisiPapki::zadat(std::vector<ZapisPapki> zapisi)
     const bool drugoe_kolichestvo = zapisi.size() != zapisi_.size();
     beginResetModel();
     zapisi_ = std::move(zapisi);
+    miniatyury_.assign(zapisi_.size(), QString());
     endResetModel();
     if (drugoe_kolichestvo)
         Q_EMIT kolichestvoChanged();
     return true;
+}
+
+QString ZapisiPapki::miniatyura(int s) const
+{
+    return stroka(s) ? miniatyury_[size_t(s)] : QString();
+}
+
+void ZapisiPapki::zadat_miniatyuru(int s, const QString &adres)
+{
+    if (!stroka(s) || miniatyury_[size_t(s)] == adres)
+        return;
+    miniatyury_[size_t(s)] = adres;
+    const QModelIndex i = index(s);
+    Q_EMIT dataChanged(i, i, {Miniatyura});
 }
 
 } // namespace vorelan

@@ -7,12 +7,14 @@
 #include "podstavnoy_adb.h"
 #include "spisok.h"
 #include "tekst.h"
+#include "vypolnit_adb.h"
 #include "zapisi_papki.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,11 +34,11 @@ using Zhurnal = std::vector<std::vector<std::string>>;
 
 namespace {
 
-const std::string U1(1, RAZDELITEL);
-
-std::string zapis(const std::string &vid, const std::string &imya, const std::string &razmer, const std::string &data)
+// An entry's kind, shown name, size text and date, to compare rows whole.
+QStringList zapis(const std::string &vid, const std::string &imya, const std::string &razmer, const std::string &data)
 {
-    return vid + U1 + imya + U1 + razmer + U1 + data;
+    return {QString::fromStdString(vid), QString::fromStdString(imya), QString::fromStdString(razmer),
+            QString::fromStdString(data)};
 }
 
 std::string stroka_ls(const std::string &prava, const std::string &razmer, const std::string &imya)
@@ -57,20 +59,28 @@ QStringList opisat(const std::vector<ElementPapki> &elementy)
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
-// The shown rows as "kind U+0001 name U+0001 size U+0001 date", read from
-// the model's roles the way the page's view reads them.
-QStringList stroki(Faily &f)
+// The shown rows as kind, name, size and date, read from the model's roles
+// the way the page's view reads them.
+QList<QStringList> stroki(Faily &f)
 {
     ZapisiPapki &m = *f.zapisi();
     const auto rol = [&m](const char *imya) { return m.roleNames().key(imya); };
-    QStringList vyhod;
+    QList<QStringList> vyhod;
     for (int i = 0; i < m.rowCount(); ++i) {
         const QModelIndex s = m.index(i);
         vyhod << QStringList{m.data(s, rol("papka")).toBool() ? "d" : "f", m.data(s, rol("imya")).toString(),
-                             m.data(s, rol("razmer")).toString(), m.data(s, rol("vremya")).toString()}
-                     .join(QChar(RAZDELITEL));
+                             m.data(s, rol("razmer")).toString(), m.data(s, rol("vremya")).toString()};
     }
     return vyhod;
+}
+
+// The first row showing `imya`, or -1.
+int stroka_s_imenem(Faily &f, const QString &imya)
+{
+    for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+        if (f.zapisi()->stroka(i)->imya == imya)
+            return i;
+    return -1;
 }
 
 void dozhdatsya(Faily &f)
@@ -129,8 +139,9 @@ struct NeudobnayaPapka {
         QVERIFY(QDir(dir.path()).mkdir("ZDir"));
         QVERIFY(QDir(dir.path()).mkdir("Папка"));
         for (const char *imya : {"a  b", "a b", "it's", "say \"hi\"", "$HOME", "a;b", "Ёжик.txt", "ёлка", "яблоко",
-                                 "lead", " lead", "trail", "trail ", "l", "x", "n", "n\nl", "bad\xff"})
+                                 "lead", " lead", "trail", "trail ", "l", "x", "n", "n\nl", "bad\xff", "a.txt\x01x"})
             fayl(imya);
+        fayl("a.txt", "KEEP ME");
         fayl("pusto", {});
         ssylka("ssylka", "it's");
         ssylka("l -> y", "x");
@@ -156,7 +167,7 @@ struct NeudobnayaPapka {
     QStringList ozhidaemoe() const
     {
         QStringList v{"d|ZDir||", "d|Папка||", "f| lead|1 Б|", "f|$HOME|1 Б|", "f|a  b|1 Б|", "f|a b|1 Б|",
-                      "f|a;b|1 Б|", "f|bad\uFFFD|1 Б|NETOCHNOE", "f|bolshoy.img|2.0 ГБ|", "f|it's|1 Б|",
+                      "f|a.txt|7 Б|", "f|a.txt\u0001x|1 Б|NETOCHNOE", "f|a;b|1 Б|", "f|bad\uFFFD|1 Б|NETOCHNOE", "f|bolshoy.img|2.0 ГБ|", "f|it's|1 Б|",
                       "f|l|1 Б|", "f|l -> y|1 Б|", "f|lead|1 Б|",
                       // "n" and the first line of "n\nl" cannot be told apart
                       "f|n|1 Б|NETOCHNOE", "f|n|1 Б|NETOCHNOE", "f|pusto|0 Б|", "f|say \"hi\"|1 Б|",
@@ -184,18 +195,39 @@ QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefo
 
 enum Deystvie { OBNOVIT, OTKRYT, NAVERKH, SKACHAT, OTPRAVIT, SOZDAT_PAPKU, UDALIT_FAYL, UDALIT_PAPKU };
 
+// An action as the page starts it: on the entry `a` of the shown folder
+// (selected first, as a click does), or with the local path or name `a`;
+// `b` is the Downloads folder.
 void sdelat(Faily &f, int deystvie, const QString &a, const QString &b)
 {
+    if (deystvie == OTKRYT || deystvie == SKACHAT || deystvie == UDALIT_FAYL || deystvie == UDALIT_PAPKU)
+        f.vybrat(stroka_s_imenem(f, a), Qt::NoModifier);
     switch (deystvie) {
     case OBNOVIT: f.obnovit(); break;
-    case OTKRYT: f.otkryt(a); break;
+    case OTKRYT: f.otkryt_stroku(f.tekushchaya()); break;
     case NAVERKH: f.naverkh(); break;
-    case SKACHAT: f.skachat(a, QUrl::fromLocalFile(b)); break;
-    case OTPRAVIT: f.otpravit(a); break;
+    case SKACHAT: f.skachat_vybrannoe(QUrl::fromLocalFile(b)); break;
+    case OTPRAVIT: f.otpravit_fayly({QUrl::fromLocalFile(a)}); break;
     case SOZDAT_PAPKU: f.sozdat_papku(a); break;
-    case UDALIT_FAYL: f.udalit(a, false); break;
-    case UDALIT_PAPKU: f.udalit(a, true); break;
+    case UDALIT_FAYL:
+    case UDALIT_PAPKU: f.udalit_vybrannoe(); break;
     }
+}
+
+// Shows `put` holding the entry `imya` (a folder when `papka`), as the page
+// shows a folder before anything in it can be chosen; the scripted adb then
+// forgets its rules and log.
+void pokazat(PodstavnoyAdb &adb, Faily &f, const QString &put, const QString &imya, bool papka)
+{
+    adb.sbrosit();
+    adb.pravilo({"shell", "ls -lA " + v_kavychkah(put.toStdString())},
+                {stroka_ls(papka ? "drwxr-xr-x" : "-rw-r--r--", "3", imya.toStdString()) + "\n", "", 0});
+    f.setPut(put);
+    f.obnovit();
+    dozhdatsya(f);
+    QCOMPARE(f.oshibka(), QString());
+    QVERIFY(stroka_s_imenem(f, imya) >= 0);
+    adb.sbrosit();
 }
 
 const std::string LISTING_SDCARD = "total 8\n" + stroka_ls("-rw-rw----", "1536", "My File.txt") + "\n";
@@ -264,8 +296,8 @@ private Q_SLOTS:
         adb.pravilo({{"argumenty", {"**"}}, {"vyvod", LISTING_SDCARD}, {"zaderzhka", 0.3}});
         Faily f;
         f.obnovit();
-        f.otkryt("DCIM");
-        f.udalit("x", false);
+        f.naverkh();
+        f.sozdat_papku("x");
         dozhdatsya(f);
         QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard'"}}));
     }
@@ -273,15 +305,13 @@ private Q_SLOTS:
     void stroka_data()
     {
         QTest::addColumn<QByteArray>("stroka");
-        QTest::addColumn<QByteArray>("zapis"); // empty: the line is not an entry
+        QTest::addColumn<QStringList>("zapis"); // empty: the line is not an entry
         QTest::addColumn<bool>("tochnoe");
-        const auto z = [](const std::string &v, const std::string &i, const std::string &r, const std::string &d) {
-            return QByteArray::fromStdString(zapis(v, i, r, d));
-        };
-        QTest::newRow("total") << QByteArray("total 24") << QByteArray() << true;
-        QTest::newRow("total alone") << QByteArray("total") << QByteArray() << true;
-        QTest::newRow("empty") << QByteArray("") << QByteArray() << true;
-        QTest::newRow("spaces") << QByteArray("   \t ") << QByteArray() << true;
+        const auto z = zapis;
+        QTest::newRow("total") << QByteArray("total 24") << QStringList() << true;
+        QTest::newRow("total alone") << QByteArray("total") << QStringList() << true;
+        QTest::newRow("empty") << QByteArray("") << QStringList() << true;
+        QTest::newRow("spaces") << QByteArray("   \t ") << QStringList() << true;
         QTest::newRow("folder, two spaces after the permissions")
             << QByteArray("drwxrwx--x  4 root sdcard_rw 3488 2024-01-01 12:34 Android")
             << z("d", "Android", "", "2024-01-01 12:34") << true;
@@ -306,11 +336,11 @@ private Q_SLOTS:
         QTest::newRow("arrow in a file name is the name")
             << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00 a -> b")
             << z("f", "a -> b", "3 Б", "2024-01-01 12:00") << true;
-        QTest::newRow("too few parts") << QByteArray("ls: /sdcard/x: No such file or directory") << QByteArray() << true;
+        QTest::newRow("too few parts") << QByteArray("ls: /sdcard/x: No such file or directory") << QStringList() << true;
         QTest::newRow("seven parts only") << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00")
-                                          << QByteArray() << true;
+                                          << QStringList() << true;
         QTest::newRow("seven parts and a space") << QByteArray("-rw-r--r-- 1 root root 3 2024-01-01 12:00 ")
-                                                 << QByteArray() << true;
+                                                 << QStringList() << true;
         QTest::newRow("device: major and minor take the size's place")
             << QByteArray("crw-rw-rw- 1 root root 10, 235 2024-01-01 12:00 fuse")
             << z("f", "fuse", "0 Б", "2024-01-01 12:00") << true;
@@ -350,24 +380,26 @@ private Q_SLOTS:
         QTest::newRow("name of 1024 bytes") << QByteArray("-rw-r--r-- 1 r r 1 2024-01-01 12:00 ") + QByteArray(1024, 'n')
                                             << z("f", std::string(1024, 'n'), "1 Б", "2024-01-01 12:00") << true;
         QTest::newRow("name longer than any file system holds")
-            << QByteArray("-rw-r--r-- 1 r r 1 2024-01-01 12:00 ") + QByteArray(1025, 'n') << QByteArray() << true;
+            << QByteArray("-rw-r--r-- 1 r r 1 2024-01-01 12:00 ") + QByteArray(1025, 'n') << QStringList() << true;
         QTest::newRow("long link target is cut off")
             << QByteArray("lrwxrwxrwx 1 r r 4000 2024-01-01 12:00 l -> ") + QByteArray(4000, 't')
             << z("f", "l", "4 КБ", "2024-01-01 12:00") << true;
         QTest::newRow("date field of megabytes")
-            << QByteArray("-rw-r--r-- 1 r r 1 ") + QByteArray(100000, '2') + " 12:00 n" << QByteArray() << true;
+            << QByteArray("-rw-r--r-- 1 r r 1 ") + QByteArray(100000, '2') + " 12:00 n" << QStringList() << true;
         QTest::newRow("size with letters") << QByteArray("-rw-r--r-- 1 r r 12k 2024-01-01 12:00 s")
                                            << z("f", "s", "0 Б", "2024-01-01 12:00") << true;
     }
     void stroka()
     {
         QFETCH(QByteArray, stroka);
-        QFETCH(QByteArray, zapis);
+        QFETCH(QStringList, zapis);
         QFETCH(bool, tochnoe);
         const auto e = razobrat_stroku(stroka.toStdString());
         QCOMPARE(e.has_value(), !zapis.isEmpty());
         if (e) {
-            QCOMPARE(QByteArray::fromStdString(v_stroku(*e)), zapis);
+            QCOMPARE((QStringList{e->papka ? "d" : "f", q(e->imya), e->papka ? "" : q(razmer_tekstom(e->bayty)),
+                                  q(e->data)}),
+                     zapis);
             QCOMPARE(e->tochnoe, tochnoe);
         }
     }
@@ -499,12 +531,12 @@ private Q_SLOTS:
         dozhdatsya(f);
         const auto vyzovov = adb.zhurnal().size();
         f.setSoobshchenie("old message");
-        f.skachat("My File.txt", QUrl("https://example.org/"));
+        f.vybrat_vse();
+        f.skachat_vybrannoe(QUrl("https://example.org/"));
         QVERIFY(!f.zanyat());
         QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «https://example.org/»"));
         QCOMPARE(f.soobshchenie(), QString());
         f.setOshibka({});
-        f.vybrat_vse();
         f.skachat_vybrannoe(QUrl("sftp://host/tmp"));
         QVERIFY(!f.zanyat());
         QCOMPARE(f.oshibka(), QString("Скачать можно только в папку на этом компьютере, а не в «sftp://host/tmp»"));
@@ -545,7 +577,11 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(v.vid.data(), qsizetype(v.vid.size())), vid);
         // The model's row gives the same kind; the icon when the theme has it.
         ZapisiPapki m;
-        QVERIFY(m.zadat({{false, "before", "1 Б", "2024-05-01 10:20"}, {papka, imya, {}, "2024-05-01 10:20"}}));
+        ElementPapki pered, element;
+        pered.imya = "before";
+        element.imya = imya.toStdString();
+        element.papka = papka;
+        QVERIFY(m.zadat({zapis_iz(pered), zapis_iz(element)}));
         QCOMPARE(m.data(m.index(1), ZapisiPapki::Vid).toString(), vid);
         const QString est = m.data(m.index(1), ZapisiPapki::Ikonka).toString();
         QVERIFY2(est == ikonka || est.isEmpty(), qPrintable(est));
@@ -567,7 +603,7 @@ private Q_SLOTS:
         ZapisiPapki &m = *f.zapisi();
         QList<QByteArray> roli = m.roleNames().values();
         std::sort(roli.begin(), roli.end());
-        QCOMPARE(roli, (QList<QByteArray>{"ikonka", "imya", "papka", "razmer", "vid", "vremya"}));
+        QCOMPARE(roli, (QList<QByteArray>{"ikonka", "imya", "miniatyura", "papka", "razmer", "tochnoe", "vid", "vremya"}));
         QSignalSpy sbrosy(&m, &QAbstractItemModel::modelReset);
         QSignalSpy kolichestvo(&m, &ZapisiPapki::kolichestvoChanged);
         f.obnovit();
@@ -701,8 +737,9 @@ private Q_SLOTS:
         QTest::newRow("rm -f with shell characters") << int(UDALIT_FAYL) << "/" << "$(id); `x` \"q\"" << ""
             << R"([["shell","rm -f '/$(id); `x` \"q\"'"],["shell","ls -lA '/'"]])" << "/" << "Удалено: $(id); `x` \"q\"";
         // KUDA stands for a Downloads folder in a temporary home.
+        // A download leaves the phone as it was: the folder is not read again.
         QTest::newRow("pull unquoted") << int(SKACHAT) << "/sdcard/DCIM" << "photo 'x'.jpg" << "KUDA"
-            << R"([["pull","-a","/sdcard/DCIM/photo 'x'.jpg","KUDA/.photo 'x'.jpg.chast"],["shell","ls -lA '/sdcard/DCIM'"]])"
+            << R"([["pull","-a","/sdcard/DCIM/photo 'x'.jpg","KUDA/.photo 'x'.jpg.chast"]])"
             << "/sdcard/DCIM" << "Скачано в KUDA: photo 'x'.jpg";
         QTest::newRow("push, scan failing, listing") << int(OTPRAVIT) << "/" << "/home/u/My File's;$x.jpg" << ""
             << R"([["push","/home/u/My File's;$x.jpg","/My File's;$x.jpg"],)"
@@ -725,6 +762,11 @@ private Q_SLOTS:
         zhurnal.replace("KUDA", kuda);
         soobshchenie.replace("KUDA", kuda);
         PodstavnoyAdb adb;
+        Faily f;
+        if (deystvie == OTKRYT || deystvie == SKACHAT || deystvie == UDALIT_FAYL || deystvie == UDALIT_PAPKU)
+            pokazat(adb, f, put, a, deystvie != SKACHAT && deystvie != UDALIT_FAYL);
+        f.setPut(put);
+        const QList<QStringList> pokazannye = stroki(f);
         // The media scan fails loudly; everything else answers.
         adb.pravilo({{"argumenty", {"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d "
                                              "file://'/My File'\\''s;$x.jpg'"}},
@@ -732,8 +774,6 @@ private Q_SLOTS:
         adb.pravilo({"shell", "*"}, {LISTING_SDCARD, "", 0});
         adb.pravilo({{"argumenty", {"pull", "**"}}, {"peredacha", {{"razmer", 3}}}, {"vyvod", "ignored output\n"}});
         adb.pravilo({"**"}, {"ignored output\n", "", 0});
-        Faily f;
-        f.setPut(put);
         f.setOshibka("old error");
         f.setSoobshchenie("old message");
         QSignalSpy soobshcheniya(&f, &Faily::soobshchenieChanged);
@@ -742,10 +782,15 @@ private Q_SLOTS:
         QVERIFY(f.oshibka().isEmpty());
         QVERIFY(f.soobshchenie().isEmpty());
         dozhdatsya(f);
-        QCOMPARE(q(nlohmann::json(adb.zhurnal()).dump()), QString::fromStdString(nlohmann::json::parse(zhurnal.toStdString()).dump()));
+        // The partial copy's name ends in six random characters.
+        const QString vyzovy = q(nlohmann::json(adb.zhurnal()).dump())
+                                   .replace(QRegularExpression("\\.chast-[A-Za-z0-9]{6}\""), ".chast\"");
+        QCOMPARE(vyzovy, QString::fromStdString(nlohmann::json::parse(zhurnal.toStdString()).dump()));
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.put(), listing);
-        QCOMPARE(stroki(f), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        QCOMPARE(stroki(f), deystvie == SKACHAT
+                                ? pokazannye
+                                : QList<QStringList>{zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20")});
         QCOMPARE(f.soobshchenie(), soobshchenie);
         QCOMPARE(soobshcheniya.count(), soobshchenie.isEmpty() ? 1 : 2);
     }
@@ -775,11 +820,11 @@ private Q_SLOTS:
         QTest::newRow("push fails: no scan, no listing")
             << int(OTPRAVIT) << "/tmp/a.txt"
             << QByteArray(R"([{"argumenty": ["push", "**"], "oshibki": "adb: error: failed to copy '/tmp/a.txt' to '/sdcard/a.txt': remote Permission denied\n", "kod": 1}])")
-            << 1 << "adb: не удалось скопировать '/tmp/a.txt' в '/sdcard/a.txt': отказано в доступе";
-        QTest::newRow("pull fails with unchanged words")
+            << 1 << "Файл «a.txt» не отправлен: телефон не дал записать в эту папку";
+        QTest::newRow("pull fails: the reason in plain words")
             << int(SKACHAT) << "x"
             << QByteArray(R"([{"argumenty": ["pull", "**"], "oshibki": "adb: error: failed to stat remote object '/sdcard/x': No such file or directory\n", "kod": 1}])")
-            << 1 << "adb: на телефоне не найден объект '/sdcard/x': нет такого файла или папки";
+            << 1 << "Файл «x» не скачан: файла больше нет на телефоне";
     }
     void oshibki()
     {
@@ -789,13 +834,10 @@ private Q_SLOTS:
         QFETCH(int, vyzovov);
         QFETCH(QString, oshibka);
         PodstavnoyAdb adb;
-        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {LISTING_SDCARD, "", 0});
         Faily f;
-        f.obnovit();
-        dozhdatsya(f);
-        const QStringList zapisi = stroki(f);
+        pokazat(adb, f, "/sdcard", a.isEmpty() ? "My File.txt" : a, deystvie == OTKRYT);
+        const QList<QStringList> zapisi = stroki(f);
         QCOMPARE(zapisi.size(), 1);
-        adb.sbrosit();
         for (const auto &p : nlohmann::json::parse(pravila.toStdString()))
             adb.pravilo(p);
         f.setSoobshchenie("before");
@@ -826,7 +868,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         QCOMPARE(adb.zhurnal(), (Zhurnal{{"shell", "ls -lA '/sdcard'"}, {"shell", "ls -lA '/sdcard/'"}}));
         QCOMPARE(f.put(), QString("/sdcard"));
-        QCOMPARE(stroki(f), QStringList{q(zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20"))});
+        QCOMPARE(stroki(f), QList<QStringList>{zapis("f", "My File.txt", "2 КБ", "2024-05-01 10:20")});
         // A folder holding one entry of its own name is listed once.
         adb.sbrosit();
         adb.pravilo({"shell", "ls -lA 'sdcard'"}, {stroka_ls("-rw-r--r--", "1", "sdcard") + "\n", "", 0});
@@ -882,25 +924,35 @@ private Q_SLOTS:
             QCOMPARE(f.oshibka(), QString());
     }
 
-    // Names the listing cannot carry exactly are refused before any command runs.
+    // Rows whose names the listing cannot carry exactly are refused before
+    // any command runs, whatever their names show; the exact rows beside
+    // them still work.
     void netochnye_otkazany_data()
     {
         QTest::addColumn<int>("deystvie");
         QTest::addColumn<QString>("imya");
-        QTest::newRow("delete the half of a broken name") << int(UDALIT_FAYL) << "n";
-        QTest::newRow("delete a folder of the same name") << int(UDALIT_PAPKU) << "n";
-        QTest::newRow("download it") << int(SKACHAT) << "n";
-        QTest::newRow("open it") << int(OTKRYT) << "n";
-        QTest::newRow("lost bytes") << int(UDALIT_FAYL) << "bad\uFFFD";
+        QTest::addColumn<QString>("tochnoe"); // an exact row for the same action
+        QTest::addColumn<int>("vyzovov");     // its commands
+        QTest::newRow("delete the half of a broken name") << int(UDALIT_FAYL) << "n" << "ok" << 2;
+        QTest::newRow("download it") << int(SKACHAT) << "n" << "ok" << 1;
+        QTest::newRow("open it") << int(OTKRYT) << "n" << "okd" << 1;
+        QTest::newRow("lost bytes") << int(UDALIT_FAYL) << "bad\uFFFD" << "ok" << 2;
+        QTest::newRow("control character: shown, never cut") << int(UDALIT_FAYL) << "a.txt\u2401x" << "a.txt" << 2;
+        QTest::newRow("control character, download") << int(SKACHAT) << "a.txt\u2401x" << "a.txt" << 1;
     }
     void netochnye_otkazany()
     {
         QFETCH(int, deystvie);
         QFETCH(QString, imya);
+        QFETCH(QString, tochnoe);
+        QFETCH(int, vyzovov);
         PodstavnoyAdb adb;
-        const std::string listing = stroka_ls("-rw-r--r--", "1", "n") + "\nl\n" +
+        const std::string listing = stroka_ls("drwxr-xr-x", "1", "n") + "\nl\n" +
                                     stroka_ls("-rw-r--r--", "1", "bad\xff") + "\n" +
-                                    stroka_ls("-rw-r--r--", "1", "ok") + "\n";
+                                    stroka_ls("-rw-r--r--", "1", "a.txt") + "\n" +
+                                    stroka_ls("-rw-r--r--", "1", std::string("a.txt\x01x")) + "\n" +
+                                    stroka_ls("-rw-r--r--", "1", "ok") + "\n" +
+                                    stroka_ls("drwxr-xr-x", "1", "okd") + "\n";
         const nlohmann::json pravilo{{"argumenty", {"**"}},
                                      {"vyvod_hex", QByteArray::fromStdString(listing).toHex().toStdString()}};
         const nlohmann::json skachivanie{{"argumenty", {"pull", "**"}}, {"peredacha", {{"razmer", 1}}}};
@@ -910,7 +962,7 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(f.zapisi()->kolichestvo(), 3);
+        QCOMPARE(f.zapisi()->kolichestvo(), 6);
         adb.sbrosit();
         adb.pravilo(skachivanie);
         adb.pravilo(pravilo);
@@ -923,11 +975,16 @@ private Q_SLOTS:
         QCOMPARE(f.soobshchenie(), QString());
         QTest::qWait(50);
         QVERIFY(adb.zhurnal().empty());
-        // An exact name of the same listing still works.
-        sdelat(f, deystvie, "ok", zagruzki.path());
+        // The exact row beside it: its own path, nothing else.
+        sdelat(f, deystvie, tochnoe, zagruzki.path());
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
-        QCOMPARE(int(adb.zhurnal().size()), deystvie == OTKRYT ? 1 : 2);
+        const auto zhurnal = adb.zhurnal();
+        QCOMPARE(int(zhurnal.size()), vyzovov);
+        const std::string put = "/sdcard/" + tochnoe.toStdString();
+        QVERIFY(deystvie == SKACHAT   ? zhurnal[0].at(2) == put
+                : deystvie == OTKRYT ? zhurnal[0].at(1) == "ls -lA " + v_kavychkah(put)
+                                     : zhurnal[0].at(1) == "rm -f " + v_kavychkah(put));
     }
 
     // A phone made of real files: every exact name reaches exactly its own
@@ -959,10 +1016,18 @@ private Q_SLOTS:
         };
         const std::vector<std::string> vse{"a  b", "a b", "it's", "say \"hi\"", "$HOME", "a;b", "Ёжик.txt", "ёлка",
                                            "яблоко", "lead", " lead", "trail", "trail ", "l", "x", "n", "n\nl",
-                                           "bad\xff", "pusto", "ssylka", "l -> y", "strelka -> v imeni", "bolshoy.img"};
+                                           "bad\xff", "pusto", "ssylka", "l -> y", "strelka -> v imeni", "bolshoy.img",
+                                           "a.txt", "a.txt\x01x"};
         auto ostalos = vse;
+        // Selects the row showing `imya` as a click does.
+        const auto vybrat = [&](const QString &imya) {
+            const int stroka = stroka_s_imenem(f, imya);
+            QVERIFY2(stroka >= 0, qPrintable(imya));
+            f.vybrat(stroka, Qt::NoModifier);
+        };
         const auto udalit = [&](const std::string &imya, bool ozhidaetsya) {
-            f.udalit(q(imya), false);
+            vybrat(q(imya_dlya_pokaza(imya)));
+            f.udalit_vybrannoe();
             dozhdatsya(f);
             if (ozhidaetsya) {
                 QCOMPARE(f.oshibka(), QString());
@@ -974,25 +1039,42 @@ private Q_SLOTS:
             for (const auto &i : vse)
                 QVERIFY2(est(i) == (std::find(ostalos.begin(), ostalos.end(), i) != ostalos.end()), i.c_str());
         };
+        const auto skachat = [&](const QString &imya, const QString &kuda) {
+            vybrat(imya);
+            f.skachat_vybrannoe(QUrl::fromLocalFile(kuda));
+            dozhdatsya(f);
+        };
 
-        f.skachat(" lead", QUrl::fromLocalFile(zagruzki.path()));
-        dozhdatsya(f);
+        skachat(" lead", zagruzki.path());
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki.path() + ":  lead");
         QVERIFY(QFile::exists(zagruzki.path() + "/ lead"));
         QVERIFY(!QFile::exists(zagruzki.path() + "/lead"));
 
+        // The name that holds a control character after another file's name
+        // is refused; that other file is neither taken for it nor touched.
+        skachat("a.txt\u2401x", zagruzki.path());
+        QVERIFY(f.oshibka().startsWith("Имя «a.txt\u2401x»"));
+        QVERIFY(!QFile::exists(zagruzki.path() + "/a.txt"));
+        udalit("a.txt\x01x", false);
+        skachat("a.txt", zagruzki.path());
+        QCOMPARE(f.oshibka(), QString());
+        QFile skachannyy(zagruzki.path() + "/a.txt");
+        QVERIFY(skachannyy.open(QIODevice::ReadOnly));
+        QCOMPARE(skachannyy.readAll(), QByteArray("KEEP ME"));
+        QFile ostavshiysya(papka.put("a.txt"));
+        QVERIFY(ostavshiysya.open(QIODevice::ReadOnly));
+        QCOMPARE(ostavshiysya.readAll(), QByteArray("KEEP ME"));
+
         // A Downloads folder that does not exist yet is made, not written over.
         const QString novaya = zagruzki.path() + "/Загрузки";
-        f.skachat("a b", QUrl::fromLocalFile(novaya));
-        dozhdatsya(f);
+        skachat("a b", novaya);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(QFile::exists(novaya + "/a b"));
         QFile pomekha(zagruzki.path() + "/fayl");
         QVERIFY(pomekha.open(QIODevice::WriteOnly));
         pomekha.close();
-        f.skachat("a b", QUrl::fromLocalFile(pomekha.fileName()));
-        dozhdatsya(f);
+        skachat("a b", pomekha.fileName());
         QCOMPARE(f.oshibka(), "не удалось создать папку " + pomekha.fileName() + ": Это не папка (20)");
         QCOMPARE(pomekha.size(), 0);
 
@@ -1008,7 +1090,7 @@ private Q_SLOTS:
         udalit("a  b", true);
         udalit("Ёжик.txt", true);
         udalit("n", false);
-        udalit("bad\uFFFD", false);
+        udalit("bad\xEF\xBF\xBD", false);
         udalit("bolshoy.img", true);
 
         // Folders: a nested one made in one step, then removed with what is inside.
@@ -1016,8 +1098,9 @@ private Q_SLOTS:
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QVERIFY(QFileInfo(papka.put("новая/вложенная")).isDir());
-        QVERIFY(stroki(f).contains(q(zapis("d", "новая", "", "2024-05-01 10:20"))) == false);
-        f.udalit("новая", true);
+        QVERIFY(!stroki(f).contains(zapis("d", "новая", "", "2024-05-01 10:20")));
+        vybrat("новая");
+        f.udalit_vybrannoe();
         dozhdatsya(f);
         QCOMPARE(f.soobshchenie(), QString("Удалено: новая"));
         QVERIFY(!QFileInfo::exists(papka.put("новая")));
@@ -1030,15 +1113,12 @@ private Q_SLOTS:
         QVERIFY(fayl.open(QIODevice::WriteOnly));
         fayl.write("data");
         fayl.close();
-        f.otpravit(otkuda);
+        f.otpravit_fayly({QUrl::fromLocalFile(otkuda)});
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(f.soobshchenie(), QString("Отправлено: say 'hi'; $(id).txt"));
         QVERIFY(QFile::exists(papka.put("say 'hi'; $(id).txt")));
-        bool v_spiske = false;
-        for (const QString &z : stroki(f))
-            v_spiske = v_spiske || z.section(QChar(1), 1, 1) == "say 'hi'; $(id).txt";
-        QVERIFY(v_spiske);
+        QVERIFY(stroka_s_imenem(f, "say 'hi'; $(id).txt") >= 0);
     }
 };
 

@@ -43,6 +43,25 @@ QStringList vytyanutye(const PodstavnoyAdb &adb)
     return puti;
 }
 
+// The thumbnail URL of the row showing `imya` ("" for none).
+QString miniatyura(Faily &f, const QString &imya)
+{
+    for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+        if (f.zapisi()->stroka(i)->imya == imya)
+            return f.zapisi()->miniatyura(i);
+    return {};
+}
+
+// The shown names whose rows have a thumbnail.
+QStringList s_miniatyuroy(Faily &f)
+{
+    QStringList imena;
+    for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+        if (!f.zapisi()->miniatyura(i).isEmpty())
+            imena << f.zapisi()->stroka(i)->imya;
+    return imena;
+}
+
 QStringList soderzhimoe(const QString &papka)
 {
     return QDir(papka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -288,9 +307,9 @@ private Q_SLOTS:
             f.vidimye_stroki(0, 2);
             QVERIFY(f.miniatyura_idet());
             QTRY_VERIFY_WITH_TIMEOUT(!f.miniatyura_idet(), 30000);
-            QCOMPARE(f.miniatyury().keys(), QStringList{"a.png"});
+            QCOMPARE(s_miniatyuroy(f), QStringList{"a.png"});
             QCOMPARE(vytyanutye(adb), QStringList{"/sdcard/DCIM/a.png"});
-            adres = f.miniatyury().value("a.png").toString();
+            adres = miniatyura(f, "a.png");
             const QString data = f.zapisi()->stroka(0)->vremya;
             QCOMPARE(QUrl(adres).toLocalFile(),
                      kesh.papka() + "/" + q(klyuch_miniatyury("A", "/sdcard/DCIM/a.png", bayty_, data.toStdString())));
@@ -309,7 +328,7 @@ private Q_SLOTS:
         dozhdatsya(f);
         f.vidimye_stroki(0, 2);
         QTRY_VERIFY_WITH_TIMEOUT(!f.miniatyura_idet(), 30000);
-        QCOMPARE(f.miniatyury().value("a.png").toString(), adres);
+        QCOMPARE(miniatyura(f, "a.png"), adres);
         QCOMPARE(vytyanutye(adb), QStringList());
         QCOMPARE(adb.zhurnal().size(), size_t(1)); // the listing alone
     }
@@ -349,7 +368,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.miniatyura_idet(), 10000);
         QVERIFY(deti().empty());
         QCOMPARE(vytyanutye(adb), QStringList{"/sdcard/DCIM/b.png"});
-        QVERIFY(f.miniatyury().isEmpty());
+        QVERIFY(s_miniatyuroy(f).isEmpty());
         QCOMPARE(soderzhimoe(kesh.papka()), QStringList());
     }
 
@@ -389,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(f.zanyat()); // the listing is still running
         QCOMPARE(vytyanutye(adb).size(), 1);
         dozhdatsya(f);
-        QTRY_VERIFY_WITH_TIMEOUT(f.miniatyury().contains("a.png") && !f.miniatyura_idet(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!miniatyura(f, "a.png").isEmpty() && !f.miniatyura_idet(), 30000);
         QStringList komandy;
         for (const auto &a : adb.zhurnal())
             komandy << q(a.at(0) + " " + a.at(1));

@@ -71,10 +71,8 @@ private Q_SLOTS:
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
-                           "tekushchaya", "prochitano", "seriya", "miniatyury", "miniatyura_idet", "zapisi"}
-            << QStringList{"obnovit()", "otkryt(QString imya)", "otkryt_stroku(int stroka)", "naverkh()",
-                           "skachat(QString imya, QUrl kuda)", "otpravit(QString otkuda)",
-                           "sozdat_papku(QString imya)", "udalit(QString imya, bool papka)",
+                           "tekushchaya", "prochitano", "seriya", "miniatyura_idet", "zapisi"}
+            << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
                            "peremestit(int kuda, int modifikatory)", "pereklyuchit()", "vybrat_vse()",
                            "skachat_vybrannoe(QUrl kuda)", "udalit_vybrannoe()", "vopros_udaleniya()",

@@ -34,6 +34,10 @@ TestCase {
     function komandy() {
         return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k))
     }
+    // A command with the random ending of a partial copy's name taken off.
+    function bezSluchaynogo(k) {
+        return k.replace(/\.chast-[A-Za-z0-9]{6}"/, '.chast"')
+    }
 
     function pravilo(argumenty, vyvod, kod, oshibki) {
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: argumenty, vyvod: vyvod || "", kod: kod || 0,
@@ -97,7 +101,7 @@ TestCase {
         mouseClick(skachat)
         tryCompare(f, "zanyat", false, 10000)
         const zagruzki = domashnyayaPapka + "/Downloads"
-        compare(komandy()[1], JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]))
+        compare(bezSluchaynogo(komandy()[1]), JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"]))
         compare(f.soobshchenie, "Скачано в " + zagruzki + ": photo.jpg")
         // The same listing again: the selection still names the same entry.
         compare(findChild(s, "spisok").currentIndex, 1)
@@ -111,7 +115,7 @@ TestCase {
         mouseClick(knopka(s, "udalit"))
         tryCompare(dialog, "opened", true)
         compare(dialog.title, "Удалить с телефона")
-        compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")
+        compare(dialog.tekst, "Файл «photo.jpg»")
         dialog.reject()
         tryCompare(dialog, "visible", false)
         compare(komandy().length, 1)
@@ -179,15 +183,20 @@ TestCase {
     function test_pustaya_papka() {
         podstavnoyAdb.sbrosit()
         pravilo(["shell", "ls -lA '/sdcard'"], "ls: /sdcard: Permission denied\n", 1)
-        pravilo(["shell", "ls -lA '/sdcard/Пусто'"], "total 0\n")
+        pravilo(["shell", "ls -lA '/'"], stroka("drwxr-xr-x", "Пусто"))
+        pravilo(["shell", "ls -lA '/Пусто'"], "total 0\n")
         const s = createTemporaryObject(sStranicey, scena)
         const f = findChild(s, "faily")
         tryCompare(f, "zanyat", false, 10000)
         const pusto = findChild(s, "pusto")
         verify(!pusto.visible)
-        f.otkryt("Пусто")
+        f.naverkh()
         tryCompare(f, "zanyat", false, 10000)
-        compare(f.put, "/sdcard/Пусто")
+        compare(f.put, "/")
+        verify(!pusto.visible)
+        f.otkryt_stroku(0)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/Пусто")
         verify(pusto.visible)
         compare(pusto.text, "Папка пуста")
     }
@@ -295,7 +304,7 @@ TestCase {
         const zagruzki = domashnyayaPapka + "/Downloads"
         compare(fayly.spisok(zagruzki), [])
         // A download leaves the phone's folder as it was: it is not read again.
-        compare(komandy(), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"])])
+        compare(komandy().map(bezSluchaynogo), [JSON.stringify(["pull", "-a", "/sdcard/photo.jpg", zagruzki + "/.photo.jpg.chast"])])
     }
 
     // Two files and a folder dropped from the file manager go into the

@@ -95,7 +95,7 @@ TestCase {
         findChild(s, "faily").vybrat(1, Qt.NoModifier)
         keyClick(Qt.Key_Delete)
         tryCompare(dialog, "opened", true, 5000)
-        compare(dialog.tekst, "Файл «photo.jpg» и всё внутри")
+        compare(dialog.tekst, "Файл «photo.jpg»")
         // Qt's own button texts come from its Russian translation.
         compare(dialog.standardButton(Dialog.Ok).text, "ОК")
         compare(dialog.standardButton(Dialog.Cancel).text, "Отмена")

@@ -1242,6 +1242,10 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
         telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        adb.pravilo(json{{"argumenty", {"shell", "ls -lA '/sdcard'"}},
+                         {"seriya", "B:5"},
+                         {"vyvod", "drwxrwx--x 2 u0_a1 media_rw 3452 2024-05-01 10:20 novaya\n"
+                                   "-rw-rw---- 1 u0_a1 media_rw 0 2024-05-01 10:20 a.txt\n"}});
         for (const char *komanda : {"shell", "push", "pull"}) {
             json k_vybrannomu{{"argumenty", {komanda, "**"}}, {"seriya", "B:5"}, {"vyvod", ""}};
             if (std::string(komanda) == "pull")
@@ -1265,9 +1269,15 @@ private Q_SLOTS:
         const std::vector<std::function<void()>> deystviya{
             [&] { faily.obnovit(); },
             [&] { faily.sozdat_papku("novaya"); },
-            [&] { faily.udalit("novaya", true); },
-            [&] { faily.skachat("a.txt", QUrl::fromLocalFile(papka.filePath("zagruzki"))); },
-            [&] { faily.otpravit(fayl); }};
+            [&] {
+                faily.vybrat(0, Qt::NoModifier); // novaya
+                faily.udalit_vybrannoe();
+            },
+            [&] {
+                faily.vybrat(1, Qt::NoModifier); // a.txt
+                faily.skachat_vybrannoe(QUrl::fromLocalFile(papka.filePath("zagruzki")));
+            },
+            [&] { faily.otpravit_fayly({QUrl::fromLocalFile(fayl)}); }};
         for (const auto &d : deystviya) {
             d();
             QTRY_VERIFY_WITH_TIMEOUT(!faily.zanyat(), DOLGO);
@@ -1281,8 +1291,8 @@ private Q_SLOTS:
             ++komand;
             QCOMPARE(v.seriya.value_or("(none)"), std::string("B:5"));
         }
-        // listing; mkdir, listing; rm, listing; pull, listing; push, scan, listing
-        QCOMPARE(komand, 10);
+        // listing; mkdir, listing; rm, listing; pull; push, scan, listing
+        QCOMPARE(komand, 9);
     }
 
     // A command that hangs ends the operation after the time limit.
