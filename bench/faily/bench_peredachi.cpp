@@ -238,7 +238,8 @@ int main(int argc, char **argv)
             auto s = Chasy::now();
             double cpu = cpu_protsessa();
             if (nash) {
-                ok = skachat_fayl(na_telefone, kopiya_vniz, RAZMER, ostanovka, soobshchit).konec == ItogPeredachi::gotovo;
+                ok = skachat_fayl(na_telefone, koren, "vniz.bin", RAZMER, ostanovka, soobshchit).konec ==
+                     ItogPeredachi::gotovo;
                 const double t = sekundy(s);
                 vniz.nashi.push_back(t);
                 vniz.cpu.push_back((cpu_protsessa() - cpu) * 100 / t);

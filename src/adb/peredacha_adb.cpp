@@ -74,6 +74,8 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
         return ishod;
     }
     ishod.itog = itog_adb(*status, syroy_vyvod, syrye_oshibki);
+    if (!ishod.itog)
+        ishod.slova = syrye_oshibki.empty() ? std::move(syroy_vyvod) : std::move(syrye_oshibki);
     return ishod;
 }
 

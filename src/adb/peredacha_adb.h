@@ -19,6 +19,9 @@ struct IshodPeredachi {
     Rezultat<std::string> itog = std::string();
     // The child was ended because of the stop.
     bool otmeneno = false;
+    // On failure, adb's words as printed: its error output, else its
+    // standard output; empty when it could not be started.
+    std::string slova;
 };
 
 // Runs `adb` with the arguments until it ends. `nablyudat(pid)` is called on

@@ -45,23 +45,6 @@ ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const st
     return prochitat_papku(tekushchaya, "Удалено: " + elementov_tekstom(int(polnye_puti.size())));
 }
 
-ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
-                   const Soobshchit &soobshchit)
-{
-    // adb pull to a path that does not exist writes the file under that
-    // path's own name: the first download would become a file called
-    // "Downloads", and the next would overwrite it.
-    if (Gotovo papka = sozdat_papki(kuda); !papka)
-        return oshibka("не удалось создать папку " + kuda + ": " + papka.oshibka());
-    const auto itog = skachat_fayl(polnyy_put, kuda + "/" + imya, bayty, ostanovka, soobshchit);
-    if (itog.konec == ItogPeredachi::oshibka)
-        return oshibka(itog.tekst);
-    return prochitat_papku(tekushchaya, itog.konec == ItogPeredachi::otmeneno
-                                            ? std::string(OTMENENO)
-                                            : "Скачано в " + kuda + ": " + imya);
-}
-
 ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
                     const Soobshchit &soobshchit)
 {
@@ -92,7 +75,7 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
         } else if (itog.konec == ItogPeredachi::oshibka) {
             if (odin)
                 return oshibka(itog.tekst);
-            oshibki.push_back(o.imya + ": " + itog.tekst);
+            oshibki.push_back(itog.tekst);
         } else {
             ++otpravleno;
             // Lets the phone's media index see the new file; its outcome does not matter.

@@ -1,7 +1,7 @@
 #pragma once
-// The four changing operations of the Files page. Each is the body of one
-// worker: run the adb command, and on success list the current folder again
-// with the operation's message. Blocking.
+// The operations of the Files page that change the phone. Each is the body
+// of one worker: run the adb command, and on success list the current folder
+// again with the operation's message. Blocking.
 
 #include "peredachi.h"
 #include "spisok.h"
@@ -22,11 +22,6 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 // commands as their length allows; a folder goes with all it holds, a link
 // itself and not what it points to.
 ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const std::string &tekushchaya);
-// Downloads into the folder `kuda` (made when missing) with progress;
-// `bayty` is the listing's size of a regular file, checked at the end.
-ItogFaylov skachat(const std::string &polnyy_put, const std::string &kuda, const std::string &tekushchaya,
-                   const std::string &imya, std::optional<std::uint64_t> bayty, Ostanovka &ostanovka,
-                   const Soobshchit &soobshchit);
 // Sends local files and folders into `tekushchaya` one after another, each
 // followed by the media scan. One file alone fails with adb's own words and
 // no listing; in a longer queue a failure is noted and the queue goes on.

@@ -1,6 +1,7 @@
 #include "peredachi.h"
 
 #include "fayly.h"
+#include "sboi_peredachi.h"
 #include "spisok.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
@@ -185,51 +186,84 @@ Ochered sostavit_ochered(const std::vector<std::string> &puti, const std::string
 std::string imya_chasti(const std::string &imya)
 {
     std::string chast = "." + imya + ".chast";
-    // Names are at most 255 bytes on the usual file systems.
-    return chast.size() <= 255 ? chast : ".vorelan.chast";
+    // Names are at most 255 bytes on the usual file systems, and the random
+    // ending takes 7 more.
+    return chast.size() + 7 <= NAIBOLSHEE_IMYA_FAYLA ? chast : ".vorelan.chast";
 }
 
-ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel,
+Rezultat<std::string> put_chasti(const std::string &papka, const std::string &imya)
+{
+    // The name is drawn by creating the file; adb then makes it anew with
+    // the permissions a new file gets.
+    auto put = sozdat_vremennyy(papka, imya_chasti(imya).substr(1));
+    if (!put)
+        return put;
+    ::unlink(put->c_str());
+    return put;
+}
+
+ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &papka, const std::string &imya,
                            std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                            int nomer, int iz)
 {
-    const fs::path put_celi(cel);
-    const std::string chast = (put_celi.parent_path() / imya_chasti(put_celi.filename().string())).string();
-    Hod hod{put_celi.filename().string(), 0, bayty, 0, nomer, iz};
+    SboyPeredachi sboy;
+    sboy.skachivanie = true;
+    sboy.papka = false;
+    sboy.imya = imya;
+    sboy.mestnaya_papka = papka;
+    sboy.nuzhno = bayty;
+    const auto neudacha = [&](const std::string &chast) {
+        if (!chast.empty())
+            ::unlink(chast.c_str());
+        sboy.svobodno = svobodno_na_diske(papka);
+        if (!chast.empty())
+            sboy.zameny.emplace_back(chast, soedinit(papka, imya));
+        return ItogPeredachi{ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    };
+    const auto chast = put_chasti(papka, imya);
+    if (!chast) {
+        sboy.prichina = "не удалось создать файл в папке " + sokratit_put(papka) + ": " + chast.oshibka();
+        return neudacha({});
+    }
+    Hod hod{imya, 0, bayty, 0, nomer, iz};
     soobshchit(hod);
     Skorost skorost;
     const auto nachalo = std::chrono::steady_clock::now();
-    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, chast}, ostanovka, SHAG_HODA, [&](pid_t) {
-        hod.sdelano = razmer_fayla(chast).value_or(0);
+    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, *chast}, ostanovka, SHAG_HODA, [&](pid_t) {
+        hod.sdelano = razmer_fayla(*chast).value_or(0);
         skorost.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo).count(),
                         hod.sdelano);
         hod.skorost = skorost.bayt_v_sekundu();
         soobshchit(hod);
     });
-    if (ishod.otmeneno || !ishod.itog) {
-        ::unlink(chast.c_str());
-        if (ishod.otmeneno)
-            return {ItogPeredachi::otmeneno, {}};
-        return {ItogPeredachi::oshibka, ishod.itog.oshibka()};
+    if (ishod.otmeneno) {
+        ::unlink(chast->c_str());
+        return {ItogPeredachi::otmeneno, {}, {}};
     }
-    const auto razmer = razmer_fayla(chast);
-    if (!razmer)
-        return {ItogPeredachi::oshibka, "adb не записал файл " + chast + ": " + sistemnaya_oshibka(errno)};
+    if (!ishod.itog) {
+        sboy.slova_adb = ishod.slova;
+        sboy.prichina = ishod.slova.empty() ? ishod.itog.oshibka() : std::string();
+        return neudacha(*chast);
+    }
+    const auto razmer = razmer_fayla(*chast);
+    if (!razmer) {
+        sboy.prichina = "adb не записал файл";
+        return neudacha(*chast);
+    }
     if (bayty && *razmer != *bayty) {
-        ::unlink(chast.c_str());
-        return {ItogPeredachi::oshibka, "Размер скачанного файла (" + std::to_string(*razmer) +
-                                            " Б) не совпал с размером на телефоне (" + std::to_string(*bayty) +
-                                            " Б): файл не сохранён"};
+        sboy.prichina = "размер скачанного (" + std::to_string(*razmer) + " Б) не совпал с размером на телефоне (" +
+                        std::to_string(*bayty) + " Б)";
+        return neudacha(*chast);
     }
-    if (::rename(chast.c_str(), cel.c_str()) != 0) {
-        const int nomer_oshibki = errno;
-        ::unlink(chast.c_str());
-        return {ItogPeredachi::oshibka, "не удалось сохранить " + cel + ": " + sistemnaya_oshibka(nomer_oshibki)};
+    const auto gotovyy = perenesti_pod_svobodnym_imenem(*chast, papka, imya, true);
+    if (!gotovyy) {
+        sboy.prichina = gotovyy.oshibka();
+        return neudacha(*chast);
     }
     hod.sdelano = *razmer;
     hod.vsego = *razmer;
     soobshchit(hod);
-    return {};
+    return {ItogPeredachi::gotovo, {}, imya_fayla(*gotovyy)};
 }
 
 ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit, int nomer,
@@ -254,10 +288,17 @@ ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, cons
     if (ishod.otmeneno) {
         // adb leaves what arrived so far on the phone.
         vypolnit_adb({"shell", "rm -f " + v_kavychkah(otpravka.kuda)});
-        return {ItogPeredachi::otmeneno, {}};
+        return {ItogPeredachi::otmeneno, {}, {}};
     }
-    if (!ishod.itog)
-        return {ItogPeredachi::oshibka, ishod.itog.oshibka()};
+    if (!ishod.itog) {
+        SboyPeredachi sboy;
+        sboy.skachivanie = false;
+        sboy.papka = false;
+        sboy.imya = otpravka.imya;
+        sboy.slova_adb = ishod.slova;
+        sboy.prichina = ishod.slova.empty() ? ishod.itog.oshibka() : std::string();
+        return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    }
     if (otpravka.bayty)
         hod.sdelano = *otpravka.bayty;
     hod.skorost = skorost.bayt_v_sekundu();

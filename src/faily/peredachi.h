@@ -92,17 +92,24 @@ inline constexpr std::chrono::milliseconds SHAG_HODA{250};
 
 struct ItogPeredachi {
     enum Konec { gotovo, oshibka, otmeneno } konec = gotovo;
-    std::string tekst; // the error text
+    std::string tekst; // the error text, naming the file and the reason
+    std::string imya;  // a download's name in its folder, once done
 };
 
-// The hidden name a download has until it is complete.
+// The hidden name a download has until it is complete, before the random
+// ending that keeps it apart from any file the user has.
 std::string imya_chasti(const std::string &imya);
 
-// Downloads the phone file `polnyy_put` to the local file `cel` with its
-// phone modification time. It is written under a hidden partial name in the
-// same folder and takes its name only when complete and, when `bayty` is
-// known, of that size; otherwise, and when cancelled, nothing is left.
-ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &cel,
+// A free hidden path in `papka` for the partial copy of `imya`: nothing is
+// there, and the name is drawn at random. The path, or the system's text.
+Rezultat<std::string> put_chasti(const std::string &papka, const std::string &imya);
+
+// Downloads the phone file `polnyy_put` into the local folder `papka` with
+// its phone modification time. It is written under a hidden partial name and
+// takes the first free form of `imya` ("imya (2).ext" ...) only when
+// complete and, when `bayty` is known, of that size: nothing the folder
+// holds is replaced. Failed or cancelled, nothing is left.
+ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &papka, const std::string &imya,
                            std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                            int nomer = 1, int iz = 1);
 

@@ -2,6 +2,7 @@
 
 #include "fayly.h"
 #include "operacii.h"
+#include "sboi_peredachi.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
@@ -72,7 +73,7 @@ private:
 
 std::string otkaz_imeni(const std::string &imya)
 {
-    return "Имя «" + imya + "» нельзя точно прочитать из списка телефона: папка не скачана";
+    return "имя «" + imya_dlya_pokaza(imya) + "» нельзя точно прочитать из списка телефона";
 }
 
 } // namespace
@@ -218,36 +219,24 @@ bool ChtenieDerevev::vse_prochitany() const
     return prochitano_ == papki_.size();
 }
 
-Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
-                                                     const std::string &imya)
-{
-    for (int popytka = 0; popytka < 1000; ++popytka) {
-        const std::string svobodnoe =
-            svobodnoe_imya(imya, [&](const std::string &s) { return est(papka + "/" + s); });
-        const std::string kuda = papka + "/" + svobodnoe;
-        // Never over something that appeared since the look.
-        if (::renameat2(AT_FDCWD, otkuda.c_str(), AT_FDCWD, kuda.c_str(), RENAME_NOREPLACE) == 0)
-            return svobodnoe;
-        if (errno == EEXIST)
-            continue;
-        if (errno == EINVAL && ::rename(otkuda.c_str(), kuda.c_str()) == 0)
-            return svobodnoe; // a file system without the no-replace rename
-        return oshibka("не удалось сохранить " + kuda + ": " + sistemnaya_oshibka(errno));
-    }
-    return oshibka("не удалось найти свободное имя для " + imya + " в " + papka);
-}
-
 ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, ChtenieDerevev &derevya,
-                            size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka, const Soobshchit &soobshchit)
+                            size_t nomer, Ostanovka &ostanovka, const Soobshchit &soobshchit)
 {
     const std::string imya = imya_fayla(polnyy_put);
-    if (!vnutri_papki(imya) || imya.find('/') != std::string::npos)
-        return {ItogPeredachi::oshibka, otkaz_imeni(imya)};
+    SboyPeredachi sboy;
+    sboy.skachivanie = true;
+    sboy.papka = true;
+    sboy.imya = imya_dlya_pokaza(imya);
+    sboy.mestnaya_papka = kuda;
+    if (!vnutri_papki(imya) || imya.find('/') != std::string::npos) {
+        sboy.prichina = otkaz_imeni(imya);
+        return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    }
     std::string shablon = kuda + "/" + imya_chasti(imya) + "-XXXXXX";
-    if (shablon.size() - kuda.size() > 255)
-        shablon = kuda + "/.vorelan.chast-XXXXXX";
-    if (::mkdtemp(shablon.data()) == nullptr)
-        return {ItogPeredachi::oshibka, "не удалось создать папку в " + kuda + ": " + sistemnaya_oshibka(errno)};
+    if (::mkdtemp(shablon.data()) == nullptr) {
+        sboy.prichina = "не удалось создать папку в " + sokratit_put(kuda) + ": " + sistemnaya_oshibka(errno);
+        return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    }
     const std::string vremennaya = shablon;
     // The target exists, so adb puts the folder into it under its own name.
     const std::string koren = vremennaya + "/" + imya;
@@ -318,17 +307,28 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
     const ChtenieDerevev::Derevo &d = *uznat_derevo(true);
     if (ishod.otmeneno || ostanovka.ostanovleno()) {
         ubrat();
-        return {ItogPeredachi::otmeneno, {}};
+        return {ItogPeredachi::otmeneno, {}, {}};
     }
     if (!d) {
         ubrat();
-        return {ItogPeredachi::oshibka, d.oshibka()};
+        sboy.prichina = d.oshibka();
+        return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
-    if (!ishod.itog) {
+    const auto neudacha = [&] {
         ubrat();
-        return {ItogPeredachi::oshibka, "Папка «" + imya + "» не скачана" +
-                                            (tekushchiy.empty() ? "" : " (файл «" + tekushchiy + "»)") + ": " +
-                                            ishod.itog.oshibka()};
+        sboy.svobodno = svobodno_na_diske(kuda);
+        return ItogPeredachi{ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    };
+    if (!ishod.itog) {
+        sboy.fayl = tekushchiy;
+        sboy.slova_adb = ishod.slova;
+        sboy.prichina = ishod.slova.empty() ? ishod.itog.oshibka() : std::string();
+        std::uint64_t nuzhno = 0;
+        for (const auto &f : *d)
+            nuzhno += f.bayty.value_or(0);
+        sboy.nuzhno = nuzhno;
+        sboy.zameny.emplace_back(koren, soedinit(kuda, imya));
+        return neudacha();
     }
     const std::vector<FaylDereva> &fayly = *d;
     hod.iz = int(fayly.size());
@@ -341,28 +341,26 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
             continue;
         }
         const auto razmer = razmer_fayla(koren + "/" + f.put);
-        std::string beda;
-        if (!razmer)
-            beda = "Файл «" + f.put + "» не скачан";
-        else if (*razmer != *f.bayty)
-            beda = "Размер скачанного файла «" + f.put + "» (" + std::to_string(*razmer) +
-                   " Б) не совпал с размером на телефоне (" + std::to_string(*f.bayty) + " Б)";
-        if (!beda.empty()) {
-            ubrat();
-            return {ItogPeredachi::oshibka, beda + ": папка «" + imya + "» не сохранена"};
+        if (!razmer || *razmer != *f.bayty) {
+            sboy.fayl = f.put;
+            sboy.prichina = !razmer ? "adb его не записал"
+                                    : "размер скачанного (" + std::to_string(*razmer) +
+                                          " Б) не совпал с размером на телефоне (" + std::to_string(*f.bayty) + " Б)";
+            return neudacha();
         }
         vsego += *razmer;
     }
-    const auto imya_gotovoy = perenesti_pod_svobodnym_imenem(koren, kuda, imya);
+    const auto gotovaya = perenesti_pod_svobodnym_imenem(koren, kuda, imya, false);
+    if (!gotovaya) {
+        sboy.prichina = gotovaya.oshibka();
+        return neudacha();
+    }
     ubrat();
-    if (!imya_gotovoy)
-        return {ItogPeredachi::oshibka, imya_gotovoy.oshibka()};
-    imya_itoga = *imya_gotovoy;
     hod.imya = imya; // the whole folder is done
     hod.sdelano = vsego;
     hod.nomer = hod.iz;
     soobshchit(hod);
-    return {};
+    return {ItogPeredachi::gotovo, {}, imya_fayla(*gotovaya)};
 }
 
 ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std::string &kuda,
@@ -435,23 +433,21 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
         }
         const Vybrannoe &v = vybrannoe[i];
         ItogPeredachi itog;
-        std::string imya = v.imya;
         if (v.papka)
-            itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], imya, ostanovka,
-                                 obshchiy);
+            itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], ostanovka, obshchiy);
         else {
             derevya.nachat(); // a file's pull lists nothing on the phone
-            itog = skachat_fayl(soedinit(tekushchaya, v.imya), kuda + "/" + v.imya, v.bayty, ostanovka, obshchiy);
+            itog = skachat_fayl(soedinit(tekushchaya, v.imya), kuda, v.imya, v.bayty, ostanovka, obshchiy);
         }
         if (itog.konec == ItogPeredachi::otmeneno) {
             otmeneno = true;
         } else if (itog.konec == ItogPeredachi::oshibka) {
             if (odno)
                 return oshibka(itog.tekst);
-            oshibki.push_back(v.imya + ": " + itog.tekst);
+            oshibki.push_back(itog.tekst);
         } else {
             ++skachano;
-            imya_odnogo = imya;
+            imya_odnogo = itog.imya;
         }
         const Obyom o = obyom_punkta(i);
         svodka.gotovo(o.faylov, o.bayt);

@@ -87,25 +87,6 @@ private:
 // not absolute, no empty, "." or ".." part.
 bool vnutri_papki(std::string_view otnositelnyy);
 
-// "imya" when nothing of that name is in `papka`, else "imya (2)", "imya (3)"...
-// `zanyato` tells whether a name is taken.
-template <class Zanyato>
-std::string svobodnoe_imya(const std::string &imya, Zanyato zanyato)
-{
-    if (!zanyato(imya))
-        return imya;
-    for (int n = 2;; ++n) {
-        std::string s = imya + " (" + std::to_string(n) + ")";
-        if (!zanyato(s))
-            return s;
-    }
-}
-
-// Moves `otkuda` into `papka` under the first free form of `imya`, never
-// replacing anything there. The name taken, or the error.
-Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, const std::string &papka,
-                                                     const std::string &imya);
-
 // One selected entry of the shown folder.
 struct Vybrannoe {
     std::string imya;
@@ -118,15 +99,13 @@ struct Vybrannoe {
 // only once every listed file is there with its size. Cancelled or failed,
 // nothing of it is left. Its tree is `derevya`' folder at `nomer`, read while
 // the pull runs (begun, if not yet, once adb writes the copy's first folder);
-// a tree that cannot be read ends the pull and is the error.
-// `imya_itoga` receives the name it got. Progress counts the tree's files and
-// bytes, from when the tree is known.
+// a tree that cannot be read ends the pull and is the error. Progress counts
+// the tree's files and bytes, from when the tree is known.
 ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &kuda, ChtenieDerevev &derevya,
-                            size_t nomer, std::string &imya_itoga, Ostanovka &ostanovka,
-                            const Soobshchit &soobshchit);
+                            size_t nomer, Ostanovka &ostanovka, const Soobshchit &soobshchit);
 
 // Downloads the selected entries of `tekushchaya` into `kuda` one after
-// another. The folder is not read again (a download leaves the phone as it
+// another, each under the first free form of its name. The folder is not read again (a download leaves the phone as it
 // was): the result keeps the shown rows and carries the message. One entry
 // alone fails with its own error; in a longer queue a failure is noted and
 // the queue goes on. A cancel ends the current entry (nothing of it left) and

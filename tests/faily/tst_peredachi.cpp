@@ -5,14 +5,19 @@
 #include "faily.h"
 #include "operacii.h"
 #include "peredachi.h"
+#include "sboi_peredachi.h"
 #include "podstavnoy_adb.h"
+#include "tekst.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +30,6 @@ using Zhurnal = std::vector<std::vector<std::string>>;
 namespace {
 
 constexpr std::uint64_t MiB = 1 << 20;
-const std::string U1(1, RAZDELITEL);
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -56,6 +60,39 @@ QStringList soderzhimoe(const QString &papka)
 }
 
 QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
+
+// The files stand-in phone first on PATH while it lives.
+struct TelefonNaPath {
+    QByteArray stary = qgetenv("PATH");
+    TelefonNaPath() { qputenv("PATH", (papka_telefona() + ":" + QString::fromLocal8Bit(stary)).toLocal8Bit()); }
+    ~TelefonNaPath() { qputenv("PATH", stary); }
+};
+
+// A folder of the test's small file systems (see malye_diski.sh), or
+// nothing when the test runs without them.
+std::optional<QString> malyy_disk(const char *peremennaya)
+{
+    const QString put = qEnvironmentVariable(peremennaya);
+    if (put.isEmpty())
+        return std::nullopt;
+    return put;
+}
+
+// Shows the folder `put` of the files stand-in phone and selects its row
+// `imya`.
+void vybrat_na_telefone(Faily &f, const QString &put, const QString &imya)
+{
+    f.setPut(put);
+    f.obnovit();
+    dozhdatsya(f);
+    QCOMPARE(f.oshibka(), QString());
+    for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+        if (f.zapisi()->stroka(i)->imya == imya) {
+            f.vybrat(i, Qt::NoModifier);
+            return;
+        }
+    QFAIL(qPrintable("no row " + imya));
+}
 
 // Progress as QML sees it: every value `progress` takes, in order.
 struct Zapis {
@@ -206,12 +243,20 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         Zapis zapis(f);
-        if (skachat)
-            f.skachat("big.bin", QUrl::fromLocalFile(zagruzki));
-        else
-            f.otpravit(q(mestnyy));
+        if (skachat) {
+            f.vybrat(0, Qt::NoModifier);
+            f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
+        } else {
+            f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
+        }
         QVERIFY(f.peredacha());
-        const std::string chast = zagruzki.toStdString() + "/.big.bin.chast";
+        // The partial copy's hidden name, drawn at random: where adb writes.
+        std::string chast;
+        if (skachat) {
+            QTRY_VERIFY_WITH_TIMEOUT(adb.zhurnal().size() == 2, 60000);
+            chast = adb.zhurnal()[1].at(3);
+            QVERIFY2(nachinaetsya_s(chast, zagruzki.toStdString() + "/.big.bin.chast-"), chast.c_str());
+        }
         if (otmenit) {
             QTRY_VERIFY_WITH_TIMEOUT(f.progress() > 0, 60000);
             if (skachat)
@@ -234,7 +279,7 @@ private Q_SLOTS:
             QCOMPARE(f.soobshchenie(), QString("Отменено"));
             QCOMPARE(soderzhimoe(zagruzki), QStringList());
             if (skachat)
-                QCOMPARE(adb.zhurnal(), (Zhurnal{listing, komanda, listing}));
+                QCOMPARE(adb.zhurnal(), (Zhurnal{listing, komanda}));
             else
                 QCOMPARE(adb.zhurnal(), (Zhurnal{listing, komanda, {"shell", "rm -f '/sdcard/big.bin'"}, listing}));
             // A cancel with nothing running does nothing.
@@ -257,6 +302,150 @@ private Q_SLOTS:
         } else {
             QCOMPARE(f.soobshchenie(), QString("Отправлено: big.bin"));
         }
+    }
+
+    // What a failed transfer says: the file, the reason in plain words, never
+    // adb's progress lines or the hidden name of a partial copy.
+    void tekst_sboya_data()
+    {
+        QTest::addColumn<bool>("skachivanie");
+        QTest::addColumn<bool>("papka");
+        QTest::addColumn<QString>("slova");
+        QTest::addColumn<QString>("prichina");
+        QTest::addColumn<QString>("tekst");
+        const QString chast = "/home/u/Downloads/.Folder.chast-lFa6bg/Folder";
+        QTest::newRow("full disk, folder")
+            << true << true
+            << "adb: error: cannot write '" + chast + "/p2.bin': No space left on device\n"
+                                                      "[  1%] /sdcard/Folder/p1.bin: 4%\n"
+            << "" << "Папка «Folder» не скачана (файл «p2.bin»): на диске не хватает места (нужно 12.0 МБ, свободно 1.0 МБ)";
+        QTest::newRow("phone full on a send")
+            << false << false << "adb: error: failed to copy 'a.bin' to '/sdcard/a.bin': remote No space left on device\n"
+            << "" << "Файл «a.bin» не отправлен: на телефоне не хватает места";
+        QTest::newRow("read-only Downloads")
+            << true << false << "adb: error: cannot create '/home/u/Downloads/.a.bin.chast-x1y2z3': Read-only file system\n"
+            << "" << "Файл «a.bin» не скачан: папка ~/Downloads открыта только для чтения";
+        QTest::newRow("no right to write here")
+            << true << false << "adb: error: cannot create '/home/u/Downloads/.a.bin.chast-x1y2z3': Permission denied\n"
+            << "" << "Файл «a.bin» не скачан: нет права записи в папку ~/Downloads";
+        QTest::newRow("the phone refuses the folder")
+            << false << false << "adb: error: failed to copy 'a.bin' to '/x/a.bin': remote couldn't create file: Permission denied\n"
+            << "" << "Файл «a.bin» не отправлен: телефон не дал записать в эту папку";
+        QTest::newRow("gone from the phone")
+            << true << false << "adb: error: failed to stat remote object '/sdcard/a.bin': No such file or directory\n"
+            << "" << "Файл «a.bin» не скачан: файла больше нет на телефоне";
+        QTest::newRow("phone gone: adb's whole phrase")
+            << true << false << "\r[ 40%] /sdcard/a.bin\rerror: device offline\n"
+            << "" << "Файл «a.bin» не скачан: телефон не отвечает";
+        QTest::newRow("unknown words: the hidden path becomes the real one")
+            << true << true << "adb: error: odd failure in '" + chast + "/x.jpg'\n" << ""
+            << "Папка «Folder» не скачана (файл «p2.bin»): odd failure in '/home/u/Downloads/Folder/x.jpg'";
+        QTest::newRow("reason known here") << false << false << "" << "adb не запустился: нет"
+                                           << "Файл «a.bin» не отправлен: adb не запустился: нет";
+        QTest::newRow("nothing said") << true << false << "[ 99%] /sdcard/a.bin\n" << ""
+                                      << "Файл «a.bin» не скачан: adb завершился с ошибкой";
+    }
+    void tekst_sboya()
+    {
+        QFETCH(bool, skachivanie);
+        QFETCH(bool, papka);
+        QFETCH(QString, slova);
+        QFETCH(QString, prichina);
+        QFETCH(QString, tekst);
+        const QByteArray dom = qgetenv("HOME");
+        qputenv("HOME", "/home/u");
+        SboyPeredachi s;
+        s.skachivanie = skachivanie;
+        s.papka = papka;
+        s.imya = papka ? "Folder" : "a.bin";
+        s.fayl = papka ? "p2.bin" : "";
+        s.slova_adb = slova.toStdString();
+        s.prichina = prichina.toStdString();
+        s.mestnaya_papka = "/home/u/Downloads";
+        s.nuzhno = 12 * MiB;
+        s.svobodno = MiB;
+        s.zameny = {{"/home/u/Downloads/.Folder.chast-lFa6bg/Folder", "/home/u/Downloads/Folder"}};
+        const std::string vyhod = vorelan::tekst_sboya(s);
+        qputenv("HOME", dom);
+        QCOMPARE(q(vyhod), tekst);
+    }
+
+    // The same phone file downloaded three times, changed in between: three
+    // files side by side, none written over. A name of 255 bytes gets its
+    // number within the limit.
+    void bez_zameny()
+    {
+        QTemporaryDir telefon, dom;
+        TelefonNaPath na_path;
+        const QString zagruzki = dom.path() + "/Downloads";
+        Faily f;
+        for (const char *versiya : {"v1", "v2", "v3"}) {
+            QFile fayl(telefon.path() + "/a.txt");
+            QVERIFY(fayl.open(QIODevice::WriteOnly));
+            fayl.write(versiya);
+            fayl.close();
+            vybrat_na_telefone(f, telefon.path(), "a.txt");
+            f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
+            dozhdatsya(f);
+            QCOMPARE(f.oshibka(), QString());
+        }
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": a (3).txt");
+        QCOMPARE(soderzhimoe(zagruzki), (QStringList{"a (2).txt", "a (3).txt", "a.txt"}));
+        for (const auto &[imya, versiya] : {std::pair{"a.txt", "v1"}, {"a (2).txt", "v2"}, {"a (3).txt", "v3"}}) {
+            QFile f(zagruzki + "/" + imya);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray(versiya));
+        }
+
+        const std::string dlinnoe = std::string(251, 'n') + ".txt";
+        QVERIFY(fayl(telefon, dlinnoe, 10).size() > 0);
+        for (int raz = 0; raz < 2; ++raz) {
+            vybrat_na_telefone(f, telefon.path(), q(dlinnoe));
+            f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
+            dozhdatsya(f);
+            QCOMPARE(f.oshibka(), QString());
+        }
+        const QString vtoroe = q(std::string(247, 'n') + " (2).txt");
+        QCOMPARE(vtoroe.toUtf8().size(), 255);
+        QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": " + vtoroe);
+        QVERIFY(QFile::exists(zagruzki + "/" + q(dlinnoe)) && QFile::exists(zagruzki + "/" + vtoroe));
+    }
+
+    // A full disk and a read-only one: the file or folder is named, the
+    // reason is in plain words with the room needed and free, and nothing
+    // of the copy stays.
+    void polnyy_disk_data()
+    {
+        QTest::addColumn<QString>("chto");
+        QTest::addColumn<QString>("tekst"); // a regular expression
+        QTest::newRow("file") << "a.bin"
+                              << "^Файл «a\\.bin» не скачан: на диске не хватает места "
+                                 "\\(нужно 2\\.0 МБ, свободно 1\\.0 МБ\\)$";
+        QTest::newRow("folder") << "Folder"
+                                << "^Папка «Folder» не скачана( \\(файл «p[12]\\.bin»\\))?: на диске не хватает места "
+                                   "\\(нужно 1\\.1 МБ, свободно 1\\.0 МБ\\)$";
+        QTest::newRow("read-only") << "ro"
+                                   << "^Файл «a\\.bin» не скачан: не удалось создать файл в папке .*: "
+                                      "Файловая система только для чтения \\(30\\)$";
+    }
+    void polnyy_disk()
+    {
+        QFETCH(QString, chto);
+        QFETCH(QString, tekst);
+        const auto disk = malyy_disk(chto == "ro" ? "VORELAN_DISK_CHTENIYA" : "VORELAN_POLNYY_DISK");
+        if (!disk)
+            QSKIP("needs the small file systems of malye_diski.sh");
+        QTemporaryDir telefon;
+        fayl(telefon, "a.bin", 2 * MiB);
+        fayl(telefon, "Folder/p1.bin", 600000);
+        fayl(telefon, "Folder/p2.bin", 600000);
+        TelefonNaPath na_path;
+        Faily f;
+        vybrat_na_telefone(f, telefon.path(), chto == "Folder" ? "Folder" : "a.bin");
+        f.skachat_vybrannoe(QUrl::fromLocalFile(*disk));
+        dozhdatsya(f);
+        QVERIFY2(QRegularExpression(tekst).match(f.oshibka()).hasMatch(), qPrintable(f.oshibka()));
+        QCOMPARE(soderzhimoe(*disk), QStringList());
     }
 
     // Three files, the second refused: the others go, the failure is shown
@@ -288,7 +477,7 @@ private Q_SLOTS:
                                          {"push", c, "/sdcard/c.txt"},
                                          skan("/sdcard/c.txt"),
                                          {"shell", "ls -lA '/sdcard'"}}));
-        QCOMPARE(f.oshibka(), QString("b.txt: adb: не удалось скопировать: файловая система только для чтения"));
+        QCOMPARE(f.oshibka(), QString("Файл «b.txt» не отправлен: папка на телефоне открыта только для чтения"));
         QCOMPARE(f.soobshchenie(), QString("Отправлено: 2 из 3"));
         QCOMPARE(f.zapisi()->kolichestvo(), 1); // the listing after the queue is shown
         QVERIFY(zapis.hod.contains("1 из 3 · a.txt — 0 Б из 293 КБ (0 %)"));
@@ -299,19 +488,20 @@ private Q_SLOTS:
         QVERIFY(zapis.rastet() == false); // each file starts again from 0
     }
 
-    // A download whose size differs from the listing's is an error, and
-    // the file of that name already in Downloads is kept.
+    // A download whose size differs from the listing's is an error; the
+    // file of that name already in Downloads is kept either way, and a
+    // whole download takes the next free name beside it.
     void proverka_razmera_data()
     {
         QTest::addColumn<QString>("prava");
         QTest::addColumn<int>("napisano");
         QTest::addColumn<QString>("oshibka"); // empty: success
         QTest::newRow("short") << "-rw-rw----" << 1000
-                               << "Размер скачанного файла (1000 Б) не совпал с размером на телефоне (1536 Б): "
-                                  "файл не сохранён";
+                               << "Файл «photo.jpg» не скачан: размер скачанного (1000 Б) не совпал с размером "
+                                  "на телефоне (1536 Б)";
         QTest::newRow("long") << "-rw-rw----" << 2000
-                              << "Размер скачанного файла (2000 Б) не совпал с размером на телефоне (1536 Б): "
-                                 "файл не сохранён";
+                              << "Файл «photo.jpg» не скачан: размер скачанного (2000 Б) не совпал с размером "
+                                 "на телефоне (1536 Б)";
         QTest::newRow("equal") << "-rw-rw----" << 1536 << "";
         // A link's size is its target's path length: nothing to compare.
         QTest::newRow("link") << "lrwxrwxrwx" << 2000 << "";
@@ -334,11 +524,18 @@ private Q_SLOTS:
         Faily f;
         f.obnovit();
         dozhdatsya(f);
-        f.skachat("photo.jpg", QUrl::fromLocalFile(zagruzki));
+        f.vybrat(0, Qt::NoModifier);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
         QCOMPARE(f.oshibka(), oshibka);
-        QCOMPARE(soderzhimoe(zagruzki), QStringList{"photo.jpg"});
-        QCOMPARE(QFileInfo(zagruzki + "/photo.jpg").size(), oshibka.isEmpty() ? qint64(napisano) : 3);
+        const QStringList ozhidaetsya =
+            oshibka.isEmpty() ? QStringList{"photo (2).jpg", "photo.jpg"} : QStringList{"photo.jpg"};
+        QCOMPARE(soderzhimoe(zagruzki), ozhidaetsya);
+        QCOMPARE(QFileInfo(zagruzki + "/photo.jpg").size(), 3);
+        if (oshibka.isEmpty()) {
+            QCOMPARE(QFileInfo(zagruzki + "/photo (2).jpg").size(), qint64(napisano));
+            QCOMPARE(f.soobshchenie(), "Скачано в " + zagruzki + ": photo (2).jpg");
+        }
     }
 
     // Without adb both ways fail with the runner's words and leave nothing.
@@ -346,17 +543,22 @@ private Q_SLOTS:
     {
         QTemporaryDir dom, pusto;
         const std::string mestnyy = fayl(dom, "a.txt", 10);
+        PodstavnoyAdb adb;
+        adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard'"}}, {"vyvod", stroka_ls("-rw-rw----", 10, "a.txt")}});
+        Faily f;
+        f.obnovit();
+        dozhdatsya(f);
+        f.vybrat(0, Qt::NoModifier);
         const QByteArray stary = qgetenv("PATH");
         qputenv("PATH", pusto.path().toLocal8Bit());
-        Faily f;
-        f.skachat("a.txt", QUrl::fromLocalFile(dom.path() + "/Downloads"));
+        f.skachat_vybrannoe(QUrl::fromLocalFile(dom.path() + "/Downloads"));
         dozhdatsya(f);
         const QString skachivanie = f.oshibka();
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
         dozhdatsya(f);
         qputenv("PATH", stary);
-        QCOMPARE(skachivanie, QString("adb не запустился: Нет такого файла или папки (2)"));
-        QCOMPARE(f.oshibka(), QString("adb не запустился: Нет такого файла или папки (2)"));
+        QCOMPARE(skachivanie, QString("Файл «a.txt» не скачан: adb не запустился: Нет такого файла или папки (2)"));
+        QCOMPARE(f.oshibka(), QString("Файл «a.txt» не отправлен: adb не запустился: Нет такого файла или папки (2)"));
         QCOMPARE(soderzhimoe(dom.path() + "/Downloads"), QStringList());
         QVERIFY(!f.peredacha());
     }
@@ -379,9 +581,10 @@ private Q_SLOTS:
         f.obnovit();
         dozhdatsya(f);
         const QString zagruzki = dom.path() + "/Загрузки";
-        f.skachat("foto.jpg", QUrl::fromLocalFile(zagruzki));
+        f.vybrat(0, Qt::NoModifier);
+        f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
-        f.otpravit(q(mestnyy));
+        f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
         dozhdatsya(f);
         qputenv("PATH", stary_path);
         QCOMPARE(f.oshibka(), QString());

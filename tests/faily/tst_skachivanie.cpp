@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("skolko");
         QTest::addColumn<bool>("papka");
         QTest::addColumn<QString>("tekst");
-        QTest::newRow("one file") << 1 << false << "Файл «a.jpg» и всё внутри";
+        QTest::newRow("one file") << 1 << false << "Файл «a.jpg»";
         QTest::newRow("one folder") << 1 << true << "Папка «a.jpg» и всё внутри";
         QTest::newRow("2") << 2 << false << "Выбрано 2 элемента: удалить их, папки — со всем, что внутри";
         QTest::newRow("5") << 5 << true << "Выбрано 5 элементов: удалить их, папки — со всем, что внутри";
@@ -193,15 +193,6 @@ private Q_SLOTS:
         QFETCH(QString, put);
         QFETCH(bool, vnutri);
         QCOMPARE(vnutri_papki(put.toStdString()), vnutri);
-    }
-
-    void svobodnoe()
-    {
-        const std::set<std::string> zanyato{"DCIM", "DCIM (2)", "Фото"};
-        const auto est = [&](const std::string &s) { return zanyato.count(s) > 0; };
-        QCOMPARE(q(svobodnoe_imya("DCIM", est)), "DCIM (3)");
-        QCOMPARE(q(svobodnoe_imya("Фото", est)), "Фото (2)");
-        QCOMPARE(q(svobodnoe_imya("Camera", est)), "Camera");
     }
 
     // A tree of three levels with awkward names, downloaded twice: every file
@@ -271,8 +262,9 @@ private Q_SLOTS:
         const QString zagruzki = dom.path() + "/Загрузки";
         f.skachat_vybrannoe(QUrl::fromLocalFile(zagruzki));
         dozhdatsya(f);
-        QVERIFY2(f.oshibka().startsWith("Имя «sub/"), qPrintable(f.oshibka()));
-        QVERIFY(f.oshibka().endsWith("папка не скачана"));
+        QVERIFY2(f.oshibka().startsWith("Папка «DCIM» не скачана: имя «sub/dva» нельзя точно "
+                                         "прочитать из списка телефона"),
+                 qPrintable(f.oshibka()));
         QCOMPARE(soderzhimoe(zagruzki), QStringList());
     }
 
@@ -365,9 +357,10 @@ private Q_SLOTS:
         QTest::newRow("cancel") << "otmena" << QString();
         QTest::newRow("pull breaks off")
             << "obryv"
-            << "Папка «DCIM» не скачана (файл «b.jpg»): adb: не удалось скопировать '/sdcard/DCIM/b.jpg'";
-        QTest::newRow("a file is missing") << "nedostacha" << "Файл «a.jpg» не скачан: папка «DCIM» не сохранена";
-        QTest::newRow("the tree cannot be listed") << "bez_dereva" << "ls: /sdcard/DCIM: отказано в доступе";
+            << "Папка «DCIM» не скачана (файл «b.jpg»): не удалось скопировать '/sdcard/DCIM/b.jpg'";
+        QTest::newRow("a file is missing") << "nedostacha" << "Папка «DCIM» не скачана (файл «a.jpg»): adb его не записал";
+        QTest::newRow("the tree cannot be listed")
+            << "bez_dereva" << "Папка «DCIM» не скачана: ls: /sdcard/DCIM: отказано в доступе";
         QTest::newRow("the pull ends before the listing") << "gotovo" << QString();
     }
     void otmena_i_sboi()
@@ -521,11 +514,10 @@ private Q_SLOTS:
               "sh", zagruzki.toStdString(), metka.toStdString()}}});
         Ostanovka ostanovka;
         ChtenieDerevev derevya({"/sdcard/DCIM"}, ostanovka, 600s);
-        std::string imya;
-        const auto itog = skachat_papku("/sdcard/DCIM", zagruzki.toStdString(), derevya, 0, imya, ostanovka,
-                                        [](const Hod &) {});
+        const auto itog =
+            skachat_papku("/sdcard/DCIM", zagruzki.toStdString(), derevya, 0, ostanovka, [](const Hod &) {});
         QVERIFY2(itog.konec == ItogPeredachi::gotovo, qPrintable(q(itog.tekst)));
-        QCOMPARE(q(imya), "DCIM");
+        QCOMPARE(q(itog.imya), "DCIM");
         QCOMPARE(soderzhimoe(zagruzki), QStringList{"DCIM"});
         QCOMPARE(QFileInfo(zagruzki + "/DCIM/b.jpg").size(), 200);
     }

@@ -17,14 +17,21 @@ if argumenty[:1] == ["pull"] and argumenty[1:2] == ["-a"]:
     argumenty = ["pull-a"] + argumenty[2:]
 def skopirovat(otkuda, kuda):
     # Byte by byte in adb's 64 KiB pieces, so the copy takes the time a
-    # copy takes and its reading offset can be watched.
+    # copy takes and its reading offset can be watched. What the target
+    # refuses is told in adb's words.
     vhod = os.open(otkuda, os.O_RDONLY)
-    vyhod = os.open(kuda, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    try:
+        vyhod = os.open(kuda, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    except OSError as e:
+        otkaz("cannot create '%s': %s" % (kuda, e.strerror))
     while True:
         kusok = os.read(vhod, 65536)
         if not kusok:
             break
-        os.write(vyhod, kusok)
+        try:
+            os.write(vyhod, kusok)
+        except OSError as e:
+            otkaz("cannot write '%s': %s" % (kuda, e.strerror))
     os.close(vyhod)
     os.close(vhod)
     # Like adb: push always dates the copy as the original, pull only with -a.
@@ -43,7 +50,10 @@ if len(argumenty) == 3 and argumenty[0] in ("pull", "pull-a") and os.path.isdir(
     faylov = 0
     for papka, papki, fayly in os.walk(otkuda):
         cel = os.path.join(kuda, os.path.relpath(papka, otkuda))
-        os.makedirs(cel, exist_ok=True)
+        try:
+            os.makedirs(cel, exist_ok=True)
+        except OSError as e:
+            otkaz("cannot create directory '%s': %s" % (cel, e.strerror))
         for imya in sorted(fayly):
             ishodnyy = os.path.join(papka, imya)
             if os.path.isfile(ishodnyy):
