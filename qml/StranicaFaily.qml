@@ -183,6 +183,10 @@ ColumnLayout {
                 function onTekushchayaChanged() { spisok.currentIndex = faily.tekushchaya }
             }
             keyNavigationEnabled: false
+            // The view jumps to the focus row: travelling there at the
+            // highlight's pace took minutes in a long folder.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             focus: true
             Accessible.name: "Содержимое папки " + faily.put
             ScrollBar.vertical: ScrollBar {}

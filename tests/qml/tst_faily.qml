@@ -179,6 +179,47 @@ TestCase {
         compare(komandy().length, 1)
     }
 
+    // Keys move the view at once, however long the folder: End in 20,000
+    // rows shows the last row on the first frame drawn after it, and then
+    // the window rests. Frames are counted, not timed.
+    function test_klavishi_srazu() {
+        podstavnoyAdb.sbrosit()
+        let listing = ""
+        for (let i = 0; i < 20000; ++i)
+            listing += stroka("-rw-rw----", "f" + String(i).padStart(5, "0") + ".txt")
+        pravilo(["shell", "ls -lA '/sdcard'"], listing)
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 30000)
+        compare(f.zapisi.kolichestvo, 20000)
+        const spisok = findChild(s, "spisok")
+        spisok.forceActiveFocus()
+        const okno = spisok.Window.window
+        const posledniyViden = () => spisok.indexAt(10, spisok.contentY + spisok.height - 2) === spisok.count - 1
+        const perviyViden = () => spisok.indexAt(10, spisok.contentY + 1) === 0
+        wait(300)
+        for (const [klavisha, viden] of [[Qt.Key_End, posledniyViden], [Qt.Key_Home, perviyViden]]) {
+            let kadrov = 0
+            let vidnoSrazu = false
+            const schet = function() {
+                if (kadrov++ === 0)
+                    vidnoSrazu = viden()
+            }
+            okno.frameSwapped.connect(schet)
+            keyClick(klavisha)
+            tryVerify(() => kadrov > 0, 5000)
+            verify(vidnoSrazu)
+            wait(300)
+            const bylo = kadrov
+            wait(1000)
+            okno.frameSwapped.disconnect(schet)
+            compare(kadrov, bylo)
+            verify(!spisok.moving)
+        }
+        compare(f.tekushchaya, 0)
+    }
+
     // An empty folder says so; a folder that could not be read does not.
     function test_pustaya_papka() {
         podstavnoyAdb.sbrosit()
