@@ -229,15 +229,26 @@ Item {
                     objectName: "blokQr"
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     spacing: 8
-                    visible: stranica.telefon.qrTekst !== ""
+                    visible: stranica.telefon.qrTekst !== "" || stranica.telefon.qrBezAvahi
 
                     Label {
                         text: "Или по QR-коду"
                         font.weight: Font.DemiBold
                         color: Tema.palitra.text
                     }
+                    // A phone finds the code's service only through Avahi.
+                    Label {
+                        objectName: "qrBezAvahi"
+                        Layout.maximumWidth: 260
+                        visible: stranica.telefon.qrBezAvahi
+                        text: "Для сопряжения по QR-коду нужна служба avahi-daemon: установите и запустите её "
+                              + "(sudo systemctl enable --now avahi-daemon), и здесь появится код."
+                        wrapMode: Text.Wrap
+                        color: Tema.priglushennyy
+                    }
                     QrKod {
                         objectName: "qrKod"
+                        visible: stranica.telefon.qrTekst !== ""
                         Layout.preferredWidth: implicitWidth
                         Layout.preferredHeight: implicitHeight
                         tekst: stranica.telefon.qrTekst
@@ -246,6 +257,7 @@ Item {
                     }
                     Label {
                         Layout.maximumWidth: 260
+                        visible: stranica.telefon.qrTekst !== ""
                         text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
                         wrapMode: Text.Wrap
                         color: Tema.priglushennyy

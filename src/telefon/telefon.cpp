@@ -133,6 +133,9 @@ void Telefon::novye_servisy(std::vector<Servis> servisy, bool rabotaet)
     servisy_ = std::move(servisy);
     avahi_rabotaet_ = rabotaet;
     setPoiskVSeti(rabotaet ? QString() : QString(BEZ_AVAHI));
+    // Avahi came or went while the code is wanted: shown or taken away.
+    if (qr_nuzhen_ && rabotaet == qrBezAvahi())
+        novyy_qr();
     if (imena_servisov_.size() > 1024)
         imena_servisov_.clear();
     for (const auto &sv : servisy_)
@@ -193,6 +196,19 @@ void Telefon::proverit_servisy()
 
 void Telefon::novyy_qr()
 {
+    qr_nuzhen_ = true;
+    // The network is watched from the moment a code can be scanned.
+    if (!obnaruzhenie_)
+        nachat_poisk();
+    if (!avahi_rabotaet_) {
+        taymer_qr_.stop();
+        imya_qr_.clear();
+        parol_qr_.clear();
+        setQrTekst({});
+        setQrBezAvahi(true);
+        return;
+    }
+    setQrBezAvahi(false);
     auto kod = novyy_kod_qr();
     if (!kod) {
         imya_qr_.clear();
@@ -204,14 +220,13 @@ void Telefon::novyy_qr()
     parol_qr_ = kod->parol;
     setQrTekst(QString::fromStdString(tekst_qr(kod->imya, kod->parol)));
     taymer_qr_.start();
-    // The network is watched from the moment a code can be scanned.
-    if (!obnaruzhenie_)
-        nachat_poisk();
     proverit_servisy();
 }
 
 void Telefon::ubrat_qr()
 {
+    qr_nuzhen_ = false;
+    setQrBezAvahi(false);
     taymer_qr_.stop();
     imya_qr_.clear();
     parol_qr_.clear();

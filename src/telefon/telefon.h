@@ -42,7 +42,8 @@ class Slezhenie;
     X(QString, soobshchenie, Soobshchenie, {}) \
     X(QString, poiskVSeti, PoiskVSeti, {}) \
     X(QString, qrTekst, QrTekst, {}) \
-    X(QString, seriya, Seriya, {})
+    X(QString, seriya, Seriya, {}) \
+    X(bool, qrBezAvahi, QrBezAvahi, false)
 
 class Telefon : public QObject {
     Q_OBJECT
@@ -58,7 +59,9 @@ public:
     Q_INVOKABLE void po_kabelyu();
     Q_INVOKABLE void otklyuchit();
     // The pairing QR code: a fresh one while the connection page is shown,
-    // none while it is hidden.
+    // none while it is hidden. A phone finds the desktop's code only
+    // through Avahi: while Avahi does not answer, no code is made and
+    // `qrBezAvahi` is true for the page to say why.
     Q_INVOKABLE void novyy_qr();
     Q_INVOKABLE void ubrat_qr();
 
@@ -113,6 +116,7 @@ private:
     std::map<std::string, std::string> imena_servisov_; // host:port -> service name
     std::string imya_qr_, parol_qr_;
     bool popytka_qr_ = false;
+    bool qr_nuzhen_ = false; // the page that shows it is shown
     QTimer taymer_qr_;
     DerzhatelPotoka derzhatel_{this};
     std::shared_ptr<Obnaruzhenie> obnaruzhenie_; // goes before derzhatel_

@@ -65,7 +65,7 @@ private Q_SLOTS:
             << &Telefon::staticMetaObject << "Telefon"
             << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya", "oshibka", "naydennye",
                            "perepodklyuchenie", "naydennyeImena", "nedostupnye", "soobshchenie", "poiskVSeti",
-                           "qrTekst", "seriya"}
+                           "qrTekst", "seriya", "qrBezAvahi"}
             << QStringList{"obnovit()", "sopryach(QString adres, QString kod)", "podklyuchit(QString adres)",
                            "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
         QTest::newRow("Faily")

@@ -166,6 +166,20 @@ TestCase {
         compare(findChild(s, "soobshchenie").visible, d.kod !== "")
     }
 
+    // Without Avahi no phone could find a QR code's service: the panel says
+    // what is missing instead of showing a code.
+    function test_qr_bez_avahi() {
+        const para = createTemporaryObject(sNetTelefona, scena)
+        const s = para.stranica
+        tryVerify(() => para.telefon.qrBezAvahi, 5000)
+        verify(findChild(s, "blokQr").visible)
+        verify(!findChild(s, "qrKod").visible)
+        const poyasnenie = findChild(s, "qrBezAvahi")
+        verify(poyasnenie.visible)
+        verify(poyasnenie.text.indexOf("avahi-daemon") >= 0)
+        compare(para.telefon.qrTekst, "")
+    }
+
     function test_podklyuchit_bez_adresa() {
         const para = createTemporaryObject(sNetTelefona, scena)
         const t = para.telefon

@@ -280,6 +280,7 @@ private Q_SLOTS:
 
         // Shown at once, and it is the code the page draws.
         QTRY_VERIFY_WITH_TIMEOUT(!t.qrTekst().isEmpty(), DOLGO);
+        QVERIFY(!t.qrBezAvahi());
         auto [imya, parol] = iz_qr(t.qrTekst());
         QVERIFY2(!imya.empty(), qPrintable(t.qrTekst()));
         QTemporaryDir papka;

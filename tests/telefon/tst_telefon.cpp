@@ -763,6 +763,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(tekst.count(), 1);
         QCOMPARE(zhurnal(adb), kak_tekst({{"devices"}, {"mdns", "services"}, {"devices"}, {"mdns", "services"}}));
+        // No QR code that no phone could find: the page is told why.
+        t.novyy_qr();
+        QVERIFY(t.qrTekst().isEmpty());
+        QVERIFY(t.qrBezAvahi());
+        t.ubrat_qr();
+        QVERIFY(!t.qrBezAvahi());
     }
 
     void obnovit_pri_starte()
@@ -813,13 +819,13 @@ private Q_SLOTS:
             return vyhod;
         };
         // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye perepodklyuchenie
-        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst seriya
+        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst seriya qrBezAvahi
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(signaly([&] { t.obnovit(); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
