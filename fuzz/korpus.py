@@ -6,6 +6,7 @@ adb and the pairing app produce. Run again only to change the seeds."""
 import hashlib
 import os
 import struct
+import subprocess
 import sys
 
 KOREN = os.path.dirname(os.path.abspath(__file__))
@@ -39,6 +40,23 @@ def video(w, h, kadrov, gop, smena=None):
             potok += ps.zagolovok(vid, len(bayty), pts, klyuch) + bayty
             pts += 33333
     return potok
+
+
+def jpeg(w, h):
+    return subprocess.run(["ffmpeg", "-v", "quiet", "-f", "lavfi", "-i", "color=c=red:s=%dx%d" % (w, h),
+                           "-frames:v", "1", "-f", "mjpeg", "-"], capture_output=True, check=True).stdout
+
+
+def foto(orientaciya, miniatyura):
+    """A camera's JPEG: an APP1 segment right after the start with a TIFF of
+    two IFDs, the first holding the orientation, the second the thumbnail."""
+    ifd0 = struct.pack("<H", 1) + struct.pack("<HHIHH", 0x0112, 3, 1, orientaciya, 0) + struct.pack("<I", 26)
+    ifd1 = (struct.pack("<H", 2) + struct.pack("<HHII", 0x0201, 4, 1, 56) +
+            struct.pack("<HHII", 0x0202, 4, 1, len(miniatyura)) + struct.pack("<I", 0))
+    tiff = b"II*\x00" + struct.pack("<I", 8) + ifd0 + ifd1 + miniatyura
+    app1 = b"\xff\xe1" + struct.pack(">H", 2 + 6 + len(tiff)) + b"Exif\x00\x00" + tiff
+    osnova = jpeg(64, 48)
+    return osnova[:2] + app1 + osnova[2:]
 
 
 def main():
@@ -99,6 +117,12 @@ def main():
         zapisat("opoznanie", b"\xff" + d.encode())
         zapisat("seans", b"\x03\xff" + d.encode())
         zapisat("seans", b"\x01\x00" + d.encode())
+
+    s_miniatyuroy = foto(6, jpeg(16, 12))
+    zapisat("exif", s_miniatyuroy)
+    zapisat("exif", s_miniatyuroy[:len(s_miniatyuroy) // 3])
+    zapisat("exif", foto(9, b"not a jpeg"))
+    zapisat("exif", jpeg(32, 24))
 
     zapisat("reestr", '[{"imya":"A","otpechatok":"f","ustroystvo":"a"},{"otpechatok":"g","ustroystvo":"b","x":[1]}]')
     zapisat("reestr", '[{"ustroystvo":"a","otpechatok":"f"},{"imya":"N","otpechatok":"g","ustroystvo":"a"}]')

@@ -19,7 +19,7 @@ packages=(
   qt6-translations-l10n librsvg2-bin qt6-image-formats-plugins
   desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev
-  libavahi-client-dev libqrencode-dev
+  libavahi-client-dev libqrencode-dev libexif-dev
   avahi-daemon avahi-utils dbus-daemon python3-zeroconf zbar-tools
 )
 

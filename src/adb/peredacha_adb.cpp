@@ -76,6 +76,8 @@ IshodPeredachi vypolnit_peredachu(const std::vector<std::string> &argumenty, Ost
     ishod.itog = itog_adb(*status, syroy_vyvod, syrye_oshibki);
     if (!ishod.itog)
         ishod.slova = syrye_oshibki.empty() ? std::move(syroy_vyvod) : std::move(syrye_oshibki);
+    else
+        ishod.bayty = std::move(syroy_vyvod);
     return ishod;
 }
 

@@ -22,6 +22,9 @@ struct IshodPeredachi {
     // On failure, adb's words as printed: its error output, else its
     // standard output; empty when it could not be started.
     std::string slova;
+    // On success, the standard output byte for byte (the outcome above has
+    // it as valid UTF-8 text).
+    std::string bayty;
 };
 
 // Runs `adb` with the arguments until it ends. `nablyudat(pid)` is called on

@@ -384,6 +384,9 @@ void Faily::novye_miniatyury()
 void Faily::vidimye_stroki(int ot, int do_)
 {
     ochered_miniatyur_.vidimye(ot, do_);
+    // Scrolled away: stopped, and back in the queue for when it is shown.
+    if (ostanovka_miniatyury_ && !ochered_miniatyur_.nuzhna(stroka_miniatyury_))
+        ostanovka_miniatyury_->ostanovit();
     sleduyushchaya_miniatyura();
 }
 
@@ -409,6 +412,7 @@ void Faily::sleduyushchaya_miniatyura()
     if (!zapushchen)
         return; // no thread now: the image keeps its icon
     ostanovka_miniatyury_ = std::move(ostanovka);
+    stroka_miniatyury_ = zadanie->stroka;
     setMiniatyura_idet(true);
 }
 
@@ -416,6 +420,7 @@ void Faily::posle_miniatyury(int pokolenie, OcheredMiniatyur::Zadanie zadanie, b
                              Rezultat<Miniatyura> itog)
 {
     ostanovka_miniatyury_.reset();
+    stroka_miniatyury_ = -1;
     setMiniatyura_idet(false);
     if (pokolenie == pokolenie_) {
         if (itog) {

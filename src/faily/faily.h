@@ -86,7 +86,8 @@ public:
     // Everything selected, after the page asked `vopros_udaleniya()`.
     Q_INVOKABLE void udalit_vybrannoe();
     Q_INVOKABLE QString vopros_udaleniya() const;
-    // The view shows rows `ot` to `do_`: their thumbnails are fetched first.
+    // The view shows rows `ot` to `do_`: their thumbnails and the next
+    // screen's are fetched, and a fetch for a row scrolled away is stopped.
     // Nothing is fetched for a listing before its view has told this.
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
 
@@ -129,6 +130,7 @@ private:
                           Rezultat<Miniatyura> itog);
     OcheredMiniatyur ochered_miniatyur_;
     std::shared_ptr<Ostanovka> ostanovka_miniatyury_;
+    int stroka_miniatyury_ = -1;                  // the row being fetched
     int pokolenie_ = 0;                           // of the listing whose thumbnails are fetched
     std::string papka_miniatyur_;
     std::string put_miniatyur_;                   // the folder and phone they belong to

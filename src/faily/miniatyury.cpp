@@ -4,11 +4,14 @@
 #include "ikonki.h"
 #include "peredacha_adb.h"
 #include "peredachi.h"
+#include "exif.h"
+#include "vypolnit_adb.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <unistd.h>
@@ -26,15 +29,46 @@ constexpr std::pair<std::string_view, std::string_view> FORMATY[] = {
 
 } // namespace
 
+bool jpeg_po_imeni(std::string_view imya)
+{
+    const std::string konec = okonchanie_fayla(imya);
+    return konec == "jpg" || konec == "jpeg";
+}
+
 bool nuzhna_miniatyura(std::string_view imya, std::optional<std::uint64_t> bayty, const std::set<std::string> &formaty)
 {
-    if (!bayty || *bayty == 0 || *bayty > NAIBOLSHE_DLYA_MINIATYURY)
+    if (!bayty || *bayty == 0 || (*bayty > NAIBOLSHE_DLYA_MINIATYURY && !jpeg_po_imeni(imya)))
         return false;
     const std::string konec = okonchanie_fayla(imya);
     for (const auto &[okonchanie, format] : FORMATY)
         if (okonchanie == konec)
             return formaty.count(std::string(format)) > 0;
     return false;
+}
+
+QImage povernut_po_exif(const QImage &k, int orientaciya)
+{
+    // 2, 4, 5 and 7 are mirror images; 3, 6 and 8 turned by 180, 90 and 270
+    // degrees clockwise; 5 and 7 both.
+    QTransform povorot;
+    switch (orientaciya) {
+    case 3:
+        return k.mirrored(true, true);
+    case 2:
+        return k.mirrored(true, false);
+    case 4:
+        return k.mirrored(false, true);
+    case 5:
+        return k.mirrored(true, false).transformed(povorot.rotate(270));
+    case 6:
+        return k.transformed(povorot.rotate(90));
+    case 7:
+        return k.mirrored(true, false).transformed(povorot.rotate(90));
+    case 8:
+        return k.transformed(povorot.rotate(270));
+    default:
+        return k;
+    }
 }
 
 std::string klyuch_miniatyury(const std::string &seriya, const std::string &put, std::uint64_t bayty,
@@ -104,14 +138,18 @@ void OcheredMiniatyur::vidimye(int ot, int do_stroki)
     pokazano_ = true;
 }
 
+bool OcheredMiniatyur::nuzhna(int stroka) const
+{
+    // The screen below is as long as the one shown.
+    return pokazano_ && stroka >= ot_ && stroka <= do_ + (do_ - ot_ + 1);
+}
+
 std::optional<OcheredMiniatyur::Zadanie> OcheredMiniatyur::vzyat()
 {
-    if (zadaniya_.empty())
-        return std::nullopt;
-    auto it = std::find_if(zadaniya_.begin(), zadaniya_.end(),
-                           [this](const Zadanie &z) { return z.stroka >= ot_ && z.stroka <= do_; });
+    // In row order: the rows shown come before the screen below them.
+    const auto it = std::find_if(zadaniya_.begin(), zadaniya_.end(), [this](const Zadanie &z) { return nuzhna(z.stroka); });
     if (it == zadaniya_.end())
-        it = zadaniya_.begin();
+        return std::nullopt;
     Zadanie z = std::move(*it);
     zadaniya_.erase(it);
     return z;
@@ -140,6 +178,42 @@ struct UdalitPozzhe {
 
 } // namespace
 
+namespace {
+
+// The picture made small and stored in the cache under `put`.
+Rezultat<Miniatyura> sohranit(QImage kartinka, const std::string &papka_kesha, const std::string &put,
+                              const std::string &polnyy_put)
+{
+    // A reader that cannot scale while decoding gave the whole picture.
+    if (kartinka.width() > STORONA_MINIATYURY || kartinka.height() > STORONA_MINIATYURY)
+        kartinka = kartinka.scaled(STORONA_MINIATYURY, STORONA_MINIATYURY, Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer bufer(&png);
+    bufer.open(QIODevice::WriteOnly);
+    if (!kartinka.save(&bufer, "PNG"))
+        return oshibka("не удалось сохранить миниатюру " + polnyy_put);
+    if (auto zapis = zapisat_fayl(put, std::string_view(png.constData(), size_t(png.size()))); !zapis)
+        return oshibka("не удалось сохранить миниатюру в " + put + ": " + zapis.oshibka());
+    for (const auto &lishniy : lishnie_v_keshe(fayly_papki(papka_kesha), PREDEL_KESHA_MINIATYUR))
+        ::unlink((papka_kesha + "/" + lishniy).c_str());
+    return Miniatyura{put, false};
+}
+
+// The picture read from `chtec`, decoded at the thumbnail's size where the
+// format allows it.
+QImage prochitat_malenkoy(QImageReader &chtec)
+{
+    const QSize iskhodnyy = chtec.size();
+    if (iskhodnyy.isValid()) {
+        const auto [w, h] = razmer_miniatyury(iskhodnyy.width(), iskhodnyy.height(), STORONA_MINIATYURY);
+        chtec.setScaledSize(QSize(w, h));
+    }
+    return chtec.read();
+}
+
+} // namespace
+
 Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std::string &klyuch,
                                        const std::string &polnyy_put, std::uint64_t bayty, Ostanovka &ostanovka)
 {
@@ -148,6 +222,25 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
         return Miniatyura{put, true};
     if (auto papka = sozdat_papki(papka_kesha); !papka)
         return oshibka("не удалось создать папку " + papka_kesha + ": " + papka.oshibka());
+
+    if (jpeg_po_imeni(polnyy_put)) {
+        const auto golova = vypolnit_peredachu(
+            {"shell", "head -c " + std::to_string(GOLOVA_JPEG) + " " + v_kavychkah(polnyy_put)}, ostanovka,
+            SHAG_HODA, [](pid_t) {});
+        if (golova.otmeneno)
+            return oshibka("остановлено");
+        if (!golova.itog)
+            return oshibka(golova.itog.oshibka());
+        if (const auto vstroennaya = miniatyura_iz_exif(golova.bayty)) {
+            QImage kartinka;
+            if (kartinka.loadFromData(QByteArrayView(vstroennaya->jpeg.data(), qsizetype(vstroennaya->jpeg.size())),
+                                      "JPEG"))
+                return sohranit(povernut_po_exif(kartinka, vstroennaya->orientaciya), papka_kesha, put, polnyy_put);
+        }
+        if (bayty > NAIBOLSHE_DLYA_MINIATYURY)
+            return oshibka("в файле " + polnyy_put + " нет встроенной миниатюры, а целиком он слишком велик");
+    }
+
     auto vremennyy = sozdat_vremennyy(papka_kesha, "poluchenie");
     if (!vremennyy)
         return oshibka("не удалось создать временный файл в " + papka_kesha + ": " + vremennyy.oshibka());
@@ -164,32 +257,13 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
 
     QImageReader chtec(QString::fromStdString(*vremennyy));
     chtec.setAutoTransform(true);
-    const QSize iskhodnyy = chtec.size();
-    if (iskhodnyy.isValid()) {
-        const auto [w, h] = razmer_miniatyury(iskhodnyy.width(), iskhodnyy.height(), STORONA_MINIATYURY);
-        chtec.setScaledSize(QSize(w, h));
-    }
-    QImage kartinka = chtec.read();
+    QImage kartinka = prochitat_malenkoy(chtec);
     if (kartinka.isNull())
         return oshibka("не удалось прочитать изображение " + polnyy_put + ": " + chtec.errorString().toStdString());
     // Gone before the cache is measured: the copy is no part of it.
     chtec.setFileName(QString());
     udalit.seychas();
-    // A reader that cannot scale while decoding gave the whole picture.
-    if (kartinka.width() > STORONA_MINIATYURY || kartinka.height() > STORONA_MINIATYURY)
-        kartinka = kartinka.scaled(STORONA_MINIATYURY, STORONA_MINIATYURY, Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation);
-
-    QByteArray png;
-    QBuffer bufer(&png);
-    bufer.open(QIODevice::WriteOnly);
-    if (!kartinka.save(&bufer, "PNG"))
-        return oshibka("не удалось сохранить миниатюру " + polnyy_put);
-    if (auto zapis = zapisat_fayl(put, std::string_view(png.constData(), size_t(png.size()))); !zapis)
-        return oshibka("не удалось сохранить миниатюру в " + put + ": " + zapis.oshibka());
-    for (const auto &lishniy : lishnie_v_keshe(fayly_papki(papka_kesha), PREDEL_KESHA_MINIATYUR))
-        ::unlink((papka_kesha + "/" + lishniy).c_str());
-    return Miniatyura{put, false};
+    return sohranit(std::move(kartinka), papka_kesha, put, polnyy_put);
 }
 
 } // namespace vorelan

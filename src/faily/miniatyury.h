@@ -7,6 +7,8 @@
 #include "rezultat.h"
 #include "fayly.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -17,8 +19,9 @@
 
 namespace vorelan {
 
-// Larger images are not fetched for a thumbnail: the transfer would cost
-// more than the picture is worth.
+// Larger images are not fetched whole for a thumbnail: the transfer would
+// cost more than the picture is worth. A JPEG's embedded thumbnail is read
+// from the file's head whatever its size.
 inline constexpr std::uint64_t NAIBOLSHE_DLYA_MINIATYURY = std::uint64_t(20) << 20;
 // Bound of all thumbnails kept on disk together.
 inline constexpr std::uint64_t PREDEL_KESHA_MINIATYUR = std::uint64_t(50) << 20;
@@ -26,10 +29,17 @@ inline constexpr std::uint64_t PREDEL_KESHA_MINIATYUR = std::uint64_t(50) << 20;
 // screens of double density).
 inline constexpr int STORONA_MINIATYURY = 64;
 
-// Whether the entry gets a thumbnail: a regular file of known exact size up
-// to NAIBOLSHE_DLYA_MINIATYURY whose ending names an image format that is
-// among `formaty` (the lower-case names the image reader knows).
+// Whether the entry gets a thumbnail: a regular file of known exact size
+// whose ending names an image format that is among `formaty` (the lower-case
+// names the image reader knows): a JPEG of any size, others up to
+// NAIBOLSHE_DLYA_MINIATYURY.
 bool nuzhna_miniatyura(std::string_view imya, std::optional<std::uint64_t> bayty, const std::set<std::string> &formaty);
+
+// Whether the name's ending is a JPEG's, whose head may hold a thumbnail.
+bool jpeg_po_imeni(std::string_view imya);
+
+// The picture turned as the EXIF orientation (1 to 8) says it is to be shown.
+QImage povernut_po_exif(const QImage &kartinka, int orientaciya);
 
 // The cache's file name of a thumbnail: the SHA-256 of
 // "serial\npath\nsize\ndate" in hex, and ".png". A changed file (other size
@@ -50,8 +60,9 @@ std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std:
 // on its longer side with its proportions, never enlarged, never below 1.
 std::pair<int, int> razmer_miniatyury(int shirina, int vysota, int storona);
 
-// The images of one listing waiting for their thumbnails. Rows the view
-// shows come first, in row order, then the rest in row order.
+// The images of one listing waiting for their thumbnails. Only the rows the
+// view shows and one screen below them are fetched: those shown first, in row
+// order, then the next screen's; the rest wait until they are scrolled to.
 class OcheredMiniatyur {
 public:
     struct Zadanie {
@@ -71,7 +82,10 @@ public:
     void vidimye(int ot, int do_);
     // Whether the view has told which rows it shows for this folder.
     bool pokazano() const { return pokazano_; }
-    // The next to fetch, taken out of the queue.
+    // Whether the row is on screen or in the screen below it.
+    bool nuzhna(int stroka) const;
+    // The next to fetch, taken out of the queue; nothing when no waiting
+    // row is needed now.
     std::optional<Zadanie> vzyat();
     // A fetch that was stopped before its end: it waits again.
     void vernut(Zadanie zadanie);
@@ -93,10 +107,14 @@ struct Miniatyura {
 // The thumbnail of the phone file `polnyy_put` (`bayty` long) under the name
 // `klyuch` in the folder `papka_kesha` (made when missing). From the cache
 // when it is there (its time then set to now, so that the images looked at
-// stay longest); otherwise one `adb pull` into a hidden temporary file of the
-// cache folder, decoded scaled within STORONA_MINIATYURY, stored as PNG, the
-// temporary file removed and the cache trimmed to PREDEL_KESHA_MINIATYUR.
-// A stop ends the pull at once and yields an error. Blocking.
+// stay longest). Otherwise a JPEG's head (GOLOVA_JPEG bytes, through the
+// phone's shell) is read for the thumbnail embedded in its EXIF data, shown
+// the way the picture's orientation says; only when there is none, and the
+// file is at most NAIBOLSHE_DLYA_MINIATYURY, one `adb pull` brings the whole
+// file into a hidden temporary file of the cache folder. The picture is
+// scaled within STORONA_MINIATYURY and stored as PNG, the temporary file
+// removed and the cache trimmed to PREDEL_KESHA_MINIATYUR. A stop ends the
+// transfer at once and yields an error. Blocking.
 Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std::string &klyuch,
                                        const std::string &polnyy_put, std::uint64_t bayty, Ostanovka &ostanovka);
 

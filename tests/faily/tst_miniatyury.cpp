@@ -4,11 +4,14 @@
 // real PNG: fetched once, then from the cache, stopped on leaving the
 // folder, paused for the user's own operation, never for a 30 MB image.
 
+#include "exif.h"
 #include "faily.h"
+#include "foto.h"
 #include "miniatyury.h"
 #include "podstavnoy_adb.h"
 #include "spisok.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -120,8 +123,9 @@ private Q_SLOTS:
         QTest::newRow("png") << "b.png" << B(1) << obychnye << true;
         QTest::newRow("gif") << "c.gif" << B(5) << obychnye << true;
         QTest::newRow("exactly 20 MB") << "d.jpg" << B(20u << 20) << obychnye << true;
-        QTest::newRow("a byte over 20 MB") << "d.jpg" << B((20u << 20) + 1) << obychnye << false;
-        QTest::newRow("30 MB") << "e.jpg" << B(30u << 20) << obychnye << false;
+        // A JPEG's head holds its thumbnail: no size is too large.
+        QTest::newRow("JPEG of 30 MB") << "e.jpg" << B(30u << 20) << obychnye << true;
+        QTest::newRow("PNG, a byte over 20 MB") << "d.png" << B((20u << 20) + 1) << obychnye << false;
         QTest::newRow("size unknown") << "f.jpg" << B() << obychnye << false;
         QTest::newRow("empty file") << "g.jpg" << B(0) << obychnye << false;
         QTest::newRow("webp without its reader") << "h.webp" << B(10) << obychnye << false;
@@ -144,6 +148,166 @@ private Q_SLOTS:
         for (const QString &s : formaty.split(' '))
             f.insert(s.toStdString());
         QCOMPARE(nuzhna_miniatyura(imya.toStdString(), bayty, f), nuzhna);
+    }
+
+    // The thumbnail embedded in a camera's JPEG is found in the head alone,
+    // with the picture's orientation.
+    void exif_data()
+    {
+        QTest::addColumn<QByteArray>("golova");
+        QTest::addColumn<bool>("est");
+        QTest::addColumn<int>("orientaciya");
+        const QImage bolshaya = uznavaemaya_kartinka(400, 300), malaya = uznavaemaya_kartinka(160, 120);
+        const QByteArray foto = foto_s_exif(bolshaya, malaya, 6);
+        QTest::newRow("turned photo") << foto << true << 6;
+        QTest::newRow("head of 64 KiB") << foto_s_exif(bolshaya, malaya, 3).left(65536) << true << 3;
+        QTest::newRow("no orientation") << foto_s_exif(bolshaya, malaya, 0) << true << 1;
+        QTest::newRow("orientation out of range") << foto_s_exif(bolshaya, malaya, 9) << true << 1;
+        QTest::newRow("EXIF without a thumbnail") << foto_s_exif(bolshaya, QImage(), 6) << false << 0;
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        bolshaya.save(&b, "JPEG");
+        QTest::newRow("no EXIF") << jpeg << false << 0;
+        // The APP1 segment's length is in bytes 4 and 5: cut inside it.
+        const int konec_exif = 4 + ((uchar(foto[4]) << 8) | uchar(foto[5]));
+        QTest::newRow("head cut inside the thumbnail") << foto.left(konec_exif - 100) << false << 0;
+        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n") + foto << false << 0;
+        QTest::newRow("empty") << QByteArray() << false << 0;
+    }
+    void exif()
+    {
+        QFETCH(QByteArray, golova);
+        QFETCH(bool, est);
+        QFETCH(int, orientaciya);
+        const auto m = miniatyura_iz_exif(std::string_view(golova.constData(), size_t(golova.size())));
+        QCOMPARE(m.has_value(), est);
+        if (!m)
+            return;
+        QCOMPARE(m->orientaciya, orientaciya);
+        QImage k;
+        QVERIFY(k.loadFromData(QByteArray::fromStdString(m->jpeg), "JPEG"));
+        QCOMPARE(k.size(), QSize(160, 120));
+    }
+
+    // Every EXIF orientation shown upright: the red quarter of the picture
+    // lands in the corner the orientation names.
+    void povorot_data()
+    {
+        QTest::addColumn<int>("orientaciya");
+        QTest::addColumn<QSize>("razmer");
+        QTest::addColumn<QPoint>("krasnyy");
+        QTest::newRow("1 as stored") << 1 << QSize(40, 20) << QPoint(0, 0);
+        QTest::newRow("2 mirrored") << 2 << QSize(40, 20) << QPoint(39, 0);
+        QTest::newRow("3 turned 180") << 3 << QSize(40, 20) << QPoint(39, 19);
+        QTest::newRow("4 flipped") << 4 << QSize(40, 20) << QPoint(0, 19);
+        QTest::newRow("5 transposed") << 5 << QSize(20, 40) << QPoint(0, 0);
+        QTest::newRow("6 turned 90 clockwise") << 6 << QSize(20, 40) << QPoint(19, 0);
+        QTest::newRow("7 transversed") << 7 << QSize(20, 40) << QPoint(19, 39);
+        QTest::newRow("8 turned 270 clockwise") << 8 << QSize(20, 40) << QPoint(0, 39);
+        QTest::newRow("out of range") << 0 << QSize(40, 20) << QPoint(0, 0);
+    }
+    void povorot()
+    {
+        QFETCH(int, orientaciya);
+        QFETCH(QSize, razmer);
+        QFETCH(QPoint, krasnyy);
+        const QImage k = povernut_po_exif(uznavaemaya_kartinka(40, 20), orientaciya);
+        QCOMPARE(k.size(), razmer);
+        QCOMPARE(QColor(k.pixel(krasnyy)), QColor(255, 0, 0));
+        // The opposite corner is not red.
+        QVERIFY(QColor(k.pixel(razmer.width() - 1 - krasnyy.x(), razmer.height() - 1 - krasnyy.y())) != QColor(255, 0, 0));
+    }
+
+    // A folder of 500 camera photos (4 MB each) with 14 rows on screen: the
+    // phone is asked only for the heads (64 KiB) of the rows shown and of the
+    // screen below; a scroll brings the next rows' heads, and nothing is
+    // pulled whole.
+    void tolko_vidimye()
+    {
+        SvoyKesh kesh;
+        QTemporaryDir telefon, zhurnaly;
+        const QByteArray foto = foto_s_exif(uznavaemaya_kartinka(800, 600), uznavaemaya_kartinka(160, 120), 1);
+        for (int i = 0; i < 500; ++i) {
+            QFile f(telefon.path() + QString::asprintf("/IMG_%03d.jpg", i));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(foto);
+            QVERIFY(f.resize(4 << 20)); // the rest sparse: no room taken
+        }
+        TelefonIzFaylov na_path(zhurnaly.path() + "/telefon.jsonl");
+        Faily f;
+        f.setPut(telefon.path());
+        f.setSeriya("A");
+        dozhdatsya(f);
+        QCOMPARE(f.zapisi()->kolichestvo(), 500);
+        const auto golovy = [&](int ot, int do_) {
+            std::set<std::vector<std::string>> s;
+            for (int i = ot; i <= do_; ++i)
+                s.insert({"shell", "head -c 65536 '" + telefon.path().toStdString() + QString::asprintf("/IMG_%03d.jpg", i).toStdString() + "'"});
+            return s;
+        };
+        const auto sprosheno = [&] {
+            auto z = na_path.zhurnal();
+            z.erase(z.begin()); // the listing
+            return std::set<std::vector<std::string>>(z.begin(), z.end());
+        };
+
+        f.vidimye_stroki(0, 13);
+        QTRY_VERIFY_WITH_TIMEOUT(s_miniatyuroy(f).size() == 28 && !f.miniatyura_idet(), 60000);
+        QTest::qWait(200);
+        QCOMPARE(na_path.zhurnal().size(), size_t(29));
+        QCOMPARE(sprosheno(), golovy(0, 27));
+        const QImage m(QUrl(miniatyura(f, "IMG_000.jpg")).toLocalFile());
+        QCOMPARE(m.size(), QSize(64, 48));
+        QCOMPARE(QColor(m.pixel(2, 2)).red() > 200 && QColor(m.pixel(2, 2)).green() < 60, true);
+
+        f.vidimye_stroki(300, 313);
+        QTRY_VERIFY_WITH_TIMEOUT(s_miniatyuroy(f).size() == 56 && !f.miniatyura_idet(), 60000);
+        QTest::qWait(200);
+        auto ozhidaemye = golovy(0, 27);
+        ozhidaemye.merge(golovy(300, 327));
+        QCOMPARE(sprosheno(), ozhidaemye);
+        QCOMPARE(na_path.zhurnal().size(), size_t(57));
+    }
+
+    // A photo turned by its EXIF orientation gets an upright thumbnail; a
+    // JPEG without an embedded thumbnail is pulled whole after its head.
+    void exif_na_telefone()
+    {
+        SvoyKesh kesh;
+        QTemporaryDir telefon, zhurnaly;
+        const auto zapisat = [&](const QString &imya, const QByteArray &dannye) {
+            QFile f(telefon.path() + "/" + imya);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dannye);
+        };
+        zapisat("a_povernutoe.jpg", foto_s_exif(uznavaemaya_kartinka(800, 600), uznavaemaya_kartinka(160, 120), 6));
+        QByteArray bez;
+        QBuffer b(&bez);
+        b.open(QIODevice::WriteOnly);
+        uznavaemaya_kartinka(300, 200).save(&b, "JPEG");
+        zapisat("b_bez_miniatyury.jpg", bez);
+        TelefonIzFaylov na_path(zhurnaly.path() + "/telefon.jsonl");
+        Faily f;
+        f.setPut(telefon.path());
+        f.setSeriya("A");
+        dozhdatsya(f);
+        f.vidimye_stroki(0, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(s_miniatyuroy(f).size() == 2 && !f.miniatyura_idet(), 30000);
+        const QImage povernutaya(QUrl(miniatyura(f, "a_povernutoe.jpg")).toLocalFile());
+        QCOMPARE(povernutaya.size(), QSize(48, 64));
+        QCOMPARE(QColor(povernutaya.pixel(45, 2)).red() > 200 && QColor(povernutaya.pixel(45, 2)).green() < 60, true);
+        QCOMPARE(QColor(povernutaya.pixel(2, 2)).red() < 60, true);
+        const QImage celaya(QUrl(miniatyura(f, "b_bez_miniatyury.jpg")).toLocalFile());
+        QCOMPARE(celaya.size(), QSize(64, 43));
+        const std::string p = telefon.path().toStdString();
+        auto z = na_path.zhurnal();
+        z.erase(z.begin()); // the listing
+        QCOMPARE(z.size(), size_t(3));
+        QCOMPARE(z[0], (std::vector<std::string>{"shell", "head -c 65536 '" + p + "/a_povernutoe.jpg'"}));
+        QCOMPARE(z[1], (std::vector<std::string>{"shell", "head -c 65536 '" + p + "/b_bez_miniatyury.jpg'"}));
+        QCOMPARE(z[2].at(0), std::string("pull"));
+        QCOMPARE(z[2].at(1), p + "/b_bez_miniatyury.jpg");
     }
 
     // The SHA-256 of "serial\npath\nsize\ndate" (checked with sha256sum), and
@@ -244,11 +408,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shagi");
         QTest::addColumn<QString>("vzyatye");
         QTest::addColumn<bool>("pokazano");
-        QTest::newRow("nothing shown yet: row order") << "z z" << "1 3" << false;
-        QTest::newRow("shown rows first") << "v5-7 z z z z z z" << "5 7 1 3 9 -" << true;
-        QTest::newRow("a scroll changes the order") << "v5-7 z v9-9 z z" << "5 9 1" << true;
+        QTest::newRow("nothing shown yet: nothing") << "z z" << "- -" << false;
+        QTest::newRow("shown rows, then the screen below") << "v5-7 z z z z" << "5 7 9 -" << true;
+        QTest::newRow("rows above the screen wait") << "v5-6 z z z" << "5 7 -" << true;
+        QTest::newRow("a scroll changes the order") << "v5-7 z v9-9 z z" << "5 9 -" << true;
         QTest::newRow("a stopped one comes again") << "v3-5 z r z z" << "3 3 5" << true;
-        QTest::newRow("another folder forgets the rows") << "v5-7 n z" << "2" << false;
+        QTest::newRow("another folder forgets the rows") << "v5-7 n z" << "-" << false;
         QTest::newRow("the same folder keeps them") << "v5-7 s z" << "6" << true;
     }
     void ochered()
@@ -280,7 +445,7 @@ private Q_SLOTS:
     }
 
     // An image gets its thumbnail from one pull once the view has told its
-    // rows; a 30 MB image and a text file get none. A second object finds it
+    // rows; a 30 MB PNG and a text file get none. A second object finds it
     // in the cache without a transfer.
     void miniatyura_i_kesh()
     {
@@ -288,7 +453,7 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         const auto pravila = [&] {
             adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}},
-                         {"vyvod", "total 9\n" + stroka_ls(30u << 20, "bolshoe.jpg") + stroka_ls(bayty_, "a.png") +
+                         {"vyvod", "total 9\n" + stroka_ls(30u << 20, "bolshoe.png") + stroka_ls(bayty_, "a.png") +
                                        stroka_ls(10, "zametka.txt")}});
             adb.pravilo({{"argumenty", {"pull", "**"}}, {"peredacha", {{"iz", png_.toStdString()}}}});
         };
@@ -392,11 +557,17 @@ private Q_SLOTS:
         f.setSeriya("A");
         dozhdatsya(f);
         f.vidimye_stroki(0, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(vytyanutye(adb).size() == 1, 30000);
+        // The call's pid is in its own log, written after the command log.
         std::string pid;
-        for (const auto &v : adb.vyzovy())
-            if (v.argumenty.at(0) == "pull")
-                pid = std::to_string(v.pid);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const auto &v : adb.vyzovy())
+                    if (v.argumenty.at(0) == "pull")
+                        pid = std::to_string(v.pid);
+                return !pid.empty();
+            }(),
+            30000);
+        QCOMPARE(vytyanutye(adb).size(), 1);
         const auto zhiv = [&pid] {
             const auto d = deti();
             return std::find(d.begin(), d.end(), pid) != d.end();

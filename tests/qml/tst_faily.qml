@@ -25,11 +25,12 @@ TestCase {
     }
     readonly property string listingSdcard: "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg")
 
-    // The scripted adb's calls, without the thumbnails' pulls into the
-    // cache (they come whenever an image is on screen).
+    // The scripted adb's calls, without the thumbnails' head reads and pulls
+    // into the cache (they come whenever an image is on screen).
     function miniatyura(k) {
         const a = JSON.parse(k)
-        return a[0] === "pull" && a.length === 3 && a[2].indexOf("/vorelan/miniatyury/") >= 0
+        return (a[0] === "pull" && a.length === 3 && a[2].indexOf("/vorelan/miniatyury/") >= 0)
+            || (a[0] === "shell" && a.length === 2 && a[1].startsWith("head -c 65536 "))
     }
     function komandy() {
         return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k))
@@ -177,47 +178,6 @@ TestCase {
         dialog.reject()
         tryCompare(dialog, "visible", false)
         compare(komandy().length, 1)
-    }
-
-    // Keys move the view at once, however long the folder: End in 20,000
-    // rows shows the last row on the first frame drawn after it, and then
-    // the window rests. Frames are counted, not timed.
-    function test_klavishi_srazu() {
-        podstavnoyAdb.sbrosit()
-        let listing = ""
-        for (let i = 0; i < 20000; ++i)
-            listing += stroka("-rw-rw----", "f" + String(i).padStart(5, "0") + ".txt")
-        pravilo(["shell", "ls -lA '/sdcard'"], listing)
-        pravilo(["**"], "")
-        const s = createTemporaryObject(sStranicey, scena)
-        const f = findChild(s, "faily")
-        tryCompare(f, "zanyat", false, 30000)
-        compare(f.zapisi.kolichestvo, 20000)
-        const spisok = findChild(s, "spisok")
-        spisok.forceActiveFocus()
-        const okno = spisok.Window.window
-        const posledniyViden = () => spisok.indexAt(10, spisok.contentY + spisok.height - 2) === spisok.count - 1
-        const perviyViden = () => spisok.indexAt(10, spisok.contentY + 1) === 0
-        wait(300)
-        for (const [klavisha, viden] of [[Qt.Key_End, posledniyViden], [Qt.Key_Home, perviyViden]]) {
-            let kadrov = 0
-            let vidnoSrazu = false
-            const schet = function() {
-                if (kadrov++ === 0)
-                    vidnoSrazu = viden()
-            }
-            okno.frameSwapped.connect(schet)
-            keyClick(klavisha)
-            tryVerify(() => kadrov > 0, 5000)
-            verify(vidnoSrazu)
-            wait(300)
-            const bylo = kadrov
-            wait(1000)
-            okno.frameSwapped.disconnect(schet)
-            compare(kadrov, bylo)
-            verify(!spisok.moving)
-        }
-        compare(f.tekushchaya, 0)
     }
 
     // An empty folder says so; a folder that could not be read does not.
@@ -403,9 +363,33 @@ TestCase {
         compare(komandy(), ['["shell","ls -lA \'/sdcard\'"]'])
     }
 
+    // A key press drawn: the first frame after it must already show what
+    // `viden` asks, and the window rests after that frame. Frames are
+    // counted, not timed.
+    function klavishaSrazu(spisok, klavisha, viden) {
+        wait(300) // what came before the key is drawn meanwhile
+        const okno = spisok.Window.window
+        let kadrov = 0
+        let vidnoSrazu = false
+        const schet = function() {
+            if (kadrov++ === 0)
+                vidnoSrazu = viden()
+        }
+        okno.frameSwapped.connect(schet)
+        keyClick(klavisha)
+        tryVerify(() => kadrov > 0, 5000)
+        verify(vidnoSrazu, "shown on the first frame")
+        wait(300)
+        const bylo = kadrov
+        wait(1000)
+        okno.frameSwapped.disconnect(schet)
+        compare(kadrov, bylo)
+        verify(!spisok.moving)
+    }
+
     // A folder of 20,000 entries: the view makes rows only for what is on
-    // screen, at the top and after a jump to the end, and the keyboard moves
-    // through the whole list.
+    // screen, at the top and after a jump to the end; the keyboard moves
+    // through the whole list at once, the view with it.
     function test_dvadcat_tysyach() {
         podstavnoyAdb.sbrosit()
         const stroki = []
@@ -427,7 +411,8 @@ TestCase {
         }
         verify(strok() > 0 && strok() < 60, "rows made: " + strok())
         spisok.forceActiveFocus()
-        keyClick(Qt.Key_End)
+        klavishaSrazu(spisok, Qt.Key_End,
+                      () => spisok.indexAt(10, spisok.contentY + spisok.height - 2) === spisok.count - 1)
         compare(f.tekushchaya, 19999)
         spisok.forceLayout()
         verify(spisok.itemAtIndex(19999))
@@ -436,6 +421,8 @@ TestCase {
         keyClick(Qt.Key_PageUp)
         verify(f.tekushchaya < 19999 && f.tekushchaya > 19900)
         verify(spisok.itemAtIndex(f.tekushchaya))
+        klavishaSrazu(spisok, Qt.Key_Home, () => spisok.indexAt(10, spisok.contentY + 1) === 0)
+        compare(f.tekushchaya, 0)
     }
 
     // Downloads go to the desktop's download folder, handed over as its URL.
