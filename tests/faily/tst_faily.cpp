@@ -88,18 +88,6 @@ void dozhdatsya(Faily &f)
     QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 30000);
 }
 
-// Puts a folder first on PATH while it lives.
-class Path {
-public:
-    explicit Path(const QString &papka) : stary_(qgetenv("PATH"))
-    {
-        qputenv("PATH", (papka + ":" + QString::fromLocal8Bit(stary_)).toLocal8Bit());
-    }
-    ~Path() { qputenv("PATH", stary_); }
-
-private:
-    QByteArray stary_;
-};
 
 bool postavit_vremya(const std::string &put)
 {
@@ -191,7 +179,6 @@ QByteArray toybox_ls(const QString &papka)
     return ls.readAllStandardOutput();
 }
 
-QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
 
 enum Deystvie { OBNOVIT, OTKRYT, NAVERKH, SKACHAT, OTPRAVIT, SOZDAT_PAPKU, UDALIT_FAYL, UDALIT_PAPKU };
 
@@ -996,7 +983,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QTemporaryDir zagruzki;
-        Path path(papka_telefona());
+        TelefonIzFaylov na_path;
         qputenv("TZ", "UTC");
         // Reached through a symbolic link, as /sdcard is on a phone.
         QTemporaryDir ssylki;

@@ -59,14 +59,7 @@ QStringList soderzhimoe(const QString &papka)
     return QDir(papka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
 
-// The files stand-in phone first on PATH while it lives.
-struct TelefonNaPath {
-    QByteArray stary = qgetenv("PATH");
-    TelefonNaPath() { qputenv("PATH", (papka_telefona() + ":" + QString::fromLocal8Bit(stary)).toLocal8Bit()); }
-    ~TelefonNaPath() { qputenv("PATH", stary); }
-};
 
 // A folder of the test's small file systems (see malye_diski.sh), or
 // nothing when the test runs without them.
@@ -376,7 +369,7 @@ private Q_SLOTS:
     void bez_zameny()
     {
         QTemporaryDir telefon, dom;
-        TelefonNaPath na_path;
+        TelefonIzFaylov na_path;
         const QString zagruzki = dom.path() + "/Downloads";
         Faily f;
         for (const char *versiya : {"v1", "v2", "v3"}) {
@@ -439,7 +432,7 @@ private Q_SLOTS:
         fayl(telefon, "a.bin", 2 * MiB);
         fayl(telefon, "Folder/p1.bin", 600000);
         fayl(telefon, "Folder/p2.bin", 600000);
-        TelefonNaPath na_path;
+        TelefonIzFaylov na_path;
         Faily f;
         vybrat_na_telefone(f, telefon.path(), chto == "Folder" ? "Folder" : "a.bin");
         f.skachat_vybrannoe(QUrl::fromLocalFile(*disk));
@@ -574,8 +567,7 @@ private Q_SLOTS:
         const std::string mestnyy = fayl(dom, "Мой файл.bin", 200000);
         timespec m[2] = {{1600000000, 123456789}, {1600000000, 123456789}};
         QCOMPARE(::utimensat(AT_FDCWD, mestnyy.c_str(), m, 0), 0);
-        const QByteArray stary_path = qgetenv("PATH");
-        qputenv("PATH", (papka_telefona() + ":" + QString::fromLocal8Bit(stary_path)).toLocal8Bit());
+        TelefonIzFaylov na_path;
         Faily f;
         f.setPut(telefon.path());
         f.obnovit();
@@ -586,7 +578,6 @@ private Q_SLOTS:
         dozhdatsya(f);
         f.otpravit_fayly({QUrl::fromLocalFile(q(mestnyy))});
         dozhdatsya(f);
-        qputenv("PATH", stary_path);
         QCOMPARE(f.oshibka(), QString());
         QCOMPARE(soderzhimoe(zagruzki), QStringList{"foto.jpg"});
         struct stat st;

@@ -33,14 +33,7 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 
 void dozhdatsya(Faily &f) { QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 60000); }
 
-QString papka_telefona() { return QStringLiteral(VORELAN_TESTY_FAILY) + "/telefon"; }
-
 // Puts the phone made of local files first on PATH while it lives.
-struct TelefonIzFaylov {
-    QByteArray stary_path = qgetenv("PATH");
-    TelefonIzFaylov() { qputenv("PATH", (papka_telefona() + ":" + QString::fromLocal8Bit(stary_path)).toLocal8Bit()); }
-    ~TelefonIzFaylov() { qputenv("PATH", stary_path); }
-};
 
 // Writes a file of `razmer` bytes that differ from file to file, dated `kogda`.
 void zapisat(const QString &put, int razmer, qint64 kogda)

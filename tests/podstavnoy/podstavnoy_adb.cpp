@@ -5,9 +5,29 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace vorelan::test {
+
+namespace {
+
+// The non-empty lines of a log that a running process appends to: a last
+// line not yet ended by its line break is still being written and is left
+// out.
+std::vector<std::string> celye_stroki(const std::string &put)
+{
+    std::ifstream f(put, std::ios::binary);
+    const std::string tekst((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> stroki;
+    std::size_t nachalo = 0;
+    for (std::size_t konec; (konec = tekst.find('\n', nachalo)) != std::string::npos; nachalo = konec + 1)
+        if (konec > nachalo)
+            stroki.push_back(tekst.substr(nachalo, konec - nachalo));
+    return stroki;
+}
+
+} // namespace
 
 PodstavnoyAdb::PodstavnoyAdb()
 {
@@ -73,11 +93,7 @@ void PodstavnoyAdb::ustroystva(const std::string &spisok) const
 std::vector<Vyzov> PodstavnoyAdb::vyzovy() const
 {
     std::vector<Vyzov> vyhod;
-    std::ifstream f(papka() + "/vyzovy.jsonl");
-    std::string stroka;
-    while (std::getline(f, stroka)) {
-        if (stroka.empty())
-            continue;
+    for (const std::string &stroka : celye_stroki(papka() + "/vyzovy.jsonl")) {
         const auto j = nlohmann::json::parse(stroka);
         Vyzov v;
         v.argumenty = j.at("argumenty").get<std::vector<std::string>>();
@@ -103,12 +119,8 @@ void PodstavnoyAdb::zapisat() const
 std::vector<std::vector<std::string>> PodstavnoyAdb::zhurnal() const
 {
     std::vector<std::vector<std::string>> vyhod;
-    std::ifstream f(papka() + "/zhurnal.jsonl");
-    std::string stroka;
-    while (std::getline(f, stroka)) {
-        if (!stroka.empty())
-            vyhod.push_back(nlohmann::json::parse(stroka).get<std::vector<std::string>>());
-    }
+    for (const std::string &stroka : celye_stroki(papka() + "/zhurnal.jsonl"))
+        vyhod.push_back(nlohmann::json::parse(stroka).get<std::vector<std::string>>());
     return vyhod;
 }
 
@@ -123,6 +135,28 @@ std::vector<std::string> deti()
             vyhod.push_back(pid.toStdString());
     }
     return vyhod;
+}
+
+TelefonIzFaylov::TelefonIzFaylov(const QString &zhurnal) : stary_path_(qgetenv("PATH")), zhurnal_(zhurnal)
+{
+    qputenv("PATH", (QStringLiteral(VORELAN_TELEFON_IZ_FAYLOV) + ":" + QString::fromLocal8Bit(stary_path_)).toLocal8Bit());
+    if (!zhurnal_.isEmpty())
+        qputenv("VORELAN_ZHURNAL_TELEFONA", zhurnal_.toLocal8Bit());
+}
+
+TelefonIzFaylov::~TelefonIzFaylov()
+{
+    qputenv("PATH", stary_path_);
+    if (!zhurnal_.isEmpty())
+        qunsetenv("VORELAN_ZHURNAL_TELEFONA");
+}
+
+std::vector<std::vector<std::string>> TelefonIzFaylov::zhurnal() const
+{
+    std::vector<std::vector<std::string>> vyzovy;
+    for (const std::string &stroka : celye_stroki(zhurnal_.toStdString()))
+        vyzovy.push_back(nlohmann::json::parse(stroka).get<std::vector<std::string>>());
+    return vyzovy;
 }
 
 } // namespace vorelan::test

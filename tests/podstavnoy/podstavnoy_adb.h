@@ -56,4 +56,22 @@ private:
 // The pids of this process's children, running or not yet collected.
 std::vector<std::string> deti();
 
+// The phone made of this machine's own files (tests/faily/telefon) first on
+// PATH while it lives. With a log, every call it answers is appended there,
+// one JSON array of arguments a line.
+class TelefonIzFaylov {
+public:
+    explicit TelefonIzFaylov(const QString &zhurnal = {});
+    ~TelefonIzFaylov();
+    TelefonIzFaylov(const TelefonIzFaylov &) = delete;
+    TelefonIzFaylov &operator=(const TelefonIzFaylov &) = delete;
+
+    // The calls logged so far.
+    std::vector<std::vector<std::string>> zhurnal() const;
+
+private:
+    QByteArray stary_path_;
+    QString zhurnal_;
+};
+
 } // namespace vorelan::test
