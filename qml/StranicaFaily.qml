@@ -1,4 +1,3 @@
-import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -12,7 +11,7 @@ ColumnLayout {
     property string seriya
 
     readonly property int vybrano: faily.vybrannye.length
-    readonly property url papkaZagruzok: StandardPaths.writableLocation(StandardPaths.DownloadLocation)
+    readonly property url papkaZagruzok: faily.papkaZagruzok
 
     spacing: 0
 

@@ -5,6 +5,7 @@
 #include "operacii.h"
 #include "peredachi.h"
 #include "operaciya.h"
+#include "papki.h"
 #include "skachivanie.h"
 #include "spisok.h"
 #include "zapusk_potoka.h"
@@ -64,7 +65,7 @@ std::string primeta(const OcheredMiniatyur::Zadanie &z) { return std::to_string(
 } // namespace
 
 Faily::Faily(QObject *roditel)
-    : QObject(roditel), papka_miniatyur_(papka_miniatyur(std::getenv("XDG_CACHE_HOME"), domashnyaya_papka()))
+    : QObject(roditel), papka_miniatyur_(papka_kesha() + "/miniatyury")
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
     // Queued, so that it runs after the whole outcome has been applied.
@@ -85,6 +86,8 @@ Faily::Faily(QObject *roditel)
             ostanovka_miniatyury_->ostanovit();
     });
 }
+
+QUrl Faily::papkaZagruzok() const { return QUrl::fromLocalFile(QString::fromStdString(papka_zagruzok())); }
 
 void Faily::novyy_telefon()
 {

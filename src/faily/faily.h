@@ -57,6 +57,8 @@ class Faily : public QObject {
     QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
     Q_PROPERTY(vorelan::ZapisiPapki *zapisi READ zapisi CONSTANT)
+    // The desktop's downloads folder, where the page downloads to.
+    Q_PROPERTY(QUrl papkaZagruzok READ papkaZagruzok CONSTANT)
 public:
     explicit Faily(QObject *roditel = nullptr);
     // A transfer still running is cancelled: nobody is left to see it.
@@ -92,6 +94,7 @@ public:
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
 
     ZapisiPapki *zapisi() { return &zapisi_; }
+    QUrl papkaZagruzok() const;
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 

@@ -81,13 +81,6 @@ std::string klyuch_miniatyury(const std::string &seriya, const std::string &put,
     return hesh.toStdString() + ".png";
 }
 
-std::string papka_miniatyur(const char *xdg_cache_home, const std::string &dom)
-{
-    const std::string kesh =
-        xdg_cache_home && xdg_cache_home[0] == '/' ? std::string(xdg_cache_home) : dom + "/.cache";
-    return kesh + "/vorelan/miniatyury";
-}
-
 std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel)
 {
     std::sort(fayly.begin(), fayly.end(), [](const SvedeniyaFayla &a, const SvedeniyaFayla &b) {

@@ -47,11 +47,6 @@ QImage povernut_po_exif(const QImage &kartinka, int orientaciya);
 std::string klyuch_miniatyury(const std::string &seriya, const std::string &put, std::uint64_t bayty,
                               const std::string &data);
 
-// "<XDG_CACHE_HOME>/vorelan/miniatyury"; without an absolute XDG_CACHE_HOME
-// (unset, empty or relative, which the base directory rules say to ignore)
-// "<dom>/.cache/vorelan/miniatyury".
-std::string papka_miniatyur(const char *xdg_cache_home, const std::string &dom);
-
 // The files to remove so that the rest fit in `predel` bytes: the oldest by
 // modification time first (equal times by name).
 std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel);

@@ -34,14 +34,6 @@ std::string domashnyaya_papka()
     return "/tmp";
 }
 
-std::string papka_nastroek()
-{
-    std::string osnova = domashnyaya_papka();
-    if (!osnova.empty() && osnova.back() != '/')
-        osnova += '/';
-    return osnova + ".config/vorelan";
-}
-
 Rezultat<struct stat> papka_est(const std::string &put)
 {
     struct stat st{};

@@ -21,9 +21,6 @@ bool verno_utf8(std::string_view s);
 // pairing refuses unless they are the user's own and private).
 std::string domashnyaya_papka();
 
-// The program's configuration folder: the home folder + "/.config/vorelan".
-std::string papka_nastroek();
-
 // The folder's status, or the system's text when it is missing or not a folder.
 Rezultat<struct stat> papka_est(const std::string &put);
 

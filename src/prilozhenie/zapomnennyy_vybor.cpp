@@ -1,6 +1,7 @@
 #include "zapomnennyy_vybor.h"
 
 #include "fayly.h"
+#include "papki.h"
 #include "vybor.h"
 
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 
 #include "openssl_vladenie.h"
 
+#include "papki.h"
 #include "tekst.h"
 
 #include <openssl/bn.h>

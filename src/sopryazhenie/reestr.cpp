@@ -3,6 +3,7 @@
 #include "lichnost.h"
 
 #include "fd.h"
+#include "papki.h"
 #include "tekst.h"
 
 #include <cerrno>

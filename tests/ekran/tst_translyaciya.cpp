@@ -5,7 +5,7 @@
 #include "chtenie.h"
 #include "dekoder.h"
 #include "obshchee_translyacii.h"
-#include "papki.h"
+#include "fayly.h"
 #include "potok_ekrana.h"
 #include "translyaciya.h"
 #include "zapusk_servera.h"
@@ -466,80 +466,6 @@ private Q_SLOTS:
         });
         QCOMPARE(t2.s_zapisyu([](SlotZapisi &s) { return s.predzapis_video().size(); }),
                  std::optional<std::size_t>(0));
-    }
-
-    void papka_polzovatelya_data()
-    {
-        QTest::addColumn<QString>("home"); // "-" = unset
-        QTest::addColumn<bool>("xdg");     // XDG_CONFIG_HOME set (else HOME/.config)
-        QTest::addColumn<QByteArray>("fayl"); // "-" = no file
-        QTest::addColumn<QString>("papka");
-        QTest::addColumn<QString>("soobshchenie");
-        QTest::newRow("bilder") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n")
-                                << "/home/u/Bilder/vorelan" << "~/Bilder/vorelan";
-        QTest::newRow("v .config") << "/home/u" << false << QByteArray("XDG_PICTURES_DIR=\"$HOME/Foto\"\n")
-                                   << "/home/u/Foto/vorelan" << "~/Foto/vorelan";
-        QTest::newRow("sam dom") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=\"$HOME/\"\n")
-                                 << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        QTest::newRow("otnositelnyy") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=Pictures2\n")
-                                      << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        QTest::newRow("pustoy") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=\"\"\n")
-                                << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        QTest::newRow("absolyutnyy") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=/data/pics\n")
-                                     << "/data/pics/vorelan" << "/data/pics/vorelan";
-        QTest::newRow("probely i kommentariy")
-            << "/home/u" << true
-            << QByteArray("# XDG_PICTURES_DIR=\"$HOME/Net\"\r\n  XDG_PICTURES_DIR   =  \"$HOME/Kartinki\"  \r\n")
-            << "/home/u/Kartinki/vorelan" << "~/Kartinki/vorelan";
-        QTest::newRow("pervaya podhodyashchaya") << "/home/u" << true
-                                                 << QByteArray("XDG_PICTURES_DIR=rel\nXDG_PICTURES_DIR=/a\nXDG_PICTURES_DIR=/b\n")
-                                                 << "/a/vorelan" << "/a/vorelan";
-        QTest::newRow("drugoy klyuch") << "/home/u" << true << QByteArray("XDG_VIDEOS_DIR=\"$HOME/Video\"\nxdg_pictures_dir=/x\n")
-                                       << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        QTest::newRow("ne utf-8") << "/home/u" << true << QByteArray("XDG_PICTURES_DIR=/ok\n\xff\n")
-                                  << "/home/u/Pictures/vorelan" << "~/Pictures/vorelan";
-        // Without HOME the home of the password database, never a shared /tmp.
-        const passwd *zapis = ::getpwuid(::geteuid());
-        const QString iz_bazy = QString(zapis ? zapis->pw_dir : "?") + "/Pictures/vorelan";
-        QTest::newRow("bez home i fayla") << "-" << false << QByteArray("-") << iz_bazy << iz_bazy;
-    }
-    void papka_polzovatelya()
-    {
-        QFETCH(QString, home);
-        QFETCH(bool, xdg);
-        QFETCH(QByteArray, fayl);
-        QFETCH(QString, papka);
-        QFETCH(QString, soobshchenie);
-        const QByteArray bylo_home = qgetenv("HOME"), bylo_xdg = qgetenv("XDG_CONFIG_HOME");
-        QTemporaryDir konfig;
-        if (home == "-")
-            qunsetenv("HOME");
-        else
-            qputenv("HOME", home.toUtf8());
-        if (xdg)
-            qputenv("XDG_CONFIG_HOME", konfig.path().toUtf8());
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        if (fayl != "-") {
-            // Without XDG_CONFIG_HOME the file is read from HOME/.config, so
-            // HOME must be a real folder for that row.
-            QString kuda = konfig.filePath("user-dirs.dirs");
-            if (!xdg) {
-                qputenv("HOME", konfig.path().toUtf8());
-                QDir().mkpath(konfig.filePath(".config"));
-                kuda = konfig.filePath(".config/user-dirs.dirs");
-                papka.replace("/home/u", konfig.path());
-            }
-            QFile f(kuda);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(fayl);
-        }
-        const QString poluchena = QString::fromStdString(vorelan::papka_polzovatelya("XDG_PICTURES_DIR", "Pictures"));
-        const QString sokrashchena = QString::fromStdString(vorelan::sokratit_put(poluchena.toStdString()));
-        qputenv("HOME", bylo_home);
-        qputenv("XDG_CONFIG_HOME", bylo_xdg);
-        QCOMPARE(poluchena, papka);
-        QCOMPARE(sokrashchena, soobshchenie);
     }
 
     void sokratit_put_data()

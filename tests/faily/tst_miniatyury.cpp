@@ -328,25 +328,6 @@ private Q_SLOTS:
         QCOMPARE(klyuchi.size(), size_t(6));
     }
 
-    void papka_data()
-    {
-        QTest::addColumn<QString>("xdg");
-        QTest::addColumn<bool>("zadan");
-        QTest::addColumn<QString>("papka");
-        QTest::newRow("XDG_CACHE_HOME") << "/x/kesh" << true << "/x/kesh/vorelan/miniatyury";
-        QTest::newRow("unset") << "" << false << "/home/u/.cache/vorelan/miniatyury";
-        QTest::newRow("empty") << "" << true << "/home/u/.cache/vorelan/miniatyury";
-        QTest::newRow("relative, ignored") << "kesh" << true << "/home/u/.cache/vorelan/miniatyury";
-    }
-    void papka()
-    {
-        QFETCH(QString, xdg);
-        QFETCH(bool, zadan);
-        QFETCH(QString, papka);
-        const QByteArray x = xdg.toUtf8();
-        QCOMPARE(q(papka_miniatyur(zadan ? x.constData() : nullptr, "/home/u")), papka);
-    }
-
     void lishnie_data()
     {
         // Files "name:bytes:time"; the names removed, in order.

@@ -3,6 +3,7 @@
 
 #include "fayly.h"
 #include "operaciya.h"
+#include "papki.h"
 #include "ostanovka.h"
 #include "potok_obekta.h"
 #include "sroki.h"
@@ -566,7 +567,9 @@ private Q_SLOTS:
         if (iz_bazy.back() != '/')
             iz_bazy += '/';
         iz_bazy += ".config/vorelan";
-        const QByteArray dom = qgetenv("HOME");
+        const QByteArray dom = qgetenv("HOME"), konfig = qgetenv("XDG_CONFIG_HOME");
+        const bool byl_konfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("HOME");
         QCOMPARE(papka_nastroek(), iz_bazy);
         qputenv("HOME", "");
@@ -578,6 +581,104 @@ private Q_SLOTS:
         qputenv("HOME", "/home/x");
         QCOMPARE(papka_nastroek(), std::string("/home/x/.config/vorelan"));
         qputenv("HOME", dom);
+        if (byl_konfig)
+            qputenv("XDG_CONFIG_HOME", konfig);
+    }
+
+    // Every folder the program uses, from one environment: the base
+    // directories (absolute values only), the user-dirs file's folders (an
+    // absolute value or one under $HOME that is not the home; the first such
+    // line; comments and spaces allowed), and an older configuration folder
+    // kept while the new one is not there.
+    void papki_data()
+    {
+        QTest::addColumn<QString>("konfig"); // XDG_CONFIG_HOME, "-" unset
+        QTest::addColumn<QString>("kesh");   // XDG_CACHE_HOME, "-" unset
+        QTest::addColumn<QString>("user_dirs"); // "-" none
+        QTest::addColumn<QString>("est");    // folders that exist, by "|"
+        QTest::addColumn<QStringList>("papki"); // configuration, cache, pictures, videos, downloads
+        const QStringList obychnye{"/home/u/.config/vorelan", "/home/u/.cache/vorelan", "/home/u/Pictures",
+                                   "/home/u/Videos", "/home/u/Downloads"};
+        QTest::newRow("nothing set") << "-" << "-" << "-" << "" << obychnye;
+        QTest::newRow("relative and empty values ignored") << "konfig" << "" << "-" << "" << obychnye;
+        QTest::newRow("base directories")
+            << "/x/konfig" << "/x/kesh" << "-" << ""
+            << QStringList{"/x/konfig/vorelan", "/x/kesh/vorelan", "/home/u/Pictures", "/home/u/Videos",
+                           "/home/u/Downloads"};
+        QTest::newRow("the older folder kept") << "/x/konfig" << "-" << "-" << "/home/u/.config/vorelan"
+                                               << QStringList{"/home/u/.config/vorelan", "/home/u/.cache/vorelan",
+                                                              "/home/u/Pictures", "/home/u/Videos", "/home/u/Downloads"};
+        QTest::newRow("the new folder wins once made")
+            << "/x/konfig" << "-" << "-" << "/home/u/.config/vorelan|/x/konfig/vorelan"
+            << QStringList{"/x/konfig/vorelan", "/home/u/.cache/vorelan", "/home/u/Pictures", "/home/u/Videos",
+                           "/home/u/Downloads"};
+        const QString chuzhie = "/home/u/.config/vorelan|/home/u/.cache/vorelan|/home/u/Pictures|/home/u/Videos";
+        QTest::newRow("user-dirs")
+            << "-" << "-"
+            << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_VIDEOS_DIR=/data/video\nXDG_DOWNLOAD_DIR=\"$HOME/Загрузки\"\n"
+            << "" << QStringList{"/home/u/.config/vorelan", "/home/u/.cache/vorelan", "/home/u/Bilder", "/data/video",
+                                 "/home/u/Загрузки"};
+        QTest::newRow("comments, spaces, CR, the first usable line")
+            << "-" << "-"
+            << "# XDG_PICTURES_DIR=\"$HOME/Net\"\r\n  XDG_PICTURES_DIR   =  \"$HOME/Kartinki\"  \r\n"
+               "XDG_VIDEOS_DIR=rel\nXDG_VIDEOS_DIR=/a\nXDG_VIDEOS_DIR=/b\n"
+            << chuzhie << QStringList{"/home/u/.config/vorelan", "/home/u/.cache/vorelan", "/home/u/Kartinki", "/a",
+                                      "/home/u/Downloads"};
+        QTest::newRow("the home itself, empty, relative, other keys")
+            << "-" << "-"
+            << "XDG_PICTURES_DIR=\"$HOME/\"\nXDG_VIDEOS_DIR=\"\"\nXDG_DOWNLOAD_DIR=Downloads2\nxdg_pictures_dir=/x\n"
+            << "" << obychnye;
+    }
+    void papki()
+    {
+        QFETCH(QString, konfig);
+        QFETCH(QString, kesh);
+        QFETCH(QString, user_dirs);
+        QFETCH(QString, est);
+        QFETCH(QStringList, papki);
+        Okruzhenie o;
+        o.dom = "/home/u";
+        if (konfig != "-")
+            o.xdg_config_home = konfig.toStdString();
+        if (kesh != "-")
+            o.xdg_cache_home = kesh.toStdString();
+        if (user_dirs != "-")
+            o.user_dirs = user_dirs.toStdString();
+        const QStringList sushchestvuyut = est.split('|', Qt::SkipEmptyParts);
+        const auto q = [](const std::string &s) { return QString::fromStdString(s); };
+        QCOMPARE((QStringList{q(vorelan::papka_nastroek(o, [&](const std::string &p) { return sushchestvuyut.contains(q(p)); })),
+                              q(vorelan::papka_kesha(o)), q(papka_polzovatelya(o, PapkaPolzovatelya::kartinki)),
+                              q(papka_polzovatelya(o, PapkaPolzovatelya::video)),
+                              q(papka_polzovatelya(o, PapkaPolzovatelya::zagruzki))}),
+                 papki);
+    }
+
+    // The live folders read this process's environment and the user-dirs
+    // file where XDG_CONFIG_HOME puts it; one that is not UTF-8 is ignored.
+    void papki_okruzheniya()
+    {
+        QTemporaryDir dom, konfig;
+        const QByteArray staryy_dom = qgetenv("HOME"), staryy_konfig = qgetenv("XDG_CONFIG_HOME");
+        const bool byl_konfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        qputenv("HOME", dom.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", konfig.path().toUtf8());
+        QVERIFY(zapisat_fayl(konfig.filePath("user-dirs.dirs").toStdString(),
+                             "XDG_PICTURES_DIR=\"$HOME/Фото\"\nXDG_DOWNLOAD_DIR=/z\n")
+                    .uspekh());
+        const std::string snimki = papka_snimkov(), zapisi = papka_zapisey(), zagruzki = papka_zagruzok(),
+                          nastroyki = vorelan::papka_nastroek();
+        QVERIFY(zapisat_fayl(konfig.filePath("user-dirs.dirs").toStdString(), "XDG_PICTURES_DIR=/ok\n\xff\n").uspekh());
+        const std::string ne_utf8 = papka_snimkov();
+        qputenv("HOME", staryy_dom);
+        if (byl_konfig)
+            qputenv("XDG_CONFIG_HOME", staryy_konfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(QString::fromStdString(snimki), dom.path() + "/Фото/vorelan");
+        QCOMPARE(QString::fromStdString(zapisi), dom.path() + "/Videos/vorelan");
+        QCOMPARE(zagruzki, std::string("/z"));
+        QCOMPARE(QString::fromStdString(nastroyki), konfig.path() + "/vorelan");
+        QCOMPARE(QString::fromStdString(ne_utf8), dom.path() + "/Pictures/vorelan");
     }
 
     // Time left for poll() is rounded up and never below zero; a back-off

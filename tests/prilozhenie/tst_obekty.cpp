@@ -71,7 +71,7 @@ private Q_SLOTS:
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
-                           "tekushchaya", "prochitano", "seriya", "miniatyura_idet", "zapisi"}
+                           "tekushchaya", "prochitano", "seriya", "miniatyura_idet", "zapisi", "papkaZagruzok"}
             << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
                            "peremestit(int kuda, int modifikatory)", "pereklyuchit()", "vybrat_vse()",

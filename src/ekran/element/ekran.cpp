@@ -2,6 +2,7 @@
 
 #include "kartinka.h"
 #include "otchety.h"
+#include "fayly.h"
 #include "papki.h"
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
@@ -290,7 +291,7 @@ void Ekran::snimok(const QString &imya)
     // The picture is shared, not copied: nothing writes into it, and the
     // next frame replaces the item's picture instead of changing it.
     const QImage kartinka = *kartinka_;
-    const std::string papka = papka_polzovatelya("XDG_PICTURES_DIR", "Pictures");
+    const std::string papka = papka_snimkov();
     v_fone([kartinka, papka, imya = imya.toStdString()] {
         const auto oshibka = sohranit_snimok(kartinka, papka, imya);
         if (!oshibka)

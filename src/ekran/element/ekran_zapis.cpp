@@ -2,6 +2,7 @@
 // streaming threads write the packets; the broadcast's finisher closes the file.
 #include "ekran.h"
 
+#include "fayly.h"
 #include "papki.h"
 
 namespace vorelan {
@@ -14,7 +15,7 @@ void Ekran::zapisat(const QString &imya)
         setSoobshchenie(QStringLiteral("Запись не начата: трансляция не идёт"));
         return;
     }
-    const std::string papka = papka_polzovatelya("XDG_VIDEOS_DIR", "Videos");
+    const std::string papka = papka_zapisey();
     Rezultat<std::string> nachata = vorelan::oshibka("");
     if (Gotovo p = sozdat_papki(papka); !p) {
         nachata = vorelan::oshibka(p.oshibka());
