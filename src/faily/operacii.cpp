@@ -61,35 +61,25 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
             oshibki.push_back(itog.oshibka());
     }
     const int vsego = int(ochered.fayly.size());
-    int otpravleno = 0;
-    bool otmeneno = false;
-    for (int i = 0; i < vsego && !otmeneno; ++i) {
-        const Otpravka &o = ochered.fayly[size_t(i)];
-        if (ostanovka.ostanovleno()) {
-            otmeneno = true;
-            break;
-        }
-        const auto itog = otpravit_fayl(o, ostanovka, soobshchit, i + 1, vsego);
-        if (itog.konec == ItogPeredachi::otmeneno) {
-            otmeneno = true;
-        } else if (itog.konec == ItogPeredachi::oshibka) {
-            if (odin)
-                return oshibka(itog.tekst);
-            oshibki.push_back(itog.tekst);
-        } else {
-            ++otpravleno;
+    const ItogOcheredi itog = vypolnit_ochered(
+        ochered.fayly.size(), ostanovka,
+        [&](std::size_t i) { return otpravit_fayl(ochered.fayly[i], ostanovka, soobshchit, int(i) + 1, vsego); },
+        [&](std::size_t i, const ItogPeredachi &peredacha) {
             // Lets the phone's media index see the new file; its outcome does not matter.
-            vypolnit_adb({"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://" +
-                                       v_kavychkah(o.kuda)});
-        }
-    }
+            if (peredacha.konec == ItogPeredachi::gotovo)
+                vypolnit_adb({"shell", "am broadcast -a android.intent.action.MEDIA_SCANNER_SCAN_FILE -d file://" +
+                                           v_kavychkah(ochered.fayly[i].kuda)});
+        });
+    if (odin && !itog.oshibki.empty())
+        return oshibka(itog.oshibki.front());
+    oshibki.insert(oshibki.end(), itog.oshibki.begin(), itog.oshibki.end());
     std::string soobshchenie;
-    if (otmeneno)
+    if (itog.otmeneno)
         soobshchenie = OTMENENO;
     else if (odin)
         soobshchenie = "Отправлено: " + ochered.fayly.front().imya;
     else
-        soobshchenie = "Отправлено: " + std::to_string(otpravleno) + " из " + std::to_string(vsego);
+        soobshchenie = "Отправлено: " + std::to_string(itog.sdelano) + " из " + std::to_string(vsego);
     return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
 }
 

@@ -266,6 +266,31 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
     return {ItogPeredachi::gotovo, {}, imya_fayla(*gotovyy)};
 }
 
+ItogOcheredi vypolnit_ochered(std::size_t vsego, const Ostanovka &ostanovka,
+                              const std::function<ItogPeredachi(std::size_t)> &odin,
+                              const std::function<void(std::size_t, const ItogPeredachi &)> &posle)
+{
+    ItogOcheredi itog;
+    for (std::size_t i = 0; i < vsego && !itog.otmeneno; ++i) {
+        if (ostanovka.ostanovleno()) {
+            itog.otmeneno = true;
+            break;
+        }
+        const ItogPeredachi odna = odin(i);
+        if (odna.konec == ItogPeredachi::otmeneno) {
+            itog.otmeneno = true;
+        } else if (odna.konec == ItogPeredachi::oshibka) {
+            itog.oshibki.push_back(odna.tekst);
+        } else {
+            ++itog.sdelano;
+            itog.imya = odna.imya;
+        }
+        if (posle)
+            posle(i, odna);
+    }
+    return itog;
+}
+
 ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit, int nomer,
                             int iz)
 {

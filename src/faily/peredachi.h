@@ -113,6 +113,21 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
                            std::optional<std::uint64_t> bayty, Ostanovka &ostanovka, const Soobshchit &soobshchit,
                            int nomer = 1, int iz = 1);
 
+// How a queue of transfers ended.
+struct ItogOcheredi {
+    int sdelano = 0;
+    bool otmeneno = false;
+    std::vector<std::string> oshibki; // each failure's text, in order
+    std::string imya;                 // the name the last done transfer took
+};
+
+// Runs the transfers of a queue one after another: `odin(i)` for each
+// i < vsego, then `posle(i, its outcome)`. A failure is noted and the queue
+// goes on; a cancel, or the stop, ends it.
+ItogOcheredi vypolnit_ochered(std::size_t vsego, const Ostanovka &ostanovka,
+                              const std::function<ItogPeredachi(std::size_t)> &odin,
+                              const std::function<void(std::size_t, const ItogPeredachi &)> &posle = {});
+
 // Sends one file (adb keeps its modification time). When cancelled, the
 // partial file on the phone is removed.
 ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit,

@@ -369,7 +369,6 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
     if (Gotovo papka = sozdat_papki(kuda); !papka)
         return oshibka("не удалось создать папку " + kuda + ": " + papka.oshibka());
     const bool odno = vybrannoe.size() == 1;
-    std::vector<std::string> oshibki;
 
     // Each folder's tree is read while the entries before it (and the folder
     // itself) already download.
@@ -423,47 +422,34 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
         podschitat();
         svodka(h);
     };
-    int skachano = 0;
-    std::string imya_odnogo;
-    bool otmeneno = false;
-    for (size_t i = 0; i < vybrannoe.size(); ++i) {
-        if (otmeneno || ostanovka.ostanovleno()) {
-            otmeneno = true;
-            break;
-        }
-        const Vybrannoe &v = vybrannoe[i];
-        ItogPeredachi itog;
-        if (v.papka)
-            itog = skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], ostanovka, obshchiy);
-        else {
+    const ItogOcheredi ochered = vypolnit_ochered(
+        vybrannoe.size(), ostanovka,
+        [&](std::size_t i) {
+            const Vybrannoe &v = vybrannoe[i];
+            if (v.papka)
+                return skachat_papku(soedinit(tekushchaya, v.imya), kuda, derevya, nomer_dereva[i], ostanovka,
+                                     obshchiy);
             derevya.nachat(); // a file's pull lists nothing on the phone
-            itog = skachat_fayl(soedinit(tekushchaya, v.imya), kuda, v.imya, v.bayty, ostanovka, obshchiy);
-        }
-        if (itog.konec == ItogPeredachi::otmeneno) {
-            otmeneno = true;
-        } else if (itog.konec == ItogPeredachi::oshibka) {
-            if (odno)
-                return oshibka(itog.tekst);
-            oshibki.push_back(itog.tekst);
-        } else {
-            ++skachano;
-            imya_odnogo = itog.imya;
-        }
-        const Obyom o = obyom_punkta(i);
-        svodka.gotovo(o.faylov, o.bayt);
-    }
+            return skachat_fayl(soedinit(tekushchaya, v.imya), kuda, v.imya, v.bayty, ostanovka, obshchiy);
+        },
+        [&](std::size_t i, const ItogPeredachi &) {
+            const Obyom o = obyom_punkta(i);
+            svodka.gotovo(o.faylov, o.bayt);
+        });
+    if (odno && !ochered.oshibki.empty())
+        return oshibka(ochered.oshibki.front());
 
     SpisokPapki itog;
     itog.put = tekushchaya;
     itog.prezhnie_stroki = true;
-    if (otmeneno)
+    if (ochered.otmeneno)
         itog.soobshchenie = OTMENENO;
     else if (odno)
-        itog.soobshchenie = "Скачано в " + kuda + ": " + imya_odnogo;
+        itog.soobshchenie = "Скачано в " + kuda + ": " + ochered.imya;
     else
-        itog.soobshchenie = "Скачано в " + kuda + ": " + std::to_string(skachano) + " из " +
+        itog.soobshchenie = "Скачано в " + kuda + ": " + std::to_string(ochered.sdelano) + " из " +
                             std::to_string(vybrannoe.size());
-    for (const auto &o : oshibki)
+    for (const auto &o : ochered.oshibki)
         itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
     return itog;
 }
