@@ -141,13 +141,10 @@ Item {
                             enabled: !stranica.telefon.zanyat
                             onClicked: stranica.telefon.po_kabelyu()
                         }
-                        // Spins only on the page shown: a hidden spinner keeps the window drawing.
-                        BusyIndicator {
+                        Zanyatost {
                             objectName: "zanyat"
-                            Layout.preferredWidth: 24
-                            Layout.preferredHeight: 24
-                            running: stranica.telefon.zanyat && stranica.visible
-                            visible: stranica.telefon.zanyat
+                            zanyat: stranica.telefon.zanyat
+                            pokazano: stranica.visible
                         }
                     }
 

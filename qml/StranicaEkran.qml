@@ -70,13 +70,10 @@ ColumnLayout {
             enabled: !ekran.zanyat
             onClicked: ekran.idyot ? ekran.ostanovit() : ekran.nachat()
         }
-        // Spins only on the page shown: a hidden spinner keeps the window drawing.
-        BusyIndicator {
+        Zanyatost {
             objectName: "zanyatost"
-            implicitWidth: 22
-            implicitHeight: 22
-            running: ekran.zanyat && stranica.visible
-            visible: ekran.zanyat
+            zanyat: ekran.zanyat
+            pokazano: stranica.visible
         }
         Label {
             objectName: "taymerZapisi"
@@ -107,7 +104,7 @@ ColumnLayout {
             objectName: "oblast"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: "#101214"
+            color: Tema.fonEkrana
             radius: 4
 
             // Moves over the whole window for the full-screen picture.
@@ -117,7 +114,7 @@ ColumnLayout {
                 parent: stranica.polnyyEkran ? stranica.Window.contentItem : oblast
                 anchors.fill: parent
                 z: stranica.polnyyEkran ? 1000 : 0
-                color: stranica.polnyyEkran ? "black" : "transparent"
+                color: stranica.polnyyEkran ? Tema.fonPolnogoEkrana : "transparent"
 
                 Ekran {
                     id: ekran
@@ -141,7 +138,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     visible: !ekran.idyot
                     text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
-                    color: "#8c959d"
+                    color: Tema.podpisEkrana
                 }
 
                 MouseArea {

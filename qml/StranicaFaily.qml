@@ -47,12 +47,9 @@ ColumnLayout {
             font.family: "monospace"
             elide: Text.ElideMiddle
         }
-        // Spins only on the page shown: a hidden spinner keeps the window drawing.
-        BusyIndicator {
-            Layout.preferredWidth: 22
-            Layout.preferredHeight: 22
-            visible: faily.zanyat
-            running: faily.zanyat && stranica.visible
+        Zanyatost {
+            zanyat: faily.zanyat
+            pokazano: stranica.visible
         }
         Button {
             id: knopkaObnovit
@@ -190,31 +187,13 @@ ColumnLayout {
             Accessible.name: "Содержимое папки " + faily.put
             ScrollBar.vertical: ScrollBar {}
 
-            readonly property int naStranice: Math.max(1, Math.floor(height / 40) - 1)
+            // Rows that fit on screen, as the view lays them out.
+            function strokNaEkrane() {
+                const verkh = indexAt(0, contentY), niz = indexAt(0, contentY + height - 1)
+                return verkh < 0 ? 1 : (niz < 0 ? count : niz + 1) - verkh
+            }
             Keys.onPressed: event => {
-                const t = faily.tekushchaya
-                let kuda = -2
-                if (event.key === Qt.Key_Down)
-                    kuda = t + 1
-                else if (event.key === Qt.Key_Up)
-                    kuda = Math.max(t - 1, 0)
-                else if (event.key === Qt.Key_Home)
-                    kuda = 0
-                else if (event.key === Qt.Key_End)
-                    kuda = count - 1
-                else if (event.key === Qt.Key_PageDown)
-                    kuda = t + naStranice
-                else if (event.key === Qt.Key_PageUp)
-                    kuda = Math.max(t - naStranice, 0)
-                if (kuda !== -2) {
-                    faily.peremestit(kuda, event.modifiers)
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
-                    faily.pereklyuchit()
-                    event.accepted = true
-                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && faily.otkryt_stroku(t)) {
-                    event.accepted = true
-                }
+                event.accepted = faily.klavisha(event.key, event.modifiers, strokNaEkrane())
             }
 
             delegate: ItemDelegate {
@@ -283,12 +262,11 @@ ColumnLayout {
                             width: parent.vid === "papka" ? 18 : 14
                             height: parent.vid === "papka" ? 14 : 18
                             radius: 2
-                            color: ({ papka: "#e0a526", izobrazhenie: "#3f8fd2", video: "#b04ad0", zvuk: "#2fa86a",
-                                      arhiv: "#a0764a", dokument: "#5b6f86" })[parent.vid] || Tema.priglushennyy
+                            color: Tema.cvetVida(parent.vid)
                             Label {
                                 anchors.centerIn: parent
-                                text: ({ izobrazhenie: "▣", video: "▶", zvuk: "♪", arhiv: "▤", dokument: "≡" })[parent.parent.vid] || ""
-                                color: "white"
+                                text: Tema.znak(parent.parent.vid)
+                                color: Tema.znakVida
                                 font.pixelSize: 10
                             }
                         }

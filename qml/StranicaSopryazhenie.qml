@@ -44,7 +44,7 @@ Item {
                     Layout.preferredWidth: 10
                     Layout.preferredHeight: 10
                     radius: 5
-                    color: "#2e9d57"
+                    color: Tema.zhdyom
                     visible: stranica.svyaz.ishchem && !stranica.sprashivaem
                     Accessible.role: Accessible.Indicator
                     Accessible.name: "Ждём телефон в сети"

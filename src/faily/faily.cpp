@@ -271,15 +271,32 @@ void Faily::vybrat(int stroka, int modifikatory)
                               modifikatory & Qt::ShiftModifier));
 }
 
-void Faily::peremestit(int kuda, int modifikatory)
+bool Faily::klavisha(int klavisha, int modifikatory, int na_stranice)
 {
-    primenit_vybor(vorelan::peremestit(vybor_, kuda, zapisi_.kolichestvo(), modifikatory & Qt::ControlModifier,
-                                       modifikatory & Qt::ShiftModifier));
-}
-
-void Faily::pereklyuchit()
-{
-    primenit_vybor(vorelan::pereklyuchit(vybor_, zapisi_.kolichestvo()));
+    const bool ctrl = modifikatory & Qt::ControlModifier, shift = modifikatory & Qt::ShiftModifier;
+    std::optional<Klavisha> k;
+    switch (klavisha) {
+    case Qt::Key_Up: k = Klavisha::vverh; break;
+    case Qt::Key_Down: k = Klavisha::vniz; break;
+    case Qt::Key_Home: k = Klavisha::nachalo; break;
+    case Qt::Key_End: k = Klavisha::konec; break;
+    case Qt::Key_PageUp: k = Klavisha::stranica_vverh; break;
+    case Qt::Key_PageDown: k = Klavisha::stranica_vniz; break;
+    case Qt::Key_Space:
+        if (!ctrl)
+            return false;
+        primenit_vybor(vorelan::pereklyuchit(vybor_, zapisi_.kolichestvo()));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return otkryt_stroku(tekushchaya());
+    default:
+        return false;
+    }
+    const int vsego = zapisi_.kolichestvo();
+    primenit_vybor(
+        peremestit(vybor_, kuda_klavisha(*k, vybor_.tekushchaya, vsego, na_stranice), vsego, ctrl, shift));
+    return true;
 }
 
 void Faily::vybrat_vse()

@@ -76,12 +76,14 @@ public:
     // Ends the running download or send; nothing when none runs.
     Q_INVOKABLE void otmenit();
 
-    // Selection: a click with the mouse's keyboard modifiers, a move of the
-    // focus by keys, Ctrl+Space, Ctrl+A.
+    // Selection: a click with the mouse's keyboard modifiers, Ctrl+A.
     Q_INVOKABLE void vybrat(int stroka, int modifikatory);
-    Q_INVOKABLE void peremestit(int kuda, int modifikatory);
-    Q_INVOKABLE void pereklyuchit();
     Q_INVOKABLE void vybrat_vse();
+    // A key pressed in the list (`na_stranice` rows fit on screen): the
+    // arrows, Home, End and the page keys move the focus (with Shift the
+    // selection from the anchor, with Ctrl the focus alone), Ctrl+Space
+    // toggles the focus row, Enter opens it. False for any other key.
+    Q_INVOKABLE bool klavisha(int klavisha, int modifikatory, int na_stranice);
     // Everything selected, as one queue into the folder at `kuda` (its URL
     // as a dialog or StandardPaths gives it).
     Q_INVOKABLE void skachat_vybrannoe(const QUrl &kuda);

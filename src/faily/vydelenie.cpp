@@ -64,6 +64,21 @@ Vydelenie peremestit(Vydelenie v, int kuda, int vsego, bool ctrl, bool shift)
     return shchelchok(std::move(v), kuda, vsego, ctrl, shift);
 }
 
+int kuda_klavisha(Klavisha klavisha, int tekushchaya, int vsego, int na_stranice)
+{
+    const int stranica = std::max(1, na_stranice - 1); // a row of the last page stays in sight
+    int kuda = tekushchaya;
+    switch (klavisha) {
+    case Klavisha::vverh: kuda = tekushchaya - 1; break;
+    case Klavisha::vniz: kuda = tekushchaya + 1; break;
+    case Klavisha::nachalo: kuda = 0; break;
+    case Klavisha::konec: kuda = vsego - 1; break;
+    case Klavisha::stranica_vverh: kuda = tekushchaya - stranica; break;
+    case Klavisha::stranica_vniz: kuda = tekushchaya + stranica; break;
+    }
+    return std::clamp(kuda, 0, std::max(vsego - 1, 0));
+}
+
 Vydelenie pereklyuchit(Vydelenie v, int vsego)
 {
     if (!v_spiske(v.tekushchaya, vsego))

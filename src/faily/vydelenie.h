@@ -4,6 +4,7 @@
 // toggles a row, Shift selects from the anchor to the row, Ctrl+Shift adds
 // that range; arrows move with the same keys.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ Vydelenie shchelchok(Vydelenie v, int stroka, int vsego, bool ctrl, bool shift);
 // Moves the focus to `kuda` (clamped to the list): alone it selects that row,
 // with Shift the range from the anchor, with Ctrl it only moves the focus.
 Vydelenie peremestit(Vydelenie v, int kuda, int vsego, bool ctrl, bool shift);
+
+// The keys that move the focus row.
+enum class Klavisha { vverh, vniz, nachalo, konec, stranica_vverh, stranica_vniz };
+
+// The row a key moves the focus to from `tekushchaya` (-1: none yet) in a
+// list of `vsego` rows of which `na_stranice` fit on screen, within the list.
+int kuda_klavisha(Klavisha klavisha, int tekushchaya, int vsego, int na_stranice);
 
 // Ctrl+Space: toggles the focused row.
 Vydelenie pereklyuchit(Vydelenie v, int vsego);

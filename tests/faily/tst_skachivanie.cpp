@@ -94,8 +94,9 @@ private Q_SLOTS:
     void vydelenie_data()
     {
         // Each step: 'k' click, 'c' Ctrl-click, 's' Shift-click, 'x' Ctrl+Shift-click,
-        // 'v' down arrow, 'V' Shift+down, 'C' Ctrl+down (focus only), ' ' Ctrl+Space,
-        // 'a' Ctrl+A; followed by the row for clicks.
+        // 'v' down arrow, 'V' Shift+down, 'C' Ctrl+down (focus only), '^' up
+        // arrow, 'h' Home, 'e' End, 'p' PageUp, 'n' PageDown (3 rows on
+        // screen), ' ' Ctrl+Space, 'a' Ctrl+A; followed by the row for clicks.
         QTest::addColumn<QString>("shagi");
         QTest::addColumn<QList<int>>("stroki");
         QTest::addColumn<int>("tekushchaya");
@@ -116,6 +117,11 @@ private Q_SLOTS:
         QTest::newRow("ctrl+space toggles the focus row") << "k2CC " << QList<int>{2, 4} << 4;
         QTest::newRow("ctrl+a selects all") << "k2a" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 2;
         QTest::newRow("ctrl+click after ctrl+a") << "ac3" << QList<int>{0, 1, 2, 4, 5, 6, 7} << 3;
+        QTest::newRow("the first arrow takes the first row") << "^" << QList<int>{0} << 0;
+        QTest::newRow("up stops at the top") << "k1^^" << QList<int>{0} << 0;
+        QTest::newRow("end and home") << "k3eh" << QList<int>{0} << 0;
+        QTest::newRow("a page keeps one row in sight") << "k1n" << QList<int>{3} << 3;
+        QTest::newRow("pages stop at the ends") << "k1nnnp" << QList<int>{5} << 5;
     }
     void vydelenie()
     {
@@ -132,9 +138,14 @@ private Q_SLOTS:
             case 'c': v = shchelchok(v, stroka(), VSEGO, true, false); break;
             case 's': v = shchelchok(v, stroka(), VSEGO, false, true); break;
             case 'x': v = shchelchok(v, stroka(), VSEGO, true, true); break;
-            case 'v': v = peremestit(v, v.tekushchaya + 1, VSEGO, false, false); break;
-            case 'V': v = peremestit(v, v.tekushchaya + 1, VSEGO, false, true); break;
-            case 'C': v = peremestit(v, v.tekushchaya + 1, VSEGO, true, false); break;
+            case 'v': v = peremestit(v, kuda_klavisha(Klavisha::vniz, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
+            case 'V': v = peremestit(v, kuda_klavisha(Klavisha::vniz, v.tekushchaya, VSEGO, 3), VSEGO, false, true); break;
+            case 'C': v = peremestit(v, kuda_klavisha(Klavisha::vniz, v.tekushchaya, VSEGO, 3), VSEGO, true, false); break;
+            case '^': v = peremestit(v, kuda_klavisha(Klavisha::vverh, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
+            case 'h': v = peremestit(v, kuda_klavisha(Klavisha::nachalo, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
+            case 'e': v = peremestit(v, kuda_klavisha(Klavisha::konec, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
+            case 'p': v = peremestit(v, kuda_klavisha(Klavisha::stranica_vverh, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
+            case 'n': v = peremestit(v, kuda_klavisha(Klavisha::stranica_vniz, v.tekushchaya, VSEGO, 3), VSEGO, false, false); break;
             case ' ': v = pereklyuchit(v, VSEGO); break;
             case 'a': v = vse_stroki(v, VSEGO); break;
             default: QFAIL("unknown step");

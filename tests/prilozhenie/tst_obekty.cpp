@@ -74,7 +74,7 @@ private Q_SLOTS:
                            "tekushchaya", "prochitano", "seriya", "miniatyura_idet", "zapisi", "papkaZagruzok"}
             << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
-                           "peremestit(int kuda, int modifikatory)", "pereklyuchit()", "vybrat_vse()",
+                           "vybrat_vse()", "klavisha(int klavisha, int modifikatory, int na_stranice)",
                            "skachat_vybrannoe(QUrl kuda)", "udalit_vybrannoe()", "vopros_udaleniya()",
                            "vidimye_stroki(int ot, int do_)"};
         QTest::newRow("Ekran")
