@@ -261,9 +261,12 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
         if (ispravit_utf8(stroka) != stroka)
             return std::string("телефон прислал строку не в UTF-8");
         const bool pervaya = !s.opoznanie_telefona && !s.okoncheno;
-        auto r = vypolnit_shagi(obrabotat_stroku(s, obrezat(stroka)), s, o);
-        if (pervaya && o.opoznanie_prochitano)
-            o.opoznanie_prochitano();
+        const auto shagi = obrabotat_stroku(s, obrezat(stroka));
+        // Accepted, the phone counts as identified before its steps run:
+        // they may wait minutes for the user's answer.
+        if (pervaya && s.opoznanie_telefona && !s.okoncheno && o.opoznanie_prinyato)
+            o.opoznanie_prinyato();
+        auto r = vypolnit_shagi(shagi, s, o);
         if (!r)
             return r.oshibka();
         if (*r == Dalshe::stop)

@@ -83,8 +83,9 @@ struct OkruzhenieSeansa {
     // session holds the question, and this one is then refused at once.
     // The question is the session's until it ends. Empty: always free.
     std::function<bool()> vzyat_vopros = {};
-    // Called once the phone's first line has been dealt with.
-    std::function<void()> opoznanie_prochitano = {};
+    // Called once the phone's identification has passed its checks, before
+    // the steps that follow it (and any wait for the user's answer).
+    std::function<void()> opoznanie_prinyato = {};
 };
 
 // Text of a refusal because another phone's code is being compared.

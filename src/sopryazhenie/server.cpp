@@ -156,7 +156,7 @@ struct Soedinenie {
     bool okoncheno = false;
     std::string adres;  // the client's address bytes
     int fd = -1;        // open while not -1; shut down to push the client out
-    bool opoznan = false; // past its identification line
+    bool opoznan = false; // its identification accepted
     bool vytesnen = false;
     std::thread potok;
 };
@@ -269,11 +269,11 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
                 return oshibka(sistemnaya_oshibka(EAGAIN));
         }
     };
-    // Until the first line has been dealt with, reads share one deadline;
+    // Until the identification is accepted, reads share one deadline;
     // afterwards each read waits up to the receive time-out.
     auto opoznan = std::make_shared<bool>(false);
     const auto srok_opoznaniya = Chasy::now() + nastroyki.srok_opoznaniya;
-    okruzhenie.opoznanie_prochitano = [opoznan, opoznalsya] {
+    okruzhenie.opoznanie_prinyato = [opoznan, opoznalsya] {
         *opoznan = true;
         opoznalsya();
     };

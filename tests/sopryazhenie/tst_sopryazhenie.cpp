@@ -954,6 +954,40 @@ import os; os.rename(put + ".t", put)' "$0" c$i || exit 1; done)").arg(N - 1),
         QVERIFY(sopryazhen);
     }
 
+    // A phone counts as identified once its identification is accepted:
+    // while it waits for the user's answer, silent clients coming one after
+    // another, with the bound of two taken, push out each other and never
+    // the phone.
+    void opoznannyy_ne_vytesnyaetsya()
+    {
+        NastroykiServera n;
+        n.srok_rukopozhatiya = 300s; // only pushing out closes the silent ones
+        n.naibolshe_soedineniy = 2;
+        auto server = zhdushchiy_server(n);
+        QVERIFY(server);
+        PodstavnoyTelefon t;
+        QVERIFY(voshyol(t));
+        QVERIFY(t.otpravit(t.opoznanie("u", "T")));
+        QCOMPARE(server->sleduyushchee().vid, Izveshchenie::Vid::Vopros);
+
+        std::vector<int> molchat;
+        for (int i = 0; i < 3; ++i) {
+            molchat.push_back(tcp_k_serveru());
+            QVERIFY(molchat.back() >= 0);
+        }
+        // The first one is gone: the bound was full and a newcomer made room.
+        QVERIFY(zakryto(molchat[0]));
+        server->resheniya->otpravit(true);
+        QCOMPARE(t.stroka().value_or("<ничего>"), std::string(RESHENIE_DA));
+        QVERIFY(t.otpravit("{\"reshenie\":\"da\"}\n"));
+        SRAVNIT_IZV(server->sleduyushchee(), sopryazheno("T"));
+        SRAVNIT_IZV(server->sleduyushchee(), spisok({"T"}));
+        QVERIFY(zakryto(molchat[1]));
+        QVERIFY(!zakryto(molchat[2], 0ms));
+        for (const int fd : molchat)
+            ::close(fd);
+    }
+
     // While the user compares one phone's code, a paired phone is served
     // without disturbing the question, a second new phone is refused at once,
     // and the question's answer still goes to the first phone.
