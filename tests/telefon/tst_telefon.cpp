@@ -271,6 +271,10 @@ private Q_SLOTS:
             << std::vector<Servis>{{"adb-A-1", st, "Android.local", "10.0.0.2", 5555},
                                    {"adb-A-1", c, "Android.local", "10.0.0.2", 37123}}
             << QByteArray("h\n") << QStringList{} << QStringList{"Android|10.0.0.2:37123"};
+        QTest::newRow("plain and TLS of one host, names unlike: TLS, once")
+            << std::vector<Servis>{{"adb-A", st, "Android.local", "10.0.0.2", 5555},
+                                   {"adb-A-1", c, "Android.local", "10.0.0.2", 37123}}
+            << QByteArray("h\n") << QStringList{} << QStringList{"Android|10.0.0.2:37123"};
         QTest::newRow("same serial on two addresses: once")
             << std::vector<Servis>{{"adb-A-1", c, "a.local", "10.0.0.2", 1}, {"adb-A-2", c, "b.local", "10.0.0.3", 2}}
             << QByteArray("h\n") << QStringList{} << QStringList{"a|10.0.0.2:1"};
