@@ -17,7 +17,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <condition_variable>
+#include <map>
 #include <set>
 #include <mutex>
 
@@ -337,23 +339,30 @@ private Q_SLOTS:
     }
 
     // QR codes: random names and passwords of the right form, never the
-    // same twice, and a matrix drawn in whole pixels.
+    // same twice, each character as likely as any other, and a matrix drawn
+    // in whole pixels.
     void kod_qr()
     {
         static const QRegularExpression vid("^WIFI:T:ADB;S:vorelan-[A-Za-z0-9]{10};P:[A-Za-z0-9]{12};;$");
         std::set<std::string> vidennye;
-        std::set<char> simvoly;
-        for (int i = 0; i < 200; ++i) {
+        std::map<char, int> skolko;
+        for (int i = 0; i < 5000; ++i) {
             const auto k = novyy_kod_qr();
             QVERIFY(k);
             const QString tekst = QString::fromStdString(tekst_qr(k->imya, k->parol));
             QVERIFY2(vid.match(tekst).hasMatch(), qPrintable(tekst));
             QVERIFY(vidennye.insert(k->imya).second);
             QVERIFY(vidennye.insert(k->parol).second);
-            simvoly.insert(k->parol.begin(), k->parol.end());
+            for (const char c : k->imya.substr(8) + k->parol)
+                ++skolko[c];
         }
-        // 2400 draws from 62 characters: every one of them turns up.
-        QCOMPARE(simvoly.size(), size_t(62));
+        // 110,000 draws, about 1774 a character with a spread of 42: within
+        // 15 % of that is six spreads, while bytes folded in from above the
+        // last multiple of 62 would put A-H about 21 % above it.
+        QCOMPARE(skolko.size(), size_t(62));
+        const double srednee = 5000.0 * 22 / 62;
+        for (const auto &[c, n] : skolko)
+            QVERIFY2(std::abs(n - srednee) <= srednee * 0.15, qPrintable(QString("%1: %2").arg(c).arg(n)));
 
         const auto m = matrica_qr("WIFI:T:ADB;S:vorelan-AbCdEfGhIj;P:0123456789ab;;");
         QVERIFY(m);
