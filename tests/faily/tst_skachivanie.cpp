@@ -363,6 +363,9 @@ private Q_SLOTS:
             << "obryv"
             << "Папка «DCIM» не скачана (файл «b.jpg»): не удалось скопировать '/sdcard/DCIM/b.jpg'";
         QTest::newRow("a file is missing") << "nedostacha" << "Папка «DCIM» не скачана (файл «a.jpg»): adb его не записал";
+        QTest::newRow("a file stops short")
+            << "korotkiy"
+            << "Папка «DCIM» не скачана (файл «b.jpg»): размер скачанного (50 Б) не совпал с размером на телефоне (200 Б)";
         QTest::newRow("the tree cannot be listed")
             << "bez_dereva" << "Папка «DCIM» не скачана: ls: /sdcard/DCIM: отказано в доступе";
         QTest::newRow("the pull ends before the listing") << "gotovo" << QString();
@@ -395,6 +398,8 @@ private Q_SLOTS:
             konec = "sleep 1.5; echo \"adb: error: failed to copy '/sdcard/DCIM/b.jpg'\" >&2; exit 1";
         else if (sluchay == "nedostacha")
             konec = "rm \"$d/a.jpg\"; head -c 200 /dev/zero > \"$d/b.jpg\"; exit 0";
+        else if (sluchay == "korotkiy")
+            konec = "exit 0";
         else
             konec = "head -c 200 /dev/zero > \"$d/b.jpg\"; exit 0";
         adb.pravilo(nlohmann::json{{"argumenty", {"pull", "-a", "/sdcard/DCIM", "*"}},
