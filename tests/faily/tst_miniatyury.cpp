@@ -12,7 +12,9 @@
 #include "spisok.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using namespace vorelan;
 using namespace vorelan::test;
@@ -426,12 +429,21 @@ private Q_SLOTS:
     }
 
     // An image gets its thumbnail from one pull once the view has told its
-    // rows; a 30 MB PNG and a text file get none. A second object finds it
-    // in the cache without a transfer.
+    // rows; a 30 MB PNG and a text file get none. The new thumbnail keeps
+    // the cache within 50 MB: of two older files of 30 MB and 25 MB the
+    // older goes. A second object finds it in the cache without a transfer.
     void miniatyura_i_kesh()
     {
         SvoyKesh kesh;
         PodstavnoyAdb adb;
+        QVERIFY(QDir().mkpath(kesh.papka()));
+        const QDateTime seychas = QDateTime::currentDateTime();
+        for (const auto &[imya, mb, chasov] : {std::tuple{"staryy.png", 30, 2}, std::tuple{"novyy.png", 25, 1}}) {
+            QFile f(kesh.papka() + "/" + imya);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(mb) << 20)); // sparse: no disk space taken
+            QVERIFY(f.setFileTime(seychas.addSecs(-3600 * chasov), QFileDevice::FileModificationTime));
+        }
         const auto pravila = [&] {
             adb.pravilo({{"argumenty", {"shell", "ls -lA '/sdcard/DCIM'"}},
                          {"vyvod", "total 9\n" + stroka_ls(30u << 20, "bolshoe.png") + stroka_ls(bayty_, "a.png") +
@@ -459,8 +471,8 @@ private Q_SLOTS:
             const QString data = f.zapisi()->stroka(0)->vremya;
             QCOMPARE(QUrl(adres).toLocalFile(),
                      kesh.papka() + "/" + q(klyuch_miniatyury("A", "/sdcard/DCIM/a.png", bayty_, data.toStdString())));
-            // The pulled copy is gone; only the thumbnail stays.
-            QCOMPARE(soderzhimoe(kesh.papka()), QStringList{QUrl(adres).fileName()});
+            // The pulled copy is gone, and so is the oldest file.
+            QCOMPARE(soderzhimoe(kesh.papka()), (QStringList{QUrl(adres).fileName(), "novyy.png"}));
             const QImage m(QUrl(adres).toLocalFile());
             QCOMPARE(m.size(), QSize(64, 43));
             QCOMPARE(QColor(m.pixel(32, 21)).blue(), 128);
