@@ -300,6 +300,8 @@ private Q_SLOTS:
         // Only whole phrases: a file named after one keeps its name.
         QTest::newRow("inside a word") << "ls: /sdcard/Not a directoryX: Permission denied"
                                        << "ls: /sdcard/Not a directoryX: отказано в доступе";
+        QTest::newRow("inside a word, at its start") << "ls: /sdcard/XNot a directory: Permission denied"
+                                                     << "ls: /sdcard/XNot a directory: отказано в доступе";
         QTest::newRow("unknown") << "adb: something new" << "adb: something new";
         QTest::newRow("russian") << "уже по-русски" << "уже по-русски";
     }
