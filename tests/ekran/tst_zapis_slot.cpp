@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -365,6 +366,31 @@ private slots:
             std::lock_guard l(m);
             QCOMPARE(poryadok, (QStringList{"zavershenie 1.mp4 whole", "zavershenie 2.mp4 whole", "end"}));
             QVERIFY(vse_v_fone);
+        }
+
+        {
+            // A report handed over while a recording is still in hand (held
+            // here in its own report) waits for it as well.
+            auto [fayl, zapis] = s_predzapisyu("zavershenie 4");
+            QVERIFY2(zapis, qPrintable(fayl));
+            std::latch v_rabote(1), otpustit(1);
+            QStringList poryadok2;
+            ZavershenieZapisey z;
+            z.zavershit(std::move(zapis), [&](Gotovo g) {
+                v_rabote.count_down();
+                otpustit.wait();
+                std::lock_guard l(m);
+                poryadok2 << (g ? "file" : "file failed");
+            });
+            v_rabote.wait();
+            z.zavershit(nullptr, [&](Gotovo) {
+                std::lock_guard l(m);
+                poryadok2 << "report";
+            });
+            otpustit.count_down();
+            z.dozhdatsya();
+            std::lock_guard l(m);
+            QCOMPARE(poryadok2, (QStringList{"file", "report"}));
         }
 
         auto [fayl, zapis] = s_predzapisyu("zavershenie 3");
