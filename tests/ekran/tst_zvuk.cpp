@@ -3,6 +3,7 @@
 
 #include "chtenie.h"
 #include "dekoder_zvuka.h"
+#include "format_zvuka.h"
 #include "potok_zvuka.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_pulse.h"
@@ -233,6 +234,36 @@ private slots:
         const Zvuchanie z = razobrat(monitor.zakonchit());
         QVERIFY2(z.sekund > 2.3, qPrintable(QString::number(z.sekund)));
         QVERIFY2(std::abs(z.chastota - 440) < 440 * 0.05, qPrintable(QString::number(z.chastota)));
+    }
+
+    // After a real underrun: the server has played everything written when
+    // 40 ms more come, less than it waits for before it starts again. The
+    // play-out brings them to the sink all the same.
+    void konec_posle_opustosheniya()
+    {
+        ZapisMonitora monitor;
+        QVERIFY(monitor.nachat());
+        auto d = DekoderZvuka::sozdat();
+        QVERIFY(d);
+        std::vector<std::vector<std::uint8_t>> ton;
+        for (const auto &p : ton_.pakety) {
+            auto s = (*d)->dekodirovat(p.bayty.data(), p.bayty.size());
+            QVERIFY(s);
+            ton.push_back(std::move(*s));
+        }
+        auto v = VyvodZvuka::otkryt(IMYA_TELEFONA.toStdString());
+        QVERIFY2(v, v ? "" : v.oshibka().c_str());
+        // Silence first, until the server reports all of it played.
+        QVERIFY((*v)->igrat(std::vector<std::uint8_t>(BAYT_V_SEKUNDE / 2, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT((*v)->ne_sygrano_mks() == std::optional<std::int64_t>(0), 10000);
+        // Then two packets of the tone from its middle.
+        QVERIFY((*v)->igrat(ton[50]));
+        QVERIFY((*v)->igrat(ton[51]));
+        QVERIFY((*v)->doigrat());
+        v->reset();
+        const Zvuchanie z = razobrat(monitor.zakonchit());
+        QVERIFY2(z.sekund > 0.035, qPrintable(QString::number(z.sekund)));
+        QVERIFY2(z.skz > 3000, qPrintable(QString::number(z.skz)));
     }
 
     // The whole sound thread: the phone sends Opus with its configuration;
