@@ -4,6 +4,7 @@
 
 #include "kanal.h"
 #include "lichnost.h"
+#include "papki.h"
 #include "proverka.h"
 #include "reestr.h"
 #include "seans.h"
