@@ -212,19 +212,19 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
     sboy.imya = imya;
     sboy.mestnaya_papka = papka;
     sboy.nuzhno = bayty;
-    const auto neudacha = [&](const std::string &chast) {
-        if (!chast.empty())
-            ::unlink(chast.c_str());
-        sboy.svobodno = svobodno_na_diske(papka);
-        if (!chast.empty())
-            sboy.zameny.emplace_back(chast, soedinit(papka, imya));
-        return ItogPeredachi{ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
-    };
     const auto chast = put_chasti(papka, imya);
     if (!chast) {
         sboy.prichina = "не удалось создать файл в папке " + sokratit_put(papka) + ": " + chast.oshibka();
-        return neudacha({});
+        sboy.svobodno = svobodno_na_diske(papka);
+        return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
+    VremennyyPut vremennyy(*chast);
+    const auto neudacha = [&] {
+        vremennyy.ubrat(); // the space it took is free again
+        sboy.svobodno = svobodno_na_diske(papka);
+        sboy.zameny.emplace_back(*chast, soedinit(papka, imya));
+        return ItogPeredachi{ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
+    };
     Hod hod{imya, 0, bayty, 0, nomer, iz};
     soobshchit(hod);
     Skorost skorost;
@@ -236,30 +236,29 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
         hod.skorost = skorost.bayt_v_sekundu();
         soobshchit(hod);
     });
-    if (ishod.otmeneno) {
-        ::unlink(chast->c_str());
+    if (ishod.otmeneno)
         return {ItogPeredachi::otmeneno, {}, {}};
-    }
     if (!ishod.itog) {
         sboy.slova_adb = ishod.slova;
         sboy.prichina = ishod.slova.empty() ? ishod.itog.oshibka() : std::string();
-        return neudacha(*chast);
+        return neudacha();
     }
     const auto razmer = razmer_fayla(*chast);
     if (!razmer) {
         sboy.prichina = "adb не записал файл";
-        return neudacha(*chast);
+        return neudacha();
     }
     if (bayty && *razmer != *bayty) {
         sboy.prichina = "размер скачанного (" + std::to_string(*razmer) + " Б) не совпал с размером на телефоне (" +
                         std::to_string(*bayty) + " Б)";
-        return neudacha(*chast);
+        return neudacha();
     }
     const auto gotovyy = perenesti_pod_svobodnym_imenem(*chast, papka, imya, true);
     if (!gotovyy) {
         sboy.prichina = gotovyy.oshibka();
-        return neudacha(*chast);
+        return neudacha();
     }
+    vremennyy.ostavit(); // it is the downloaded file now
     hod.sdelano = *razmer;
     hod.vsego = *razmer;
     soobshchit(hod);

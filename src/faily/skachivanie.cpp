@@ -126,49 +126,40 @@ ChtenieDerevev::ChtenieDerevev(std::vector<std::string> papki, const Ostanovka &
 {
     if (papki_.empty())
         return;
-    if (auto potok = zapustit_potok([this, &ostanovka, ne_dolshe] {
-            dozhdatsya_nachala(ostanovka, ne_dolshe);
-            chitat(ostanovka);
+    if (!rabotnik_.zapustit([this, &ostanovka, ne_dolshe](std::stop_token stop) {
+            dozhdatsya_nachala(stop, ostanovka, ne_dolshe);
+            chitat(stop, ostanovka);
         }))
-        potok_ = std::move(*potok);
-    else
-        chitat(ostanovka); // nobody could begin it while this waits
+        chitat({}, ostanovka); // nobody could begin it while this waits
 }
 
-ChtenieDerevev::~ChtenieDerevev()
-{
-    {
-        std::lock_guard zamok(m_);
-        ne_nuzhny_ = true;
-    }
-    cv_.notify_all();
-    if (potok_.joinable())
-        potok_.join();
-}
+ChtenieDerevev::~ChtenieDerevev() { rabotnik_.ostanovit(); }
 
 void ChtenieDerevev::nachat()
 {
     {
-        std::lock_guard zamok(m_);
+        std::lock_guard zamok(rabotnik_.zamok());
         nachato_ = true;
     }
-    cv_.notify_all();
+    rabotnik_.razbudit();
 }
 
 void ChtenieDerevev::nachat_kogda_poyavitsya(std::string put)
 {
-    std::lock_guard zamok(m_);
+    std::lock_guard zamok(rabotnik_.zamok());
     znak_nachala_ = std::move(put);
 }
 
-void ChtenieDerevev::dozhdatsya_nachala(const Ostanovka &ostanovka, std::chrono::milliseconds ne_dolshe)
+void ChtenieDerevev::dozhdatsya_nachala(std::stop_token stop, const Ostanovka &ostanovka,
+                                        std::chrono::milliseconds ne_dolshe)
 {
     // adb's folder is looked for every few milliseconds: a stat costs
     // nothing next to the copy, and the copy gives no other sign.
     constexpr auto SHAG = std::chrono::milliseconds(2);
     const auto krayniy_srok = std::chrono::steady_clock::now() + ne_dolshe;
-    std::unique_lock zamok(m_);
-    while (!nachato_ && !ne_nuzhny_ && !ostanovka.ostanovleno() && std::chrono::steady_clock::now() < krayniy_srok) {
+    std::unique_lock zamok(rabotnik_.zamok());
+    while (!nachato_ && !stop.stop_requested() && !ostanovka.ostanovleno() &&
+           std::chrono::steady_clock::now() < krayniy_srok) {
         if (!znak_nachala_.empty()) {
             const std::string znak = znak_nachala_;
             zamok.unlock();
@@ -177,45 +168,40 @@ void ChtenieDerevev::dozhdatsya_nachala(const Ostanovka &ostanovka, std::chrono:
             if (poyavilsya)
                 return;
         }
-        cv_.wait_for(zamok, SHAG);
+        rabotnik_.zhdat_do(zamok, stop, std::chrono::steady_clock::now() + SHAG, [this] { return nachato_; });
     }
 }
 
-void ChtenieDerevev::chitat(const Ostanovka &ostanovka)
+void ChtenieDerevev::chitat(std::stop_token stop, const Ostanovka &ostanovka)
 {
-    for (size_t i = 0; i < papki_.size(); ++i) {
-        {
-            std::lock_guard zamok(m_);
-            if (ne_nuzhny_)
-                return;
-        }
+    for (size_t i = 0; i < papki_.size() && !stop.stop_requested(); ++i) {
         Derevo derevo = prochitat_derevo(papki_[i], ostanovka);
         {
-            std::lock_guard zamok(m_);
+            std::lock_guard zamok(rabotnik_.zamok());
             derevya_[i].emplace(std::move(derevo));
             ++prochitano_;
         }
-        cv_.notify_all();
+        rabotnik_.razbudit();
     }
 }
 
 const ChtenieDerevev::Derevo *ChtenieDerevev::gotovoe(size_t nomer) const
 {
-    std::lock_guard zamok(m_);
+    std::lock_guard zamok(rabotnik_.zamok());
     return derevya_[nomer] ? &*derevya_[nomer] : nullptr;
 }
 
 const ChtenieDerevev::Derevo &ChtenieDerevev::dozhdatsya(size_t nomer)
 {
     nachat();
-    std::unique_lock zamok(m_);
-    cv_.wait(zamok, [&] { return derevya_[nomer].has_value(); });
+    std::unique_lock zamok(rabotnik_.zamok());
+    rabotnik_.zhdat(zamok, {}, [&] { return derevya_[nomer].has_value(); });
     return *derevya_[nomer];
 }
 
 bool ChtenieDerevev::vse_prochitany() const
 {
-    std::lock_guard zamok(m_);
+    std::lock_guard zamok(rabotnik_.zamok());
     return prochitano_ == papki_.size();
 }
 
@@ -237,13 +223,9 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         sboy.prichina = "не удалось создать папку в " + sokratit_put(kuda) + ": " + sistemnaya_oshibka(errno);
         return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
-    const std::string vremennaya = shablon;
+    VremennyyPut vremennaya(shablon);
     // The target exists, so adb puts the folder into it under its own name.
-    const std::string koren = vremennaya + "/" + imya;
-    const auto ubrat = [&] {
-        std::error_code kod;
-        fs::remove_all(vremennaya, kod);
-    };
+    const std::string koren = vremennaya.put() + "/" + imya;
 
     // The tree arrives while adb already copies.
     const ChtenieDerevev::Derevo *derevo = nullptr;
@@ -261,7 +243,7 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
     Hod hod{imya, 0, std::nullopt, 0, 1, 1};
     std::string tekushchiy;
     bool prervana = false;
-    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, vremennaya}, ostanovka, SHAG_HODA,
+    const auto ishod = vypolnit_peredachu({"pull", "-a", polnyy_put, vremennaya.put()}, ostanovka, SHAG_HODA,
                                           [&](pid_t rebenok) {
         const auto *d = uznat_derevo(false);
         if (!d)
@@ -305,17 +287,14 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         soobshchit(hod);
     });
     const ChtenieDerevev::Derevo &d = *uznat_derevo(true);
-    if (ishod.otmeneno || ostanovka.ostanovleno()) {
-        ubrat();
+    if (ishod.otmeneno || ostanovka.ostanovleno())
         return {ItogPeredachi::otmeneno, {}, {}};
-    }
     if (!d) {
-        ubrat();
         sboy.prichina = d.oshibka();
         return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
     const auto neudacha = [&] {
-        ubrat();
+        vremennaya.ubrat(); // the space it took is free again
         sboy.svobodno = svobodno_na_diske(kuda);
         return ItogPeredachi{ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     };
@@ -355,7 +334,6 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         sboy.prichina = gotovaya.oshibka();
         return neudacha();
     }
-    ubrat();
     hod.imya = imya; // the whole folder is done
     hod.sdelano = vsego;
     hod.nomer = hod.iz;

@@ -8,14 +8,14 @@
 #include "peredachi.h"
 #include "spisok.h"
 
+#include "potoki.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace vorelan {
@@ -68,19 +68,17 @@ public:
     bool vse_prochitany() const;
 
 private:
-    void dozhdatsya_nachala(const Ostanovka &ostanovka, std::chrono::milliseconds ne_dolshe);
-    void chitat(const Ostanovka &ostanovka);
+    void dozhdatsya_nachala(std::stop_token stop, const Ostanovka &ostanovka, std::chrono::milliseconds ne_dolshe);
+    // Stops early, what is unread staying so, when the owner goes.
+    void chitat(std::stop_token stop, const Ostanovka &ostanovka);
 
     const std::vector<std::string> papki_;
-    mutable std::mutex m_;
-    mutable std::condition_variable cv_;
-    // Each written once, under the lock; read freely after that.
+    // Each written once, under the worker's lock; read freely after that.
     std::vector<std::optional<Derevo>> derevya_;
     size_t prochitano_ = 0;
     bool nachato_ = false;
-    bool ne_nuzhny_ = false; // the owner is going: what is unread stays so
     std::string znak_nachala_;
-    std::thread potok_;
+    mutable Rabotnik rabotnik_; // last: its thread ends before the rest goes
 };
 
 // True when the relative path names something inside its folder: not empty,

@@ -150,31 +150,11 @@ std::optional<ElementPapki> razobrat_stroku(std::string_view s)
 
 std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod)
 {
-    struct Stroka {
-        std::string_view tekst;
-        bool bez_cr; // a "\r" before its "\n" was removed
-    };
-    std::vector<Stroka> stroki;
-    size_t nachalo = 0;
+    const std::vector<Stroka> stroki = stroki_s_koncami(vyvod);
     size_t s_cr = 0, s_lf = 0;
-    while (nachalo < vyvod.size()) {
-        size_t konec = vyvod.find('\n', nachalo);
-        bool bez_cr = false;
-        std::string_view tekst;
-        if (konec == std::string_view::npos) {
-            tekst = vyvod.substr(nachalo);
-            konec = vyvod.size();
-        } else {
-            tekst = vyvod.substr(nachalo, konec - nachalo);
-            ++s_lf;
-            if (!tekst.empty() && tekst.back() == '\r') {
-                tekst.remove_suffix(1);
-                bez_cr = true;
-                ++s_cr;
-            }
-        }
-        stroki.push_back({tekst, bez_cr});
-        nachalo = konec + 1;
+    for (const Stroka &s : stroki) {
+        s_lf += s.s_lf;
+        s_cr += s.bez_cr;
     }
     // Every line ending in "\r\n" means a terminal on the phone's side, and
     // its ls then escapes awkward characters with "\". Some lines only: the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -306,5 +307,14 @@ std::string sokratit_put(const std::string &put)
 }
 
 bool otmetit_vremya(const std::string &put) { return ::utimensat(AT_FDCWD, put.c_str(), nullptr, 0) == 0; }
+
+void VremennyyPut::ubrat()
+{
+    if (put_.empty())
+        return;
+    std::error_code kod; // what cannot be removed stays; nothing to tell
+    std::filesystem::remove_all(put_, kod);
+    put_.clear();
+}
 
 } // namespace vorelan

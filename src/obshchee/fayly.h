@@ -103,4 +103,21 @@ bool otmetit_vremya(const std::string &put);
 // and returns its path, or the system's text of the failure.
 Rezultat<std::string> sozdat_vremennyy(const std::string &papka, const std::string &nachalo);
 
+// A temporary file or folder that goes with all it holds when its guard goes,
+// or earlier by `ubrat`, unless `ostavit` was called.
+class VremennyyPut {
+public:
+    explicit VremennyyPut(std::string put) : put_(std::move(put)) {}
+    ~VremennyyPut() { ubrat(); }
+    VremennyyPut(const VremennyyPut &) = delete;
+    VremennyyPut &operator=(const VremennyyPut &) = delete;
+
+    const std::string &put() const { return put_; }
+    void ubrat();
+    void ostavit() { put_.clear(); }
+
+private:
+    std::string put_;
+};
+
 } // namespace vorelan

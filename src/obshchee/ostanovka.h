@@ -2,8 +2,9 @@
 // The one way a worker thread is stopped from outside: a flag that only goes
 // from false to true, the sockets the thread blocks on (shut down at the
 // stop, so blocked receives and accepts return at once) and its timed waits
-// (woken at the stop). Every stoppable worker uses it: mirroring, pairing,
-// adb transfers, folder trees, thumbnails and the device watch.
+// (woken at the stop). Every worker that blocks on sockets, processes or
+// timed pauses uses it: mirroring, pairing, adb transfers, thumbnails and the
+// device watch. A thread that only waits for work is a Rabotnik (potoki.h).
 
 #include <atomic>
 #include <chrono>

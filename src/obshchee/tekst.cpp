@@ -279,22 +279,32 @@ bool nachinaetsya_s(std::string_view tekst, std::string_view nachalo)
     return tekst.substr(0, nachalo.size()) == nachalo;
 }
 
-std::vector<std::string_view> stroki(std::string_view tekst)
+std::vector<Stroka> stroki_s_koncami(std::string_view tekst)
 {
-    std::vector<std::string_view> vyhod;
+    std::vector<Stroka> vyhod;
     size_t nachalo = 0;
     while (nachalo < tekst.size()) {
         size_t konec = tekst.find('\n', nachalo);
         if (konec == std::string_view::npos) {
-            vyhod.push_back(tekst.substr(nachalo));
+            vyhod.push_back({tekst.substr(nachalo), false, false});
             break;
         }
-        std::string_view stroka = tekst.substr(nachalo, konec - nachalo);
-        if (!stroka.empty() && stroka.back() == '\r')
-            stroka.remove_suffix(1);
-        vyhod.push_back(stroka);
+        Stroka s{tekst.substr(nachalo, konec - nachalo), true, false};
+        if (!s.tekst.empty() && s.tekst.back() == '\r') {
+            s.tekst.remove_suffix(1);
+            s.bez_cr = true;
+        }
+        vyhod.push_back(s);
         nachalo = konec + 1;
     }
+    return vyhod;
+}
+
+std::vector<std::string_view> stroki(std::string_view tekst)
+{
+    std::vector<std::string_view> vyhod;
+    for (const Stroka &s : stroki_s_koncami(tekst))
+        vyhod.push_back(s.tekst);
     return vyhod;
 }
 

@@ -34,6 +34,13 @@ bool nachinaetsya_s(std::string_view tekst, std::string_view nachalo);
 // Lines cut at LF; a CR before the LF goes with it; a final line without LF
 // counts, an empty rest after the last LF does not.
 std::vector<std::string_view> stroki(std::string_view tekst);
+// The same lines, each with how it ended.
+struct Stroka {
+    std::string_view tekst;
+    bool s_lf = false; // ended by LF, not by the end of the text
+    bool bez_cr = false; // a CR before that LF was removed
+};
+std::vector<Stroka> stroki_s_koncami(std::string_view tekst);
 
 // Pieces between runs of Unicode white space.
 std::vector<std::string_view> slova(std::string_view tekst);

@@ -11,13 +11,14 @@
 
 namespace vorelan {
 
-// `rabota` on a new thread, or the system's text of why none started (then
-// `rabota` has been destroyed without running).
-template <class Rabota>
-Rezultat<std::thread> zapustit_potok(Rabota &&rabota)
+// `rabota` on a new thread (a std::thread, or a std::jthread that hands it
+// its stop token), or the system's text of why none started (then `rabota`
+// has been destroyed without running).
+template <class Potok = std::thread, class Rabota>
+Rezultat<Potok> zapustit_potok(Rabota &&rabota)
 {
     try {
-        return std::thread(std::forward<Rabota>(rabota));
+        return Potok(std::forward<Rabota>(rabota));
     } catch (const std::system_error &e) {
         return oshibka("не удалось запустить поток: " + sistemnaya_oshibka(e.code().value()));
     }

@@ -84,20 +84,9 @@ std::string otpechatok_der(std::string_view der) { return v_hex(sha256(der)); }
 std::optional<std::string> razobrat_pem(std::string_view tekst)
 {
     std::string sobrano;
-    size_t i = 0;
-    while (i < tekst.size()) {
-        size_t j = tekst.find('\n', i);
-        const bool s_lf = j != std::string_view::npos;
-        if (!s_lf)
-            j = tekst.size();
-        std::string_view stroka = tekst.substr(i, j - i);
-        if (s_lf && !stroka.empty() && stroka.back() == '\r')
-            stroka.remove_suffix(1);
-        i = j + 1;
-        if (stroka.substr(0, 5) == "-----")
-            continue;
-        sobrano += stroka;
-    }
+    for (const std::string_view stroka : stroki(tekst))
+        if (stroka.substr(0, 5) != "-----")
+            sobrano += stroka;
     std::string vyhod;
     uint32_t bity = 0;
     int skolko = 0;

@@ -4,6 +4,7 @@
 // finisher that every recording leaves the slot for.
 
 #include "ostanovka.h"
+#include "potoki.h"
 #include "slot_zapisi.h"
 #include "zavershenie.h"
 
@@ -19,47 +20,6 @@
 #include <vector>
 
 namespace vorelan {
-
-// A mutex around a value. A holder that leaves through an exception marks it
-// abandoned: the value may be half-changed, so later holders must not use it.
-template <class T>
-class ZamokSPometkoy {
-public:
-    class Dostup {
-    public:
-        explicit Dostup(ZamokSPometkoy &z)
-            : z_(&z), zamok_(z.m_), isklyucheniy_(std::uncaught_exceptions())
-        {
-        }
-        Dostup(Dostup &&o) noexcept
-            : z_(std::exchange(o.z_, nullptr)), zamok_(std::move(o.zamok_)),
-              isklyucheniy_(o.isklyucheniy_)
-        {
-        }
-        Dostup &operator=(Dostup &&) = delete;
-        ~Dostup()
-        {
-            if (z_ && zamok_.owns_lock() && std::uncaught_exceptions() > isklyucheniy_)
-                z_->broshen_ = true;
-        }
-
-        bool broshen() const { return z_->broshen_; }
-        T &operator*() const { return z_->znachenie_; }
-        T *operator->() const { return &z_->znachenie_; }
-
-    private:
-        ZamokSPometkoy *z_;
-        std::unique_lock<std::mutex> zamok_;
-        int isklyucheniy_;
-    };
-
-    Dostup vzyat() { return Dostup(*this); }
-
-private:
-    std::mutex m_;
-    bool broshen_ = false;
-    T znachenie_{};
-};
 
 class Translyaciya {
 public:

@@ -1,28 +1,13 @@
 #include "zavershenie.h"
 
 #include "tekst.h"
-#include "zapusk_potoka.h"
 
 #include <exception>
 
 namespace vorelan {
 
-ZavershenieZapisey::~ZavershenieZapisey()
-{
-    {
-        std::lock_guard l(m_);
-        konec_ = true;
-    }
-    cv_.notify_all();
-    if (!potok_.joinable())
-        return;
-    // Nothing the thread runs owns the finisher; should that ever change, a
-    // thread cannot wait for itself.
-    if (potok_.get_id() == std::this_thread::get_id())
-        potok_.detach();
-    else
-        potok_.join();
-}
+// What was handed over is finished before the thread ends.
+ZavershenieZapisey::~ZavershenieZapisey() { rabotnik_.ostanovit(); }
 
 void ZavershenieZapisey::vypolnit(Zadanie zadanie)
 {
@@ -41,37 +26,33 @@ void ZavershenieZapisey::vypolnit(Zadanie zadanie)
 
 void ZavershenieZapisey::zavershit(std::unique_ptr<OtkrytayaZapis> zapis, Itog itog)
 {
-    std::unique_lock l(m_);
+    std::unique_lock l(rabotnik_.zamok());
     const bool nichego_ne_zhdyot = ochered_.empty() && !vypolnyaetsya_;
     if (nichego_ne_zhdyot && !zapis) {
         l.unlock();
         vypolnit({nullptr, std::move(itog)});
         return;
     }
-    if (!potok_.joinable()) {
-        auto potok = zapustit_potok([this] { rabotat(); });
-        if (!potok) {
-            l.unlock();
-            vypolnit({std::move(zapis), std::move(itog)});
-            return;
-        }
-        potok_ = std::move(*potok);
+    if (!rabotnik_.zapushchen() && !rabotnik_.zapustit([this](std::stop_token stop) { rabotat(stop); })) {
+        l.unlock();
+        vypolnit({std::move(zapis), std::move(itog)});
+        return;
     }
     ochered_.push_back({std::move(zapis), std::move(itog)});
-    cv_.notify_all();
+    rabotnik_.razbudit();
 }
 
 void ZavershenieZapisey::dozhdatsya()
 {
-    std::unique_lock l(m_);
-    cv_.wait(l, [this] { return ochered_.empty() && !vypolnyaetsya_; });
+    std::unique_lock l(rabotnik_.zamok());
+    rabotnik_.zhdat(l, {}, [this] { return ochered_.empty() && !vypolnyaetsya_; });
 }
 
-void ZavershenieZapisey::rabotat()
+void ZavershenieZapisey::rabotat(std::stop_token stop)
 {
-    std::unique_lock l(m_);
+    std::unique_lock l(rabotnik_.zamok());
     for (;;) {
-        cv_.wait(l, [this] { return konec_ || !ochered_.empty(); });
+        rabotnik_.zhdat(l, stop, [this] { return !ochered_.empty(); });
         if (ochered_.empty())
             return;
         Zadanie zadanie = std::move(ochered_.front());
@@ -85,7 +66,7 @@ void ZavershenieZapisey::rabotat()
         }
         l.lock();
         vypolnyaetsya_ = false;
-        cv_.notify_all();
+        rabotnik_.razbudit();
     }
 }
 

@@ -4,16 +4,15 @@
 // a thread of their own, so neither the GUI thread nor a streaming thread
 // waits for the disk.
 
+#include "potoki.h"
 #include "rezultat.h"
 #include "slot_zapisi.h"
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 
 namespace vorelan {
 
@@ -41,14 +40,12 @@ private:
         Itog itog;
     };
     static void vypolnit(Zadanie zadanie);
-    void rabotat();
+    // Once stopped, ends when nothing waits any more.
+    void rabotat(std::stop_token stop);
 
-    std::mutex m_;
-    std::condition_variable cv_;
     std::deque<Zadanie> ochered_;
     bool vypolnyaetsya_ = false;
-    bool konec_ = false;
-    std::thread potok_;
+    Rabotnik rabotnik_; // last: its thread ends before the rest goes
 };
 
 // The user's line on a finished recording: saved in `papka` (as shown), or why not.

@@ -3,7 +3,6 @@
 #include "vyvod_zvuka.h"
 
 #include "format_zvuka.h"
-#include "zapusk_potoka.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -27,10 +26,9 @@ std::int64_t seychas_ns()
 IgrokZvuka::IgrokZvuka(std::string imya_telefona, OtchetyIgry otchety)
     : otchety_(std::move(otchety))
 {
-    auto potok = zapustit_potok([this, imya = std::move(imya_telefona)]() mutable { rabota(std::move(imya)); });
-    if (potok) {
-        potok_ = std::move(*potok);
-    } else {
+    if (!rabotnik_.zapustit([this, imya = std::move(imya_telefona)](std::stop_token stop) mutable {
+            rabota(stop, std::move(imya));
+        })) {
         vyvod_otkazal_ = true;
         if (otchety_.zvuk)
             otchety_.zvuk("Звука не будет: не удалось запустить поток звука");
@@ -40,30 +38,25 @@ IgrokZvuka::IgrokZvuka(std::string imya_telefona, OtchetyIgry otchety)
 IgrokZvuka::~IgrokZvuka()
 {
     {
-        std::lock_guard l(m_);
-        if (!konec_)
-            srazu_ = true;
+        std::lock_guard l(rabotnik_.zamok());
         konec_ = true;
     }
-    cv_.notify_all();
-    if (potok_.joinable())
-        potok_.join();
+    rabotnik_.ostanovit();
 }
 
 void IgrokZvuka::doigrat()
 {
     {
-        std::lock_guard l(m_);
+        std::lock_guard l(rabotnik_.zamok());
         konec_ = true;
     }
-    cv_.notify_all();
-    if (potok_.joinable())
-        potok_.join();
+    rabotnik_.razbudit();
+    rabotnik_.dozhdatsya();
 }
 
 bool IgrokZvuka::igraet() const
 {
-    std::lock_guard l(m_);
+    std::lock_guard l(rabotnik_.zamok());
     return !vyvod_otkazal_;
 }
 
@@ -73,7 +66,7 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
         return;
     std::int64_t sbrosheno = 0;
     {
-        std::lock_guard l(m_);
+        std::lock_guard l(rabotnik_.zamok());
         if (vyvod_otkazal_ || konec_)
             return;
         bayt_v_ocheredi_ += sempl.size();
@@ -97,17 +90,17 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
             ochered_.pop_front();
         }
     }
-    cv_.notify_all();
+    rabotnik_.razbudit();
     if (sbrosheno && otchety_.sbroshen)
         otchety_.sbroshen(sbrosheno);
 }
 
-void IgrokZvuka::rabota(std::string imya_telefona)
+void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
 {
     auto v = VyvodZvuka::otkryt(imya_telefona);
     if (!v) {
         {
-            std::lock_guard l(m_);
+            std::lock_guard l(rabotnik_.zamok());
             vyvod_otkazal_ = true;
             ochered_.clear();
         }
@@ -119,18 +112,15 @@ void IgrokZvuka::rabota(std::string imya_telefona)
     for (;;) {
         Kusok kusok;
         {
-            std::unique_lock l(m_);
-            cv_.wait(l, [&] { return !ochered_.empty() || konec_; });
-            if (srazu_)
+            std::unique_lock l(rabotnik_.zamok());
+            rabotnik_.zhdat(l, stop, [&] { return !ochered_.empty() || konec_; });
+            if (stop.stop_requested())
                 return;
             if (ochered_.empty()) {
                 // The stream ended: the device drops what its buffer holds
                 // when it is closed, so it plays that out first.
                 l.unlock();
-                (void)vyvod->doigrat([this] {
-                    std::lock_guard g(m_);
-                    return srazu_;
-                });
+                (void)vyvod->doigrat([&stop] { return stop.stop_requested(); });
                 return;
             }
             kusok = std::move(ochered_.front());
@@ -142,7 +132,7 @@ void IgrokZvuka::rabota(std::string imya_telefona)
         // Blocks while the sound server's buffer is full, that is at real time.
         if (Gotovo g = vyvod->igrat(kusok.sempl); !g) {
             {
-                std::lock_guard l(m_);
+                std::lock_guard l(rabotnik_.zamok());
                 vyvod_otkazal_ = true;
                 ochered_.clear();
                 bayt_v_ocheredi_ = 0;

@@ -7,15 +7,15 @@
 // a whole second is dropped the same way, so that a stall's backlog does
 // not stay as delay for the rest of the broadcast.
 
-#include <condition_variable>
+#include "potoki.h"
+
 #include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vorelan {
@@ -56,20 +56,18 @@ private:
         std::vector<std::uint8_t> sempl;
         std::int64_t prishli_ns = 0;
     };
-    void rabota(std::string imya_telefona);
+    // Ends at once, what waits dropped, when stopped.
+    void rabota(std::stop_token stop, std::string imya_telefona);
 
     const OtchetyIgry otchety_;
-    mutable std::mutex m_;
-    std::condition_variable cv_;
     std::deque<Kusok> ochered_;
     std::size_t bayt_v_ocheredi_ = 0;
     // The least that waited during the current second, and when it began.
     std::size_t naimenshee_ = SIZE_MAX;
     std::int64_t okno_ns_ = 0;
     bool konec_ = false;       // no more samples will come
-    bool srazu_ = false;       // end without playing what waits
     bool vyvod_otkazal_ = false;
-    std::thread potok_;
+    mutable Rabotnik rabotnik_; // last: its thread ends before the rest goes
 };
 
 } // namespace vorelan
