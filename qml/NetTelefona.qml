@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The connection page: connect by address and code, by cable, one of the
+// phones found, or by the pairing QR code.
 Item {
     id: stranica
     required property Telefon telefon
@@ -148,11 +150,13 @@ Item {
                         }
                     }
 
+                    // The phones found on the network come first in the list,
+                    // then those adb cannot use yet.
                     ColumnLayout {
                         objectName: "naydennye"
                         Layout.fillWidth: true
                         spacing: 4
-                        visible: stranica.telefon.naydennye.length > 0
+                        visible: stranica.telefon.naydennye.gotovyh > 0
                         Accessible.role: Accessible.List
                         Accessible.name: "Найдены в сети"
 
@@ -160,23 +164,25 @@ Item {
                         Repeater {
                             model: stranica.telefon.naydennye
                             delegate: RowLayout {
-                                required property string modelData
+                                required property string imya
+                                required property string adres
+                                required property bool gotov
                                 required property int index
                                 Layout.fillWidth: true
                                 spacing: 8
+                                visible: gotov
                                 Label {
                                     Layout.fillWidth: true
-                                    readonly property string imya: stranica.telefon.naydennyeImena[index] || ""
-                                    text: imya !== "" ? imya + " · " + modelData : modelData
+                                    text: imya !== "" ? imya + " · " + adres : adres
                                     elide: Text.ElideRight
                                     color: Tema.palitra.text
                                 }
                                 Button {
                                     objectName: "podklyuchitNaydennyy" + index
                                     text: "Подключить"
-                                    Accessible.name: "Подключить " + modelData
+                                    Accessible.name: "Подключить " + adres
                                     enabled: !stranica.telefon.zanyat
-                                    onClicked: stranica.telefon.podklyuchit(modelData)
+                                    onClicked: stranica.telefon.podklyuchit(adres)
                                 }
                             }
                         }
@@ -186,17 +192,20 @@ Item {
                         objectName: "nedostupnye"
                         Layout.fillWidth: true
                         spacing: 4
-                        visible: stranica.telefon.nedostupnye.length > 0
+                        visible: stranica.telefon.naydennye.negotovyh > 0
                         Accessible.role: Accessible.List
                         Accessible.name: "Телефоны, которые adb пока не может использовать"
 
                         Label { text: "Не готовы"; color: Tema.priglushennyy }
                         Repeater {
-                            model: stranica.telefon.nedostupnye
+                            model: stranica.telefon.naydennye
                             delegate: Label {
-                                required property string modelData
+                                required property string imya
+                                required property string podskazka
+                                required property bool gotov
                                 Layout.fillWidth: true
-                                text: modelData
+                                visible: !gotov
+                                text: imya + " — " + podskazka
                                 wrapMode: Text.Wrap
                                 color: Tema.palitra.text
                             }
@@ -226,7 +235,7 @@ Item {
                     objectName: "blokQr"
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     spacing: 8
-                    visible: stranica.telefon.qrTekst !== "" || stranica.telefon.qrBezAvahi
+                    visible: stranica.telefon.qr.tekst !== "" || stranica.telefon.qr.bezAvahi
 
                     Label {
                         text: "Или по QR-коду"
@@ -237,7 +246,7 @@ Item {
                     Label {
                         objectName: "qrBezAvahi"
                         Layout.maximumWidth: 260
-                        visible: stranica.telefon.qrBezAvahi
+                        visible: stranica.telefon.qr.bezAvahi
                         text: "Для сопряжения по QR-коду нужна служба avahi-daemon: установите и запустите её "
                               + "(sudo systemctl enable --now avahi-daemon), и здесь появится код."
                         wrapMode: Text.Wrap
@@ -245,19 +254,24 @@ Item {
                     }
                     QrKod {
                         objectName: "qrKod"
-                        visible: stranica.telefon.qrTekst !== ""
+                        visible: stranica.telefon.qr.tekst !== ""
                         Layout.preferredWidth: implicitWidth
                         Layout.preferredHeight: implicitHeight
-                        tekst: stranica.telefon.qrTekst
+                        tekst: stranica.telefon.qr.tekst
                         Accessible.role: Accessible.Graphic
                         Accessible.name: "QR-код для сопряжения"
                     }
                     Label {
                         Layout.maximumWidth: 260
-                        visible: stranica.telefon.qrTekst !== ""
+                        visible: stranica.telefon.qr.tekst !== ""
                         text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
                         wrapMode: Text.Wrap
                         color: Tema.priglushennyy
+                    }
+                    StrokaSoobshcheniya {
+                        Layout.maximumWidth: 260
+                        text: stranica.telefon.qr.oshibka
+                        vid: StrokaSoobshcheniya.Oshibka
                     }
                 }
             }

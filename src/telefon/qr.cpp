@@ -1,11 +1,51 @@
 #include "qr.h"
 
+#include <openssl/rand.h>
 #include <qrencode.h>
 
 #include <memory>
 #include <string>
 
 namespace vorelan {
+
+namespace {
+
+constexpr std::string_view ALFAVIT = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// `n` characters of ALFAVIT, each equally likely: bytes at or above the
+// largest multiple of 62 are thrown away rather than folded in.
+Rezultat<std::string> sluchaynye_simvoly(size_t n)
+{
+    constexpr unsigned predel = 256 - 256 % ALFAVIT.size();
+    std::string vyhod;
+    while (vyhod.size() < n) {
+        unsigned char bayty[32];
+        if (RAND_bytes(bayty, sizeof bayty) != 1)
+            return oshibka("не удалось получить случайные числа для QR-кода");
+        for (const unsigned char b : bayty)
+            if (b < predel && vyhod.size() < n)
+                vyhod += ALFAVIT[b % ALFAVIT.size()];
+    }
+    return vyhod;
+}
+
+} // namespace
+
+Rezultat<KodQr> novyy_kod_qr()
+{
+    auto imya = sluchaynye_simvoly(10);
+    if (!imya)
+        return oshibka(imya.oshibka());
+    auto parol = sluchaynye_simvoly(12);
+    if (!parol)
+        return oshibka(parol.oshibka());
+    return KodQr{"vorelan-" + *imya, std::move(*parol)};
+}
+
+std::string tekst_qr(std::string_view imya, std::string_view parol)
+{
+    return "WIFI:T:ADB;S:" + std::string(imya) + ";P:" + std::string(parol) + ";;";
+}
 
 namespace {
 struct OsvobozhdatQr {

@@ -1,12 +1,26 @@
 #pragma once
-// The modules of a QR code, for drawing.
+// Pairing QR codes: the fresh name and password a code carries, its text,
+// and its modules for drawing.
 
 #include "rezultat.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorelan {
+
+// The text of a pairing QR code for Android's "Pair device with QR code".
+std::string tekst_qr(std::string_view imya, std::string_view parol);
+
+// A fresh name ("vorelan-" and 10 characters) and password (12 characters),
+// both from [A-Za-z0-9] and the system's cryptographic source.
+struct KodQr {
+    std::string imya;
+    std::string parol;
+};
+Rezultat<KodQr> novyy_kod_qr();
+
 
 // A square of n by n modules, row by row; true is dark.
 struct MatricaQr {

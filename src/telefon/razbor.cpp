@@ -169,4 +169,26 @@ std::string metka_versii(const std::string &obolochka, const std::string &androi
     return {};
 }
 
+std::string podskazka_sostoyaniya(const Ustroystvo &u)
+{
+    if (u.sostoyanie == "unauthorized")
+        return "разрешите отладку в окне на экране телефона";
+    if (u.sostoyanie == "authorizing")
+        return "телефон проверяет ключ компьютера, подождите";
+    if (u.sostoyanie == "offline")
+        return "телефон не отвечает: подключите кабель заново или перезапустите отладку";
+    if (u.sostoyanie == "no permissions")
+        return "нет доступа к USB-устройству: нужно правило udev для телефона (группа plugdev)";
+    return "состояние «" + u.sostoyanie + "»";
+}
+
+std::vector<Ustroystvo> nedostupnye(const std::vector<Ustroystvo> &ustroystva, const std::vector<std::string> &nomera)
+{
+    std::vector<Ustroystvo> vyhod;
+    for (const auto &u : ustroystva)
+        if (!u.gotovo && std::find(nomera.begin(), nomera.end(), u.seriya) == nomera.end())
+            vyhod.push_back(u);
+    return vyhod;
+}
+
 } // namespace vorelan

@@ -62,6 +62,13 @@ std::optional<std::string> adres_iz_marshrutov(std::string_view vyvod);
 // "level:" whose rest reads as an integer; -1 when there is none.
 int32_t uroven_batarei(std::string_view vyvod);
 
+// What the connection page says of a phone adb lists but cannot use yet
+// (unauthorized, offline, ...): a short hint of what to do.
+std::string podskazka_sostoyaniya(const Ustroystvo &u);
+// Every listed device that is not usable, unless the same phone (by serial
+// number) is usable another way.
+std::vector<Ustroystvo> nedostupnye(const std::vector<Ustroystvo> &ustroystva, const std::vector<std::string> &nomera);
+
 // Labels of the phone card and the overview.
 std::string metka_imeni(const std::string &model, const std::string &seriya);
 std::string metka_sposoba(const Ustroystvo &telefon);

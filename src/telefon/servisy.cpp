@@ -1,7 +1,5 @@
 #include "servisy.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <set>
 
@@ -113,68 +111,17 @@ std::optional<Servis> novyy_port(const std::vector<Servis> &servisy, std::string
     return std::nullopt;
 }
 
-std::string tekst_qr(std::string_view imya, std::string_view parol)
+
+void zapomnit_imena(std::map<std::string, std::string> &imena, const std::vector<Servis> &servisy,
+                    std::size_t predel)
 {
-    return "WIFI:T:ADB;S:" + std::string(imya) + ";P:" + std::string(parol) + ";;";
-}
-
-namespace {
-
-constexpr std::string_view ALFAVIT = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// `n` characters of ALFAVIT, each equally likely: bytes at or above the
-// largest multiple of 62 are thrown away rather than folded in.
-Rezultat<std::string> sluchaynye_simvoly(size_t n)
-{
-    constexpr unsigned predel = 256 - 256 % ALFAVIT.size();
-    std::string vyhod;
-    while (vyhod.size() < n) {
-        unsigned char bayty[32];
-        if (RAND_bytes(bayty, sizeof bayty) != 1)
-            return oshibka("не удалось получить случайные числа для QR-кода");
-        for (const unsigned char b : bayty)
-            if (b < predel && vyhod.size() < n)
-                vyhod += ALFAVIT[b % ALFAVIT.size()];
-    }
-    return vyhod;
-}
-
-} // namespace
-
-Rezultat<KodQr> novyy_kod_qr()
-{
-    auto imya = sluchaynye_simvoly(10);
-    if (!imya)
-        return oshibka(imya.oshibka());
-    auto parol = sluchaynye_simvoly(12);
-    if (!parol)
-        return oshibka(parol.oshibka());
-    return KodQr{"vorelan-" + *imya, std::move(*parol)};
-}
-
-std::string podskazka_sostoyaniya(const Ustroystvo &u)
-{
-    std::string podskazka;
-    if (u.sostoyanie == "unauthorized")
-        podskazka = "разрешите отладку в окне на экране телефона";
-    else if (u.sostoyanie == "authorizing")
-        podskazka = "телефон проверяет ключ компьютера, подождите";
-    else if (u.sostoyanie == "offline")
-        podskazka = "телефон не отвечает: подключите кабель заново или перезапустите отладку";
-    else if (u.sostoyanie == "no permissions")
-        podskazka = "нет доступа к USB-устройству: нужно правило udev для телефона (группа plugdev)";
-    else
-        podskazka = "состояние «" + u.sostoyanie + "»";
-    return u.seriya + " — " + podskazka;
-}
-
-std::vector<std::string> nedostupnye(const std::vector<Ustroystvo> &ustroystva, const std::vector<std::string> &nomera)
-{
-    std::vector<std::string> vyhod;
-    for (const auto &u : ustroystva)
-        if (!u.gotovo && std::find(nomera.begin(), nomera.end(), u.seriya) == nomera.end())
-            vyhod.push_back(podskazka_sostoyaniya(u));
-    return vyhod;
+    // A bound, not a history: what a network announced over days need not
+    // all be kept; the phones announcing now are learnt again at once.
+    if (imena.size() > predel)
+        imena.clear();
+    for (const auto &s : servisy)
+        if (s.tip == TIP_PODKLYUCHENIYA)
+            imena[adres_servisa(s)] = s.imya;
 }
 
 } // namespace vorelan

@@ -1,13 +1,15 @@
 #pragma once
 // Rules over the phones' network services (DNS-SD): which entry the
 // connection page shows for each phone, which service answers a pairing
-// QR code, where a paired or moved phone can be connected. Pure functions
-// over plain data.
+// QR code, where a paired or moved phone can be connected, what name an
+// address had. Pure functions over plain data.
 
 #include "razbor.h"
 #include "rezultat.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,23 +71,11 @@ std::optional<Servis> servis_sopryazheniya(const std::vector<Servis> &servisy, s
 std::optional<Servis> novyy_port(const std::vector<Servis> &servisy, std::string_view staryy,
                                  std::string_view imya);
 
-// The text of a pairing QR code for Android's "Pair device with QR code".
-std::string tekst_qr(std::string_view imya, std::string_view parol);
-
-// A fresh name ("vorelan-" and 10 characters) and password (12 characters),
-// both from [A-Za-z0-9] and the system's cryptographic source.
-struct KodQr {
-    std::string imya;
-    std::string parol;
-};
-Rezultat<KodQr> novyy_kod_qr();
-
-// What the connection page says of a phone adb lists but cannot use yet
-// (unauthorized, offline, ...): the serial and a short hint.
-std::string podskazka_sostoyaniya(const Ustroystvo &u);
-// Those lines for every listed device that is not usable, unless the same
-// phone (by serial number) is usable another way.
-std::vector<std::string> nedostupnye(const std::vector<Ustroystvo> &ustroystva,
-                                     const std::vector<std::string> &nomera);
+// The names services gave the phones' addresses (host:port -> instance
+// name), kept so that a phone that moves to another port is known by its old
+// service's name. Learns the connection services of `servisy`; a cache that
+// grew past `predel` entries starts anew with them.
+void zapomnit_imena(std::map<std::string, std::string> &imena, const std::vector<Servis> &servisy,
+                    std::size_t predel);
 
 } // namespace vorelan

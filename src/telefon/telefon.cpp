@@ -35,14 +35,8 @@ const char *const BEZ_AVAHI = "Поиск телефонов в сети идё�
                               "установите и запустите её (sudo systemctl enable --now avahi-daemon). "
                               "Пока телефоны ищет сам adb.";
 
-QStringList v_spisok(const std::vector<std::string> &teksty)
-{
-    QStringList vyhod;
-    vyhod.reserve(qsizetype(teksty.size()));
-    for (const auto &t : teksty)
-        vyhod << QString::fromStdString(t);
-    return vyhod;
-}
+// Bound of the names kept for the addresses services gave.
+constexpr std::size_t PREDEL_IMEN_SERVISOV = 1024;
 
 } // namespace
 
@@ -51,9 +45,6 @@ Telefon::Telefon(QObject *roditel)
 {
     // Queued, so that it runs after the whole outcome has been applied.
     connect(this, &Telefon::zanyatChanged, this, &Telefon::posle_operacii, Qt::QueuedConnection);
-    taymer_qr_.setSingleShot(true);
-    taymer_qr_.setInterval(SROK_QR);
-    connect(&taymer_qr_, &QTimer::timeout, this, &Telefon::novyy_qr);
 }
 
 Telefon::~Telefon()
@@ -93,7 +84,6 @@ void Telefon::primenit(Svedeniya s)
     ustroystva_ = std::move(s.ustroystva);
     nomera_ = std::move(s.nomera);
     obnovit_naydennye();
-    setNedostupnye(v_spisok(vorelan::nedostupnye(ustroystva_, nomera_)));
     tekushchaya_seriya_ = std::move(s.seriya);
     // From now on Files and Screen address this phone, whatever else adb lists.
     vybrat_seriyu(tekushchaya_seriya_);
@@ -133,57 +123,45 @@ void Telefon::novye_servisy(std::vector<Servis> servisy, bool rabotaet)
     servisy_ = std::move(servisy);
     avahi_rabotaet_ = rabotaet;
     setPoiskVSeti(rabotaet ? QString() : QString(BEZ_AVAHI));
-    // Avahi came or went while the code is wanted: shown or taken away.
-    if (qr_nuzhen_ && rabotaet == qrBezAvahi())
-        novyy_qr();
-    if (imena_servisov_.size() > 1024)
-        imena_servisov_.clear();
-    for (const auto &sv : servisy_)
-        if (sv.tip == TIP_PODKLYUCHENIYA)
-            imena_servisov_[adres_servisa(sv)] = sv.imya;
+    qr_.avahi(rabotaet);
+    zapomnit_imena(imena_servisov_, servisy_, PREDEL_IMEN_SERVISOV);
     obnovit_naydennye();
     proverit_servisy();
 }
 
 void Telefon::obnovit_naydennye()
 {
-    QStringList adresa, imena;
+    std::vector<NaydennyyTelefon> gotovye, negotovye;
     if (avahi_rabotaet_) {
         for (const auto &n : naydennye_iz_servisov(servisy_, ustroystva_, nomera_)) {
-            if (size_t(adresa.size()) >= PREDEL_NAYDENNYH)
+            if (gotovye.size() >= PREDEL_NAYDENNYH)
                 break;
-            adresa << QString::fromStdString(ukorotit(n.adres));
-            imena << QString::fromStdString(ukorotit(n.imya));
+            gotovye.push_back({QString::fromStdString(ukorotit(n.imya)), QString::fromStdString(ukorotit(n.adres)), true, {}});
         }
     } else {
-        adresa = v_spisok(naydennye_adb_);
-        for (qsizetype i = 0; i < adresa.size(); ++i)
-            imena << QString();
+        for (const auto &adres : naydennye_adb_)
+            gotovye.push_back({{}, QString::fromStdString(adres), true, {}});
     }
-    setNaydennye(adresa);
-    setNaydennyeImena(imena);
+    for (const auto &u : nedostupnye(ustroystva_, nomera_))
+        negotovye.push_back({QString::fromStdString(ukorotit(u.seriya)), {}, false,
+                             QString::fromStdString(podskazka_sostoyaniya(u))});
+    naydennye_.zadat(std::move(gotovye), std::move(negotovye));
 }
 
 void Telefon::proverit_servisy()
 {
     if (zanyat())
         return;
-    if (!imya_qr_.empty()) {
-        if (const auto s = servis_sopryazheniya(servisy_, imya_qr_)) {
-            const std::string adres = adres_servisa(*s);
-            zapustit([adres, parol = parol_qr_](const std::shared_ptr<Obnaruzhenie> &poisk) -> Itog {
-                Itog itog = sopryach_i_podklyuchit(adres, parol, poisk);
-                if (!itog)
-                    return vorelan::oshibka("Сопряжение по QR-коду не удалось: " + itog.oshibka());
-                return itog;
-            });
-            ostanovit_perepodklyuchenie();
-            setSoobshchenie("Телефон прочитал QR-код: сопряжение…");
-            // The code is spent: a new one is shown once this attempt ends.
-            imya_qr_.clear();
-            popytka_qr_ = true;
-            return;
-        }
+    if (auto n = qr_.nayti(servisy_)) {
+        zapustit([adres = n->adres, parol = n->parol](const std::shared_ptr<Obnaruzhenie> &poisk) -> Itog {
+            Itog itog = sopryach_i_podklyuchit(adres, parol, poisk);
+            if (!itog)
+                return vorelan::oshibka("Сопряжение по QR-коду не удалось: " + itog.oshibka());
+            return itog;
+        });
+        ostanovit_perepodklyuchenie();
+        setSoobshchenie("Телефон прочитал QR-код: сопряжение…");
+        return;
     }
     if (ozhidanie_) {
         const auto imya = imena_servisov_.find(seriya_perepodklyucheniya_);
@@ -196,49 +174,20 @@ void Telefon::proverit_servisy()
 
 void Telefon::novyy_qr()
 {
-    qr_nuzhen_ = true;
     // The network is watched from the moment a code can be scanned.
     if (!obnaruzhenie_)
         nachat_poisk();
-    if (!avahi_rabotaet_) {
-        taymer_qr_.stop();
-        imya_qr_.clear();
-        parol_qr_.clear();
-        setQrTekst({});
-        setQrBezAvahi(true);
-        return;
-    }
-    setQrBezAvahi(false);
-    auto kod = novyy_kod_qr();
-    if (!kod) {
-        imya_qr_.clear();
-        setQrTekst({});
-        setOshibka(QString::fromStdString(kod.oshibka()));
-        return;
-    }
-    imya_qr_ = kod->imya;
-    parol_qr_ = kod->parol;
-    setQrTekst(QString::fromStdString(tekst_qr(kod->imya, kod->parol)));
-    taymer_qr_.start();
+    qr_.pokazat(avahi_rabotaet_);
     proverit_servisy();
 }
 
-void Telefon::ubrat_qr()
-{
-    qr_nuzhen_ = false;
-    setQrBezAvahi(false);
-    taymer_qr_.stop();
-    imya_qr_.clear();
-    parol_qr_.clear();
-    setQrTekst({});
-}
+void Telefon::ubrat_qr() { qr_.skryt(); }
 
 void Telefon::novyy_spisok(std::vector<Ustroystvo> spisok)
 {
     ustroystva_ = spisok;
     if (ustroystva_.size() > PREDEL_NAYDENNYH)
         ustroystva_.resize(PREDEL_NAYDENNYH);
-    setNedostupnye(v_spisok(vorelan::nedostupnye(ustroystva_, nomera_)));
     obnovit_naydennye();
     if (zanyat()) {
         otlozhennyy_spisok_ = std::move(spisok);
@@ -263,8 +212,7 @@ void Telefon::posle_operacii()
 {
     if (zanyat())
         return;
-    if (std::exchange(popytka_qr_, false) && !qrTekst().isEmpty())
-        novyy_qr();
+    qr_.posle_popytki();
     bool chitat = std::exchange(otlozheno_chtenie_, false);
     if (auto spisok = std::exchange(otlozhennyy_spisok_, std::nullopt))
         chitat = rassmotret(*spisok) || chitat;

@@ -1,12 +1,16 @@
 #pragma once
-// What the window knows about the phone, and the five operations on it.
+// The chosen phone: what the window knows about it, and the operations on
+// it. The phones offered for connecting are a list model of their own, and
+// pairing by QR code an object of its own; this object feeds them what adb
+// and Avahi report.
 
+#include "naydennye.h"
 #include "potok_obekta.h"
+#include "qr_sopryazhenie.h"
 #include "svoystva.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,20 +39,17 @@ class Slezhenie;
     X(QString, versiya, Versiya, {})         \
     X(int, batareya, Batareya, 0)            \
     X(QString, oshibka, Oshibka, {})         \
-    X(QStringList, naydennye, Naydennye, {})   \
     X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
-    X(QStringList, naydennyeImena, NaydennyeImena, {}) \
-    X(QStringList, nedostupnye, Nedostupnye, {}) \
     X(QString, soobshchenie, Soobshchenie, {}) \
     X(QString, poiskVSeti, PoiskVSeti, {}) \
-    X(QString, qrTekst, QrTekst, {}) \
-    X(QString, seriya, Seriya, {}) \
-    X(bool, qrBezAvahi, QrBezAvahi, false)
+    X(QString, seriya, Seriya, {})
 
 class Telefon : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Telefon)
     VORELAN_SVOYSTVA(TELEFON_SVOYSTVA)
+    Q_PROPERTY(vorelan::NaydennyeTelefony *naydennye READ naydennye CONSTANT)
+    Q_PROPERTY(vorelan::QrSopryazhenie *qr READ qr CONSTANT)
 public:
     explicit Telefon(QObject *roditel = nullptr);
     ~Telefon() override;
@@ -59,14 +60,12 @@ public:
     Q_INVOKABLE void po_kabelyu();
     Q_INVOKABLE void otklyuchit();
     // The pairing QR code: a fresh one while the connection page is shown,
-    // none while it is hidden. A phone finds the desktop's code only
-    // through Avahi: while Avahi does not answer, no code is made and
-    // `qrBezAvahi` is true for the page to say why.
+    // none while it is hidden.
     Q_INVOKABLE void novyy_qr();
     Q_INVOKABLE void ubrat_qr();
 
-    // How long one QR code is shown before a new one replaces it.
-    static constexpr std::chrono::minutes SROK_QR{5};
+    NaydennyeTelefony *naydennye() { return &naydennye_; }
+    QrSopryazhenie *qr() { return &qr_; }
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -114,10 +113,8 @@ private:
     std::vector<std::string> nomera_;
     std::vector<std::string> naydennye_adb_; // without Avahi: adb's own list
     std::map<std::string, std::string> imena_servisov_; // host:port -> service name
-    std::string imya_qr_, parol_qr_;
-    bool popytka_qr_ = false;
-    bool qr_nuzhen_ = false; // the page that shows it is shown
-    QTimer taymer_qr_;
+    NaydennyeTelefony naydennye_;
+    QrSopryazhenie qr_;
     DerzhatelPotoka derzhatel_{this};
     std::shared_ptr<Obnaruzhenie> obnaruzhenie_; // goes before derzhatel_
     std::unique_ptr<Slezhenie> slezhenie_; // goes before derzhatel_

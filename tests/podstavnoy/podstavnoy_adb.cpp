@@ -159,4 +159,17 @@ std::vector<std::vector<std::string>> TelefonIzFaylov::zhurnal() const
     return vyzovy;
 }
 
+void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety)
+{
+    const auto O = [](std::string vyvod) {
+        Otvet o;
+        o.vyvod = std::move(vyvod);
+        return o;
+    };
+    adb.pravilo({"-s", seriya, "shell", "getprop", "ro.product.model"}, O(otvety.model + "\n"));
+    adb.pravilo({"-s", seriya, "shell", "getprop", "ro.build.version.emui"}, O(otvety.emui + "\n"));
+    adb.pravilo({"-s", seriya, "shell", "getprop", "ro.build.version.release"}, O(otvety.android + "\n"));
+    adb.pravilo({"-s", seriya, "shell", "dumpsys", "battery"}, O(otvety.batareya));
+}
+
 } // namespace vorelan::test

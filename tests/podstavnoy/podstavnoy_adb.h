@@ -53,6 +53,16 @@ private:
     std::string stary_path_;
 };
 
+// What a phone tells when it is connected: the questions the program asks
+// the phone with serial `seriya`, answered.
+struct OtvetyTelefona {
+    std::string model;
+    std::string emui;    // the maker's system version, empty on other phones
+    std::string android;
+    std::string batareya; // `dumpsys battery` output
+};
+void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety);
+
 // The pids of this process's children, running or not yet collected.
 std::vector<std::string> deti();
 

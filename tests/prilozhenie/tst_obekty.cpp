@@ -63,11 +63,13 @@ private Q_SLOTS:
 
         QTest::newRow("Telefon")
             << &Telefon::staticMetaObject << "Telefon"
-            << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya", "oshibka", "naydennye",
-                           "perepodklyuchenie", "naydennyeImena", "nedostupnye", "soobshchenie", "poiskVSeti",
-                           "qrTekst", "seriya", "qrBezAvahi"}
+            << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya", "oshibka",
+                           "perepodklyuchenie", "soobshchenie", "poiskVSeti", "seriya", "naydennye", "qr"}
             << QStringList{"obnovit()", "sopryach(QString adres, QString kod)", "podklyuchit(QString adres)",
                            "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
+        QTest::newRow("QrSopryazhenie")
+            << &QrSopryazhenie::staticMetaObject << "anonymous" << QStringList{"tekst", "bezAvahi", "oshibka"}
+            << QStringList{};
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",

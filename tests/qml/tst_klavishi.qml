@@ -207,7 +207,7 @@ TestCase {
         pravilo(["mdns", "services"], "x _adb-tls-connect._tcp 10.0.0.2:4000\n")
         pravilo(["**"], "")
         const o = createTemporaryObject(sOknom, scena)
-        tryVerify(function() { return o.tekushchiyTelefon.naydennye.length === 1 }, 10000)
+        tryVerify(function() { return o.tekushchiyTelefon.naydennye.gotovyh === 1 }, 10000)
         const do_ = dostupnost.proverennyh()
         compare(dostupnost.bezImeni(o.contentItem), [])
         // The side panel, the card, the pages' buttons, lists and choice lists.

@@ -22,20 +22,6 @@ TestCase {
         ZapomnennyyVybor.razdel = 3 // a window opens on the section of the last one
     }
 
-    function telefonOtvechaet(seriya) {
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
-                                               vyvod: "List of devices attached\n" + seriya + "\tdevice\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: "" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.product.model"],
-                                               vyvod: "ELS-NX9\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.emui"],
-                                               vyvod: "EmotionUI_14.2.0\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.release"],
-                                               vyvod: "12\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "dumpsys", "battery"],
-                                               vyvod: "  level: 0\n" }))
-    }
-
     // The phone's commands; the Files and Screen pages send their own
     // (without a serial) and are not counted here.
     function komandyTelefona() {
@@ -51,7 +37,7 @@ TestCase {
     }
 
     function test_start_s_telefonom() {
-        telefonOtvechaet("192.168.1.37:5555")
+        podstavnoyAdb.telefonOtvechaet("192.168.1.37:5555", 0)
         const o = okno()
         const t = o.tekushchiyTelefon
         const panel = findChild(o.contentItem, "panel")
@@ -95,7 +81,8 @@ TestCase {
         const stranicy = findChild(o.contentItem, "stranicy")
         tryVerify(function() { return !t.zanyat }, 60000)
         verify(!t.podklyuchen)
-        compare(t.naydennye, ["10.0.0.2:4000"])
+        compare(t.naydennye.gotovyh, 1)
+        compare(findChild(o.contentItem, "podklyuchitNaydennyy0").Accessible.name, "Подключить 10.0.0.2:4000")
         compare(o.title, "vorelan")
         compare(stranicy.currentIndex, 3)
         // One click on a section that needs a phone leads to the connection page.
@@ -125,7 +112,7 @@ TestCase {
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], spisok: true }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["connect", s], vyvod: "connected to " + s + "\n",
                                                ustroystva: s + "\tdevice\n" }))
-        telefonOtvechaet(s)
+        podstavnoyAdb.telefonOtvechaet(s, 0)
         const o = okno()
         const t = o.tekushchiyTelefon
         const stranicy = findChild(o.contentItem, "stranicy")
@@ -172,8 +159,8 @@ TestCase {
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], seriya: w, vyvod: "" }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], kod: 1,
             oshibki: "adb: error: failed to get feature set: more than one device/emulator\n" }))
-        telefonOtvechaet("U")
-        telefonOtvechaet(w)
+        podstavnoyAdb.telefonOtvechaet("U", 0)
+        podstavnoyAdb.telefonOtvechaet(w, 0)
         const o = okno()
         const t = o.tekushchiyTelefon
         const stranicy = findChild(o.contentItem, "stranicy")
@@ -226,7 +213,7 @@ TestCase {
             oshibki: "adb: more than one device/emulator\n" }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
                                                vyvod: "List of devices attached\nU\tdevice\n" + w + "\tdevice\n" }))
-        telefonOtvechaet(w)
+        podstavnoyAdb.telefonOtvechaet(w, 0)
         const o = okno()
         const t = o.tekushchiyTelefon
         tryVerify(function() { return t.podklyuchen && !t.zanyat }, 60000)
@@ -288,7 +275,7 @@ TestCase {
     }
 
     function test_otklyuchit_iz_kartochki() {
-        telefonOtvechaet("192.168.1.37:5555")
+        podstavnoyAdb.telefonOtvechaet("192.168.1.37:5555", 0)
         podstavnoyAdb.pravilo('{"argumenty": ["disconnect", "192.168.1.37:5555"], "vyvod": "disconnected\\n", "zaderzhka": 0.3}')
         const o = okno()
         const t = o.tekushchiyTelefon

@@ -171,13 +171,13 @@ TestCase {
     function test_qr_bez_avahi() {
         const para = createTemporaryObject(sNetTelefona, scena)
         const s = para.stranica
-        tryVerify(() => para.telefon.qrBezAvahi, 5000)
+        tryVerify(() => para.telefon.qr.bezAvahi, 5000)
         verify(findChild(s, "blokQr").visible)
         verify(!findChild(s, "qrKod").visible)
         const poyasnenie = findChild(s, "qrBezAvahi")
         verify(poyasnenie.visible)
         verify(poyasnenie.text.indexOf("avahi-daemon") >= 0)
-        compare(para.telefon.qrTekst, "")
+        compare(para.telefon.qr.tekst, "")
     }
 
     function test_podklyuchit_bez_adresa() {
@@ -191,11 +191,16 @@ TestCase {
         verify(knopka.enabled)
     }
 
+    readonly property string dvaServisa: "a _adb-tls-connect._tcp 10.0.0.2:4000\nb _adb-tls-connect._tcp 10.0.0.3:4001\n"
+
     function test_vse_otklyucheno_poka_zanyat() {
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], vyvod: "List of devices attached\n\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: dvaServisa }))
         const para = createTemporaryObject(sNetTelefona, scena)
         const t = para.telefon
         const s = para.stranica
-        t.naydennye = ["10.0.0.2:4000", "10.0.0.3:4001"]
+        mouseClick(findChild(s, "iskat"))
+        tryVerify(() => !t.zanyat && t.naydennye.gotovyh === 2, 10000)
         findChild(s, "poleAdresa").text = "a:1"
         const elementy = ["poleAdresa", "poleKoda", "podklyuchit", "iskat", "poKabelyu",
                           "podklyuchitNaydennyy0", "podklyuchitNaydennyy1"]
@@ -210,21 +215,29 @@ TestCase {
 
     function test_naydennye() {
         podstavnoyAdb.pravilo('{"argumenty": ["connect", "*"], "vyvod": "failed to connect to \'10.0.0.3:4001\': Connection refused\\n"}')
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], vyvod: "List of devices attached\nR58M\tunauthorized\n\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: dvaServisa }))
         const para = createTemporaryObject(sNetTelefona, scena)
         const t = para.telefon
         const s = para.stranica
         const blok = findChild(s, "naydennye")
         verify(!blok.visible)
-        t.naydennye = ["10.0.0.2:4000", "10.0.0.3:4001"]
-        verify(blok.visible)
+        mouseClick(findChild(s, "iskat"))
+        tryVerify(() => !t.zanyat && blok.visible, 10000)
+        compare(findChild(s, "podklyuchitNaydennyy1").Accessible.name, "Подключить 10.0.0.3:4001")
+        verify(findChild(s, "nedostupnye").visible)
         mouseClick(findChild(s, "podklyuchitNaydennyy1"))
         zhdatSvobodnyy(t)
-        compare(podstavnoyAdb.zhurnal(), ['["connect","10.0.0.3:4001"]'])
+        verify(podstavnoyAdb.zhurnal().indexOf('["connect","10.0.0.3:4001"]') >= 0)
         const stroka = findChild(s, "oshibka")
         verify(stroka.visible)
         compare(stroka.text, "не удалось подключиться к '10.0.0.3:4001': в соединении отказано")
-        t.naydennye = []
-        verify(!blok.visible)
+        // A search that finds nothing empties the list.
+        podstavnoyAdb.sbrosit()
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"], vyvod: "List of devices attached\n\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: "" }))
+        mouseClick(findChild(s, "iskat"))
+        tryVerify(() => !t.zanyat && !blok.visible, 10000)
     }
 
     function test_oshibka_ochishchaetsya_sleduyushchey_operaciey() {

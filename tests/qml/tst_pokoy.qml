@@ -24,17 +24,7 @@ TestCase {
     }
 
     function telefonOtvechaet(seriya) {
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
-                                               vyvod: "List of devices attached\n" + seriya + "\tdevice\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["mdns", "services"], vyvod: "" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.product.model"],
-                                               vyvod: "ELS-NX9\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.emui"],
-                                               vyvod: "EmotionUI_14.2.0\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "getprop", "ro.build.version.release"],
-                                               vyvod: "12\n" }))
-        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", seriya, "shell", "dumpsys", "battery"],
-                                               vyvod: "  level: 57\n" }))
+        podstavnoyAdb.telefonOtvechaet(seriya, 57)
         // The Files page lists the storage: an empty folder.
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["**", "shell", "**"], vyvod: "" }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], vyvod: "" }))

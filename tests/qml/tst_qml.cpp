@@ -41,6 +41,18 @@ public:
         adb_.pravilo(nlohmann::json::parse(json.toStdString()));
     }
     Q_INVOKABLE void sbrosit() { adb_.sbrosit(); }
+    // adb lists the phone `seriya` alone, nothing is found on the network,
+    // and the phone answers as an ELS-NX9 on EMUI 14.2 with this charge.
+    Q_INVOKABLE void telefonOtvechaet(const QString &seriya, int batareya)
+    {
+        const std::string s = seriya.toStdString();
+        vorelan::test::Otvet spisok;
+        spisok.vyvod = "List of devices attached\n" + s + "\tdevice\n";
+        adb_.pravilo({"devices"}, spisok);
+        adb_.pravilo({"mdns", "services"}, {});
+        vorelan::test::telefon_otvechaet(adb_, s, {"ELS-NX9", "EmotionUI_14.2.0", "12",
+                                                   "  level: " + std::to_string(batareya) + "\n"});
+    }
     // Each call's arguments as a JSON array text, in order.
     Q_INVOKABLE QStringList zhurnal() const
     {

@@ -2,6 +2,7 @@
 // Avahi: the test runs beside a private avahi-daemon (v_seti_avahi.sh) and
 // publishes the phone's services from the phone's side of a veth pair.
 
+#include "naydennye_adresa.h"
 #include "obnaruzhenie.h"
 #include "podstavnoy_adb.h"
 #include "servisy.h"
@@ -185,19 +186,19 @@ private Q_SLOTS:
         chasy.start();
         QVERIFY(storona.opublikovat("adb-R58M123-Ab1cD2", TIP_PODKLYUCHENIYA, 37123));
         QVERIFY(storona.opublikovat("adb-R58M123-Ab1cD2", TIP_STARYY, 5555));
-        QTRY_COMPARE_WITH_TIMEOUT(t.naydennye(), QStringList{"169.254.77.2:37123"}, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(adresa(t), QStringList{"169.254.77.2:37123"}, DOLGO);
         qInfo("listed %lld ms after the phone began to publish", qint64(chasy.elapsed()));
-        QCOMPARE(t.naydennyeImena(), QStringList{"Android-2"});
+        QCOMPARE(imena(t), QStringList{"Android-2"});
 
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(skolko(adb, {"mdns", "services"}), 0);
-        QCOMPARE(t.naydennye(), QStringList{"169.254.77.2:37123"});
+        QCOMPARE(adresa(t), QStringList{"169.254.77.2:37123"});
 
         QVERIFY(storona.ubrat("adb-R58M123-Ab1cD2", TIP_PODKLYUCHENIYA));
-        QTRY_COMPARE_WITH_TIMEOUT(t.naydennye(), QStringList{"169.254.77.2:5555"}, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(adresa(t), QStringList{"169.254.77.2:5555"}, DOLGO);
         QVERIFY(storona.ubrat("adb-R58M123-Ab1cD2", TIP_STARYY));
-        QTRY_COMPARE_WITH_TIMEOUT(t.naydennye(), QStringList{}, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(adresa(t), QStringList{}, DOLGO);
     }
 
     // Pairing by code connects through the port the phone publishes.
@@ -215,8 +216,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(t.poiskVSeti(), QString(), DOLGO);
 
         t.sopryach("169.254.77.2:41000", "482913");
-        // The phone shows its connection service a moment after pairing.
-        QTest::qWait(300);
+        // The phone shows its connection service only after pairing.
+        QTRY_COMPARE_WITH_TIMEOUT(skolko(adb, {"pair", "169.254.77.2:41000", "482913"}), 1, DOLGO);
         QVERIFY(storona.opublikovat("adb-R58M123-Ab1cD2", TIP_PODKLYUCHENIYA, 37123));
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(t.sposob(), QString("Wi-Fi · 169.254.77.2:37123"));
         QCOMPARE(skolko(adb, {"connect", "169.254.77.2:37123"}), 1);
         // Connected, it is no longer offered in the found list.
-        QCOMPARE(t.naydennye(), QStringList{});
+        QCOMPARE(adresa(t), QStringList{});
     }
 
     // No connection service on that host (one where nothing was ever
@@ -279,40 +280,38 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&okno));
 
         // Shown at once, and it is the code the page draws.
-        QTRY_VERIFY_WITH_TIMEOUT(!t.qrTekst().isEmpty(), DOLGO);
-        QVERIFY(!t.qrBezAvahi());
-        auto [imya, parol] = iz_qr(t.qrTekst());
-        QVERIFY2(!imya.empty(), qPrintable(t.qrTekst()));
+        QTRY_VERIFY_WITH_TIMEOUT(!t.qr()->tekst().isEmpty(), DOLGO);
+        QVERIFY(!t.qr()->bezAvahi());
+        auto [imya, parol] = iz_qr(t.qr()->tekst());
+        QVERIFY2(!imya.empty(), qPrintable(t.qr()->tekst()));
         QTemporaryDir papka;
         const QString snimok = papka.filePath("okno.png");
         QTRY_VERIFY_WITH_TIMEOUT(okno.grabWindow().save(snimok), DOLGO);
         QProcess zbar;
         zbar.start("zbarimg", {"--raw", "-q", snimok});
         QVERIFY(zbar.waitForFinished(DOLGO));
-        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), t.qrTekst());
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), t.qr()->tekst());
 
-        // A pairing service of another name is not ours: once the network
-        // shows it, nothing is paired.
+        // A pairing service of another name is not ours: it stays on the
+        // network, and only the code's own service below is paired with.
         auto nablyudatel = Obnaruzhenie::zapustit({});
         QVERIFY(nablyudatel);
         QVERIFY(storona.opublikovat("vorelan-chuzhoyKod", TIP_SOPRYAZHENIYA, 40001));
         QTRY_VERIFY_WITH_TIMEOUT(servis_sopryazheniya((*nablyudatel)->spisok(), "vorelan-chuzhoyKod"), DOLGO);
-        QTest::qWait(1000);
-        QCOMPARE(skolko(adb, {"pair", "169.254.77.2:40001", parol}), 0);
-        QVERIFY(!t.zanyat());
 
         // A wrong password: a message, and a new code.
         adb.pravilo({"pair", "169.254.77.2:40002", "**"},
                     O("", "Failed: Wrong password or connection was dropped.\n", 1));
         QVERIFY(storona.opublikovat(imya, TIP_SOPRYAZHENIYA, 40002));
         QTRY_COMPARE_WITH_TIMEOUT(skolko(adb, {"pair", "169.254.77.2:40002", parol}), 1, DOLGO);
+        QCOMPARE(skolko(adb, {"pair", "169.254.77.2:40001", parol}), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!t.oshibka().isEmpty(), DOLGO);
         QVERIFY(t.oshibka().startsWith("Сопряжение по QR-коду не удалось"));
-        QTRY_VERIFY_WITH_TIMEOUT(!t.qrTekst().isEmpty() && iz_qr(t.qrTekst()).first != imya, DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.qr()->tekst().isEmpty() && iz_qr(t.qr()->tekst()).first != imya, DOLGO);
         QVERIFY(storona.ubrat(imya, TIP_SOPRYAZHENIYA));
 
         // The phone that scanned the new code is paired and connected.
-        std::tie(imya, parol) = iz_qr(t.qrTekst());
+        std::tie(imya, parol) = iz_qr(t.qr()->tekst());
         adb.pravilo({"pair", "169.254.77.2:40003", parol}, O("Successfully paired to 169.254.77.2:40003\n"));
         QVERIFY(storona.opublikovat("adb-R58M123-Ab1cD2", TIP_PODKLYUCHENIYA, 37123));
         QVERIFY(storona.opublikovat(imya, TIP_SOPRYAZHENIYA, 40003));
@@ -320,7 +319,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(t.podklyuchen(), DOLGO);
         QCOMPARE(skolko(adb, {"connect", "169.254.77.2:37123"}), 1);
         QCOMPARE(t.oshibka(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(iz_qr(t.qrTekst()).first != imya, DOLGO);
+        QTRY_VERIFY_WITH_TIMEOUT(iz_qr(t.qr()->tekst()).first != imya, DOLGO);
     }
 
     // A phone that comes back on another port is connected there.
@@ -337,7 +336,7 @@ private Q_SLOTS:
         Telefon t;
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QTRY_COMPARE_WITH_TIMEOUT(t.naydennye(), QStringList{"169.254.77.2:37123"}, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(adresa(t), QStringList{"169.254.77.2:37123"}, DOLGO);
         t.podklyuchit("169.254.77.2:37123");
         QTRY_VERIFY_WITH_TIMEOUT(t.podklyuchen() && !t.zanyat(), DOLGO);
 

@@ -2,6 +2,7 @@
 // and the Telefon object built on them.
 
 #include "faily.h"
+#include "naydennye_adresa.h"
 #include "perepodklyuchenie.h"
 #include "podstavnoy_adb.h"
 #include "qr.h"
@@ -71,15 +72,6 @@ std::vector<std::vector<std::string>> obnovlenie(const std::string &seriya)
         for (auto &c : chteniya(seriya))
             v.push_back(c);
     return v;
-}
-
-void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &s, const std::string &model,
-                       const std::string &emui, const std::string &android, const std::string &batareya)
-{
-    adb.pravilo({"-s", s, "shell", "getprop", "ro.product.model"}, O(model + "\n"));
-    adb.pravilo({"-s", s, "shell", "getprop", "ro.build.version.emui"}, O(emui + "\n"));
-    adb.pravilo({"-s", s, "shell", "getprop", "ro.build.version.release"}, O(android + "\n"));
-    adb.pravilo({"-s", s, "shell", "dumpsys", "battery"}, O(batareya));
 }
 
 // The test's clock for reconnection pauses: each pause is recorded and lasts
@@ -252,8 +244,8 @@ private Q_SLOTS:
         for (const auto &s : nomera)
             n.push_back(s.toStdString());
         QStringList polucheno;
-        for (const auto &t : vorelan::nedostupnye(vorelan::spisok_ustroystv(vyvod.toStdString()), n))
-            polucheno << QString::fromStdString(t);
+        for (const auto &u : vorelan::nedostupnye(vorelan::spisok_ustroystv(vyvod.toStdString()), n))
+            polucheno << QString::fromStdString(u.seriya + " — " + vorelan::podskazka_sostoyaniya(u));
         QCOMPARE(polucheno, ozhidaetsya);
     }
 
@@ -515,8 +507,8 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         adb.pravilo({"devices"}, O(zagolovok + "R58M123\tdevice\n192.168.1.37:5555\tdevice\n\n"));
         adb.pravilo({"mdns", "services"}, O(mdns_34));
-        telefon_otvechaet(adb, "192.168.1.37:5555", "  ELS-NX9 \r\n", "EmotionUI_14.2.0", "12",
-                          "Current Battery Service state:\n  level: 85\n");
+        telefon_otvechaet(adb, "192.168.1.37:5555", {"  ELS-NX9 \r\n", "EmotionUI_14.2.0", "12",
+                          "Current Battery Service state:\n  level: 85\n"});
         const Itog itog = uznat_telefon();
         QVERIFY2(itog.uspekh(), itog.uspekh() ? "" : itog.oshibka().c_str());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("192.168.1.37:5555")));
@@ -577,7 +569,7 @@ private Q_SLOTS:
                          {"kod", 1}});
         adb.pravilo({"devices"}, O(zagolovok + "R58M\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O(mdns_34));
-        telefon_otvechaet(adb, "R58M", "Pixel", "", "14", "level: 77\n");
+        telefon_otvechaet(adb, "R58M", {"Pixel", "", "14", "level: 77\n"});
         const Itog itog = uznat_telefon();
         QCOMPARE(int(adb.zhurnal().size()), komand);
         if (!oshibka.isEmpty()) {
@@ -770,18 +762,18 @@ private Q_SLOTS:
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QVERIFY(t.poiskVSeti().contains("avahi-daemon"));
-        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
-        QCOMPARE(t.naydennyeImena(), QStringList{""});
+        QCOMPARE(adresa(t), QStringList{"192.168.1.37:41253"});
+        QCOMPARE(imena(t), QStringList{""});
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(tekst.count(), 1);
         QCOMPARE(zhurnal(adb), kak_tekst({{"devices"}, {"mdns", "services"}, {"devices"}, {"mdns", "services"}}));
         // No QR code that no phone could find: the page is told why.
         t.novyy_qr();
-        QVERIFY(t.qrTekst().isEmpty());
-        QVERIFY(t.qrBezAvahi());
+        QVERIFY(t.qr()->tekst().isEmpty());
+        QVERIFY(t.qr()->bezAvahi());
         t.ubrat_qr();
-        QVERIFY(!t.qrBezAvahi());
+        QVERIFY(!t.qr()->bezAvahi());
     }
 
     void obnovit_pri_starte()
@@ -789,7 +781,7 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         adb.pravilo({"devices"}, O(zagolovok + "R58M\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O("", "mdns daemon unavailable\n", 1));
-        telefon_otvechaet(adb, "R58M", "Pixel 7", "", "14", "level: 0\n");
+        telefon_otvechaet(adb, "R58M", {"Pixel 7", "", "14", "level: 0\n"});
         Telefon t;
         QCOMPARE(t.batareya(), 0);
         t.obnovit();
@@ -801,7 +793,7 @@ private Q_SLOTS:
         QCOMPARE(t.sposob(), QString("USB"));
         QCOMPARE(t.versiya(), QString("Android 14"));
         QCOMPARE(t.batareya(), 0);
-        QCOMPARE(t.naydennye(), QStringList{});
+        QCOMPARE(adresa(t), QStringList{});
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("R58M")));
     }
 
@@ -810,12 +802,12 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         adb.pravilo({"devices"}, O(zagolovok + "10.0.0.5:5555\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O(mdns_34));
-        telefon_otvechaet(adb, "10.0.0.5:5555", "P", "EmotionUI_3", "9", "");
+        telefon_otvechaet(adb, "10.0.0.5:5555", {"P", "EmotionUI_3", "9", ""});
         Telefon t;
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.batareya(), -1);
-        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
+        QCOMPARE(adresa(t), QStringList{"192.168.1.37:41253"});
         t.setOshibka("старая ошибка");
 
         // Change signals per property, in property order, during one operation.
@@ -823,7 +815,9 @@ private Q_SLOTS:
             const QMetaObject &mo = Telefon::staticMetaObject;
             std::vector<std::unique_ptr<QSignalSpy>> spy;
             for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
-                spy.push_back(std::make_unique<QSignalSpy>(&t, mo.property(i).notifySignal()));
+                if (mo.property(i).hasNotifySignal())
+                    spy.push_back(std::make_unique<QSignalSpy>(&t, mo.property(i).notifySignal()));
+            spy.push_back(std::make_unique<QSignalSpy>(t.naydennye(), &NaydennyeTelefony::izmenilis));
             operaciya();
             [&] { QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO); }();
             QStringList vyhod;
@@ -831,14 +825,14 @@ private Q_SLOTS:
                 vyhod << QString::number(s->count());
             return vyhod;
         };
-        // podklyuchen zanyat imya sposob versiya batareya oshibka naydennye perepodklyuchenie
-        // naydennyeImena nedostupnye soobshchenie poiskVSeti qrTekst seriya qrBezAvahi
+        // podklyuchen zanyat imya sposob versiya batareya oshibka perepodklyuchenie
+        // soobshchenie poiskVSeti seriya, and the found list
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(signaly([&] { t.obnovit(); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
@@ -869,7 +863,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
         QVERIFY(!t.podklyuchen());
-        QCOMPARE(t.naydennye(), QStringList{"192.168.1.37:41253"});
+        QCOMPARE(adresa(t), QStringList{"192.168.1.37:41253"});
         QCOMPARE(zhurnal(adb), kak_tekst({{"pair", "10.0.0.5:37099", "482913"}, {"devices"}, {"mdns", "services"}}));
 
         adb.sbrosit();
@@ -889,7 +883,7 @@ private Q_SLOTS:
         adb.pravilo({"connect", "10.0.0.7:5555"}, O("connected to 10.0.0.7:5555\n"));
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n10.0.0.7:5555\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O());
-        telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
+        telefon_otvechaet(adb, "10.0.0.7:5555", {"P", "", "13", "level: 50\n"});
         Telefon t;
         t.po_kabelyu();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
@@ -911,8 +905,8 @@ private Q_SLOTS:
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O());
         adb.pravilo({"disconnect", "10.0.0.7:5555"}, O("disconnected 10.0.0.7:5555\n"));
-        telefon_otvechaet(adb, "10.0.0.7:5555", "P", "", "13", "level: 50\n");
-        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        telefon_otvechaet(adb, "10.0.0.7:5555", {"P", "", "13", "level: 50\n"});
+        telefon_otvechaet(adb, "U", {"P", "", "13", "level: 51\n"});
         Telefon t;
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
@@ -921,7 +915,7 @@ private Q_SLOTS:
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O());
         adb.pravilo({"disconnect", "10.0.0.7:5555"}, O("disconnected 10.0.0.7:5555\n"));
-        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        telefon_otvechaet(adb, "U", {"P", "", "13", "level: 51\n"});
         t.otklyuchit();
         QVERIFY(!t.podklyuchen());
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
@@ -936,7 +930,7 @@ private Q_SLOTS:
         adb.sbrosit();
         adb.pravilo({"devices"}, O(zagolovok + "U\tdevice\n"));
         adb.pravilo({"mdns", "services"}, O());
-        telefon_otvechaet(adb, "U", "P", "", "13", "level: 51\n");
+        telefon_otvechaet(adb, "U", {"P", "", "13", "level: 51\n"});
         QSignalSpy podklyuchen(&t, &Telefon::podklyuchenChanged);
         t.otklyuchit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
@@ -950,7 +944,7 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         adb.pravilo(json{{"argumenty", {"devices"}}, {"vyvod", zagolovok + "1.2.3.4:5\tdevice\n"}, {"zaderzhka", 0.7}});
         adb.pravilo({"mdns", "services"}, O());
-        telefon_otvechaet(adb, "1.2.3.4:5", "P", "", "13", "level: 9\n");
+        telefon_otvechaet(adb, "1.2.3.4:5", {"P", "", "13", "level: 9\n"});
         Telefon t;
         t.setPodklyuchen(true);
         t.obnovit();
@@ -998,8 +992,8 @@ private Q_SLOTS:
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
         QCOMPARE(t.oshibka(), QString());
-        QCOMPARE(t.naydennye().size(), qsizetype(PREDEL_NAYDENNYH));
-        QCOMPARE(t.naydennye().first(), QString("10.0.0.0:5555"));
+        QCOMPARE(adresa(t).size(), qsizetype(PREDEL_NAYDENNYH));
+        QCOMPARE(adresa(t).first(), QString("10.0.0.0:5555"));
         QCOMPARE(t.imya().toUtf8().size(), qsizetype(PREDEL_TEKSTA + 3));
         QVERIFY(t.imya().startsWith("M0123456789abcdef"));
     }
@@ -1118,8 +1112,8 @@ private Q_SLOTS:
     {
         PodstavnoyAdb adb;
         zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
-        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
-        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        telefon_otvechaet(adb, "U", {"Kabel", "", "13", "level: 40\n"});
+        telefon_otvechaet(adb, "B:5", {"Set", "", "14", "level: 60\n"});
         adb.pravilo(json{{"argumenty", {"connect", "B:5"}}, {"vyvod", "connected to B:5\n"},
                          {"ustroystva", "U\tdevice\nB:5\tdevice\n"}});
         Chasy chasy;
@@ -1154,7 +1148,7 @@ private Q_SLOTS:
         const std::string s = "10.0.0.7:5555";
         PodstavnoyAdb adb;
         zhivoy_spisok(adb, s + "\tdevice\n");
-        telefon_otvechaet(adb, s, "P", "", "14", "level: 60\n");
+        telefon_otvechaet(adb, s, {"P", "", "14", "level: 60\n"});
         adb.pravilo(json{{"argumenty", {"connect", s}}, {"vyvod", "failed to connect to '" + s + "'\n"}, {"raz", 3}});
         adb.pravilo(json{{"argumenty", {"connect", s}}, {"vyvod", "connected to " + s + "\n"},
                          {"ustroystva", s + "\tdevice\n"}});
@@ -1194,7 +1188,7 @@ private Q_SLOTS:
         for (int deystvie = 0; deystvie < 2; ++deystvie) {
             PodstavnoyAdb adb;
             zhivoy_spisok(adb, "B:5\tdevice\n");
-            telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+            telefon_otvechaet(adb, "B:5", {"Set", "", "14", "level: 60\n"});
             adb.pravilo({"connect", "C:5"}, O("failed to connect to 'C:5'\n"));
             Chasy chasy;
             Telefon t;
@@ -1214,8 +1208,8 @@ private Q_SLOTS:
 
         PodstavnoyAdb adb;
         zhivoy_spisok(adb, "B:5\tdevice\n");
-        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
-        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
+        telefon_otvechaet(adb, "B:5", {"Set", "", "14", "level: 60\n"});
+        telefon_otvechaet(adb, "U", {"Kabel", "", "13", "level: 40\n"});
         adb.pravilo(json{{"argumenty", {"disconnect", "B:5"}}, {"vyvod", "disconnected B:5\n"},
                          {"ustroystva", ""}});
         Chasy chasy;
@@ -1238,7 +1232,7 @@ private Q_SLOTS:
         PodstavnoyAdb adb;
         adb.pravilo(json{{"argumenty", {"track-devices"}}, {"vyvod", "0000"}, {"raz", 1}});
         zhivoy_spisok(adb, "");
-        telefon_otvechaet(adb, "U", "Kabel", "", "13", "level: 40\n");
+        telefon_otvechaet(adb, "U", {"Kabel", "", "13", "level: 40\n"});
         {
             Telefon t;
             t.obnovit();
@@ -1260,7 +1254,7 @@ private Q_SLOTS:
     {
         PodstavnoyAdb adb;
         zhivoy_spisok(adb, "U\tdevice\nB:5\tdevice\n");
-        telefon_otvechaet(adb, "B:5", "Set", "", "14", "level: 60\n");
+        telefon_otvechaet(adb, "B:5", {"Set", "", "14", "level: 60\n"});
         adb.pravilo(json{{"argumenty", {"shell", "ls -lA '/sdcard'"}},
                          {"seriya", "B:5"},
                          {"vyvod", "drwxrwx--x 2 u0_a1 media_rw 3452 2024-05-01 10:20 novaya\n"
