@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The side panel: the phone's card and the list of sections.
 Rectangle {
     id: panel
     required property Telefon telefon

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The phone's card at the top of the side panel: its name, how it is
+// connected and its battery.
 Rectangle {
     id: kartochka
     required property Telefon telefon

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The window: the side panel with its sections, the page of the chosen
+// section, and what the program remembers of both between runs.
 ApplicationWindow {
     id: okno
     // The size of the last run (1120 by 740 the first time).

@@ -5,6 +5,8 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The Files page: one phone folder as a list, with the operations on the
+// selected rows and the transfers in both directions.
 ColumnLayout {
     id: stranica
     // The chosen phone: its folder is read when it is chosen.

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The Overview page: the connected phone's name, system, connection and
+// battery.
 Item {
     id: stranica
     required property Telefon telefon

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The pairing page: the phones paired with the maker's app, and the question
+// asked when a new one asks to pair.
 Item {
     id: stranica
     required property Svyaz svyaz

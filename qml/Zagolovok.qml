@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// A page's heading: its title in large type over a thin line.
 Item {
     id: zagolovok
     required property string tekst
