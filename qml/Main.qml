@@ -15,13 +15,8 @@ ApplicationWindow {
     visible: true
     title: tekushchiyTelefon.podklyuchen ? razdely[panel.tekushchiy].nazvanie + " — vorelan" : "vorelan"
 
-    readonly property int razdelSvyazi: 3
-    readonly property var razdely: [
-        { nazvanie: "Обзор", znachok: "smartphone" },
-        { nazvanie: "Файлы", znachok: "folder" },
-        { nazvanie: "Экран", znachok: "video-display" },
-        { nazvanie: "Сопряжение", znachok: "network-wireless", bezTelefona: true }
-    ]
+    readonly property int razdelSvyazi: ZapomnennyyVybor.razdelSvyazi
+    readonly property var razdely: ZapomnennyyVybor.razdely
     readonly property Telefon tekushchiyTelefon: Telefon {}
     readonly property Svyaz tekushchayaSvyaz: Svyaz {}
     color: Tema.palitra.window
@@ -95,7 +90,7 @@ ApplicationWindow {
                 anchors.fill: parent
                 // Sections that need a phone lead to the connection page without one.
                 currentIndex: okno.tekushchiyTelefon.podklyuchen || panel.tekushchiy === okno.razdelSvyazi
-                              ? panel.tekushchiy : 4
+                              ? panel.tekushchiy : okno.razdely.length
 
                 StranicaObzor { telefon: okno.tekushchiyTelefon }
                 StranicaFaily { seriya: okno.tekushchiyTelefon.seriya }

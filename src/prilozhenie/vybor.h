@@ -4,6 +4,7 @@
 // settings file holds them; anything missing, malformed or out of range
 // falls back to its default, so a damaged file never stops a start.
 
+#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -24,7 +25,21 @@ struct Variant {
     const char *tekst;
 };
 
-// The entries of the Screen page's two lists, in the order shown.
+// The window's sections, in the side panel's order. The pairing section is
+// the one shown without a phone.
+struct Razdel {
+    const char *nazvanie;
+    const char *znachok; // the icon theme's name
+    bool bez_telefona = false;
+};
+inline constexpr Razdel RAZDELY[] = {{"Обзор", "smartphone"},
+                                     {"Файлы", "folder"},
+                                     {"Экран", "video-display"},
+                                     {"Сопряжение", "network-wireless", true}};
+inline constexpr int RAZDEL_SVYAZI = int(std::size(RAZDELY)) - 1;
+
+// The entries of the Screen page's two lists, in the order shown; the first
+// of each is the default.
 inline constexpr Variant RAZMERY_KADRA[] = {
     {1920, "До 1920 точек"}, {0, "Исходный"}, {1280, "До 1280 точек"}};
 inline constexpr Variant BITREYTY[] = {{8, "8 Мбит/с"}, {16, "16 Мбит/с"}, {4, "4 Мбит/с"}};
@@ -71,9 +86,9 @@ constexpr Pravilo odno_iz(std::span<const Variant> varianty) { return {Pravilo::
     X(int, okno_shirina, Okno_shirina, 1120, "okno/shirina", predely(720, 16384))           \
     X(int, okno_vysota, Okno_vysota, 740, "okno/vysota", predely(480, 16384))               \
     X(bool, okno_razvernuto, Okno_razvernuto, false, "okno/razvernuto", predely(0, 1))      \
-    X(int, razdel, Razdel, 3, "razdel", predely(0, 3))                                       \
-    X(int, razmer, Razmer, 1920, "ekran/razmer", odno_iz(RAZMERY_KADRA))                    \
-    X(int, bitreyt, Bitreyt, 8, "ekran/bitreyt", odno_iz(BITREYTY))
+    X(int, razdel, Razdel, RAZDEL_SVYAZI, "razdel", predely(0, RAZDEL_SVYAZI))              \
+    X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, "ekran/razmer", odno_iz(RAZMERY_KADRA)) \
+    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, "ekran/bitreyt", odno_iz(BITREYTY))
 
 struct Vybor {
 #define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, klyuch, pravilo) T imya = nach;

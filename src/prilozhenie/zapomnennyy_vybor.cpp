@@ -56,6 +56,16 @@ QVariantMap ZapomnennyyVybor::varianty() const
     return vse;
 }
 
+QVariantList ZapomnennyyVybor::razdely() const
+{
+    QVariantList vse;
+    for (const Razdel &r : RAZDELY)
+        vse.append(QVariantMap{{QStringLiteral("nazvanie"), QString::fromUtf8(r.nazvanie)},
+                               {QStringLiteral("znachok"), QString::fromLatin1(r.znachok)},
+                               {QStringLiteral("bezTelefona"), r.bez_telefona}});
+    return vse;
+}
+
 void ZapomnennyyVybor::sohranit()
 {
     // QSettings writes later, from the event loop or when it goes; the folder

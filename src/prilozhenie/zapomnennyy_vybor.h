@@ -7,6 +7,7 @@
 #include "vybor.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,11 +25,17 @@ class ZapomnennyyVybor : public QObject {
     // The entries of each choice list, by field name: a list of
     // {tekst, znachenie} in the order shown.
     Q_PROPERTY(QVariantMap varianty READ varianty CONSTANT)
+    // The window's sections: a list of {nazvanie, znachok, bezTelefona},
+    // and the index of the one shown without a phone.
+    Q_PROPERTY(QVariantList razdely READ razdely CONSTANT)
+    Q_PROPERTY(int razdelSvyazi READ razdelSvyazi CONSTANT)
 public:
     explicit ZapomnennyyVybor(QObject *roditel = nullptr);
     ~ZapomnennyyVybor() override;
 
     QVariantMap varianty() const;
+    QVariantList razdely() const;
+    int razdelSvyazi() const { return RAZDEL_SVYAZI; }
 
 private:
     void sohranit();

@@ -63,10 +63,11 @@ private Q_SLOTS:
 
         QTest::newRow("Telefon")
             << &Telefon::staticMetaObject << "Telefon"
-            << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "versiya", "batareya", "oshibka",
-                           "perepodklyuchenie", "soobshchenie", "poiskVSeti", "seriya", "naydennye", "qr"}
+            << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "poUsb", "versiya", "batareya",
+                           "oshibka", "perepodklyuchenie", "soobshchenie", "poiskVSeti", "seriya", "naydennye", "qr"}
             << QStringList{"obnovit()", "sopryach(QString adres, QString kod)", "podklyuchit(QString adres)",
-                           "po_kabelyu()", "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
+                           "podklyuchit_ili_sopryach(QString adres, QString kod)", "po_kabelyu()",
+                           "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
         QTest::newRow("QrSopryazhenie")
             << &QrSopryazhenie::staticMetaObject << "anonymous" << QStringList{"tekst", "bezAvahi", "oshibka"}
             << QStringList{};
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QTest::newRow("ZapomnennyyVybor")
             << &ZapomnennyyVybor::staticMetaObject << "ZapomnennyyVybor"
             << QStringList{"est_polozhenie", "okno_x", "okno_y", "okno_shirina", "okno_vysota", "okno_razvernuto",
-                           "razdel", "razmer", "bitreyt", "varianty"}
+                           "razdel", "razmer", "bitreyt", "varianty", "razdely", "razdelSvyazi"}
             << QStringList{};
     }
     void tipy()

@@ -6,6 +6,7 @@
 #include "rezultat.h"
 #include "svoystva.h"
 #include "translyaciya.h"
+#include "vybor.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,8 +32,8 @@ public:
     X(QString, oshibka, Oshibka, {})            \
     X(int, shirina, Shirina, 0)                 \
     X(int, vysota, Vysota, 0)                   \
-    X(int, razmer, Razmer, 1920)                \
-    X(int, bitreyt, Bitreyt, 8)                 \
+    X(int, razmer, Razmer, Vybor{}.razmer)      \
+    X(int, bitreyt, Bitreyt, Vybor{}.bitreyt)   \
     X(bool, zapisyvaet, Zapisyvaet, false)      \
     X(QString, soobshchenie, Soobshchenie, {})  \
     X(QString, seriya, Seriya, {})              \
