@@ -9,6 +9,14 @@ Item {
     id: stranica
     required property Telefon telefon
 
+    // The form's width, the gap beside the QR code, the page's side margins
+    // together, the QR column's text width and the step numbers' size.
+    readonly property int shirinaFormy: 460
+    readonly property int promezhutok: 40
+    readonly property int polya: 48
+    readonly property int shirinaQr: 260
+    readonly property int razmerNomera: 22
+
     readonly property var shagi: [
         { nazvanie: "Режим разработчика", put: "Настройки → О телефоне → «Номер сборки» 7 раз" },
         { nazvanie: "Беспроводная отладка", put: "Настройки → Система и обновления → Для разработчиков" },
@@ -32,12 +40,12 @@ Item {
             // The QR code stands beside the form where there is room, under it otherwise.
             GridLayout {
                 anchors.centerIn: parent
-                columns: oblast.width >= 460 + 40 + blokQr.implicitWidth + 48 ? 2 : 1
-                columnSpacing: 40
+                columns: oblast.width >= stranica.shirinaFormy + stranica.promezhutok + blokQr.implicitWidth + stranica.polya ? 2 : 1
+                columnSpacing: stranica.promezhutok
                 rowSpacing: 18
 
                 ColumnLayout {
-                    Layout.preferredWidth: Math.min(460, oblast.width - 48)
+                    Layout.preferredWidth: Math.min(stranica.shirinaFormy, oblast.width - stranica.polya)
                     Layout.alignment: Qt.AlignTop
                     spacing: 18
 
@@ -59,10 +67,10 @@ Item {
                             spacing: 10
 
                             Rectangle {
-                                Layout.preferredWidth: 22
-                                Layout.preferredHeight: 22
+                                Layout.preferredWidth: stranica.razmerNomera
+                                Layout.preferredHeight: stranica.razmerNomera
                                 Layout.alignment: Qt.AlignTop
-                                radius: 11
+                                radius: stranica.razmerNomera / 2
                                 color: Tema.palitra.highlight
                                 Label {
                                     anchors.centerIn: parent
@@ -123,13 +131,8 @@ Item {
                             objectName: "podklyuchit"
                             text: "Подключить"
                             enabled: !stranica.telefon.zanyat && poleAdresa.text !== ""
-                            // A code means pairing; the texts go on exactly as typed.
-                            onClicked: {
-                                if (poleKoda.text !== "")
-                                    stranica.telefon.sopryach(poleAdresa.text, poleKoda.text)
-                                else
-                                    stranica.telefon.podklyuchit(poleAdresa.text)
-                            }
+                            // The texts go on exactly as typed.
+                            onClicked: stranica.telefon.podklyuchit_ili_sopryach(poleAdresa.text, poleKoda.text)
                         }
                         Button {
                             objectName: "iskat"
@@ -245,7 +248,7 @@ Item {
                     // A phone finds the code's service only through Avahi.
                     Label {
                         objectName: "qrBezAvahi"
-                        Layout.maximumWidth: 260
+                        Layout.maximumWidth: stranica.shirinaQr
                         visible: stranica.telefon.qr.bezAvahi
                         text: "Для сопряжения по QR-коду нужна служба avahi-daemon: установите и запустите её "
                               + "(sudo systemctl enable --now avahi-daemon), и здесь появится код."
@@ -262,14 +265,14 @@ Item {
                         Accessible.name: "QR-код для сопряжения"
                     }
                     Label {
-                        Layout.maximumWidth: 260
+                        Layout.maximumWidth: stranica.shirinaQr
                         visible: stranica.telefon.qr.tekst !== ""
                         text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
                         wrapMode: Text.Wrap
                         color: Tema.priglushennyy
                     }
                     StrokaSoobshcheniya {
-                        Layout.maximumWidth: 260
+                        Layout.maximumWidth: stranica.shirinaQr
                         text: stranica.telefon.qr.oshibka
                         vid: StrokaSoobshcheniya.Oshibka
                     }

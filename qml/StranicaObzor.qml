@@ -81,7 +81,7 @@ Item {
                 Button {
                     objectName: "poKabelyu"
                     text: "Включить Wi-Fi по кабелю"
-                    visible: stranica.telefon.podklyuchen && stranica.telefon.sposob === "USB"
+                    visible: stranica.telefon.poUsb
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.po_kabelyu()
                 }

@@ -57,6 +57,7 @@ Itog uznat_telefon(bool iskat_cherez_adb)
     s.podklyuchen = true;
     s.imya = metka_imeni(obrezat(*model), seriya);
     s.sposob = metka_sposoba(*telefon);
+    s.po_usb = !telefon->po_wifi;
     s.versiya = metka_versii(metka_obolochki(obrezat(*emui)), obrezat(*android));
     s.batareya = batareya ? uroven_batarei(*batareya) : -1;
     s.seriya = seriya;

@@ -20,6 +20,7 @@ struct Svedeniya {
     bool podklyuchen = false;
     std::string imya;
     std::string sposob;
+    bool po_usb = false; // over USB, so it can be switched to Wi-Fi
     std::string versiya;
     int32_t batareya = 0; // -1 when the charge could not be read
     std::vector<std::string> naydennye;

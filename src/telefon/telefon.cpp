@@ -78,6 +78,7 @@ void Telefon::primenit(Svedeniya s)
     setPodklyuchen(s.podklyuchen);
     setImya(QString::fromStdString(s.imya));
     setSposob(QString::fromStdString(s.sposob));
+    setPoUsb(s.podklyuchen && s.po_usb);
     setVersiya(QString::fromStdString(s.versiya));
     setBatareya(s.batareya);
     naydennye_adb_ = std::move(s.naydennye);
@@ -276,6 +277,14 @@ void Telefon::podklyuchit(const QString &adres)
 {
     if (zapustit(zatem_uznat([adres = adres.toStdString()] { return podklyuchit_po_adresu(adres); })))
         ostanovit_perepodklyuchenie();
+}
+
+void Telefon::podklyuchit_ili_sopryach(const QString &adres, const QString &kod)
+{
+    if (kod.isEmpty())
+        podklyuchit(adres);
+    else
+        sopryach(adres, kod);
 }
 
 void Telefon::po_kabelyu()

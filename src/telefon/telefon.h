@@ -36,6 +36,7 @@ class Slezhenie;
     X(bool, zanyat, Zanyat, false)           \
     X(QString, imya, Imya, {})               \
     X(QString, sposob, Sposob, {})           \
+    X(bool, poUsb, PoUsb, false)             \
     X(QString, versiya, Versiya, {})         \
     X(int, batareya, Batareya, 0)            \
     X(QString, oshibka, Oshibka, {})         \
@@ -57,6 +58,9 @@ public:
     Q_INVOKABLE void obnovit();
     Q_INVOKABLE void sopryach(const QString &adres, const QString &kod);
     Q_INVOKABLE void podklyuchit(const QString &adres);
+    // The connection page's one button: with a code it pairs, without one
+    // it connects.
+    Q_INVOKABLE void podklyuchit_ili_sopryach(const QString &adres, const QString &kod);
     Q_INVOKABLE void po_kabelyu();
     Q_INVOKABLE void otklyuchit();
     // The pairing QR code: a fresh one while the connection page is shown,

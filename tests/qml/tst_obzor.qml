@@ -325,24 +325,32 @@ TestCase {
         compare(findChild(k, "vtorayaStroka").text, "USB")
     }
 
+    // Only a phone on a cable is offered the switch to Wi-Fi.
     function test_obzor_po_kabelyu_data() {
         return [
-            { tag: "cable phone", sposob: "USB", vidna: true },
-            { tag: "network phone", sposob: "Wi-Fi · 192.168.1.37:5555", vidna: false },
-            { tag: "found by adb", sposob: "Wi-Fi · adb-R58M-Xy._adb-tls-connect._tcp", vidna: false }
+            { tag: "cable phone", seriya: "R58M", sposob: "USB", vidna: true },
+            { tag: "network phone", seriya: "192.168.1.37:5555", sposob: "Wi-Fi · 192.168.1.37:5555", vidna: false },
+            { tag: "found by adb", seriya: "adb-R58M-Xy._adb-tls-connect._tcp",
+              sposob: "Wi-Fi · adb-R58M-Xy._adb-tls-connect._tcp", vidna: false }
         ]
     }
     function test_obzor_po_kabelyu(d) {
-        podstavnoyAdb.pravilo('{"argumenty": ["devices"], "oshibki": "adb: сбой\\n", "kod": 1, "zaderzhka": 0.3}')
+        podstavnoyAdb.telefonOtvechaet(d.seriya, 50)
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", d.seriya, "**"], vyvod: "" }))
         const para = createTemporaryObject(sObzorom, scena)
         const t = para.telefon
         const s = para.stranica
-        t.sposob = d.sposob
-        t.podklyuchen = true
         const knopka = findChild(s, "poKabelyu")
+        verify(!knopka.visible)
+        mouseClick(findChild(s, "obnovit"))
+        zhdatSvobodnyy(t)
+        verify(t.podklyuchen)
+        compare(t.sposob, d.sposob)
         compare(knopka.visible, d.vidna)
         if (!d.vidna)
             return
+        podstavnoyAdb.sbrosit()
+        podstavnoyAdb.pravilo('{"argumenty": ["devices"], "oshibki": "adb: сбой\\n", "kod": 1, "zaderzhka": 0.3}')
         compare(knopka.text, "Включить Wi-Fi по кабелю")
         verify(knopka.enabled)
         mouseClick(knopka)

@@ -791,6 +791,7 @@ private Q_SLOTS:
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("Pixel 7"));
         QCOMPARE(t.sposob(), QString("USB"));
+        QVERIFY(t.poUsb());
         QCOMPARE(t.versiya(), QString("Android 14"));
         QCOMPARE(t.batareya(), 0);
         QCOMPARE(adresa(t), QStringList{});
@@ -825,14 +826,15 @@ private Q_SLOTS:
                 vyhod << QString::number(s->count());
             return vyhod;
         };
-        // podklyuchen zanyat imya sposob versiya batareya oshibka perepodklyuchenie
-        // soobshchenie poiskVSeti seriya, and the found list
+        // podklyuchen zanyat imya sposob poUsb versiya batareya oshibka
+        // perepodklyuchenie soobshchenie poiskVSeti seriya, and the found list
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(signaly([&] { t.obnovit(); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+        QVERIFY(!t.poUsb());
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));
     }
