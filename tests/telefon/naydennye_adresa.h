@@ -8,22 +8,15 @@
 
 namespace vorelan::test {
 
-inline QStringList adresa(Telefon &t)
+inline QStringList gotovye(Telefon &t, QString NaydennyyTelefon::*pole)
 {
     QStringList vyhod;
     for (const auto &s : t.naydennye()->stroki())
         if (s.gotov)
-            vyhod << s.adres;
+            vyhod << s.*pole;
     return vyhod;
 }
-
-inline QStringList imena(Telefon &t)
-{
-    QStringList vyhod;
-    for (const auto &s : t.naydennye()->stroki())
-        if (s.gotov)
-            vyhod << s.imya;
-    return vyhod;
-}
+inline QStringList adresa(Telefon &t) { return gotovye(t, &NaydennyyTelefon::adres); }
+inline QStringList imena(Telefon &t) { return gotovye(t, &NaydennyyTelefon::imya); }
 
 } // namespace vorelan::test
