@@ -320,7 +320,12 @@ private Q_SLOTS:
         QTest::newRow("percent s cut") << "a%sb" << "input text 'a%'; input text 'sb'";
         QTest::newRow("percent percent s") << "%%s" << "input text '%%'; input text 's'";
         QTest::newRow("percent at the end") << "100%" << "input text '100%'";
+        QTest::newRow("a command after a quote")
+            << "'; rm -rf /sdcard; '" << "input text ''\\''; rm -rf /sdcard; '\\'''";
+        QTest::newRow("command substitution") << "$(reboot)" << "input text '$(reboot)'";
+        QTest::newRow("backquotes") << "`id`" << "input text '`id`'";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("emoji") << QString::fromUtf8("ok \xF0\x9F\x98\x80") << "";
         QTest::newRow("cyrillic") << "д" << "";
         QTest::newRow("tab") << "a\tb" << "";
     }
