@@ -142,6 +142,8 @@ TestCase {
     // for the serial "telefon": Android 14 with uinput, portrait.
     function telefon_vvoda() {
         const papka = podstavnoyAdb.papka()
+        // The journal is the adb folder's, shared by every test file: it starts empty.
+        verify(fayly.zapisat(papka + "/zhurnal_vvoda.jsonl", ""))
         verify(fayly.zapisat(papka + "/profil.json", JSON.stringify({ sdk: 34, uinput: true, input: true,
             panel: [1080, 2400], povorot: 0, zaderzhka_registracii: 0.2 })))
         const shell = decodeURIComponent(Qt.resolvedUrl("../ekran/telefon_vvoda/adb_shell.py").toString()
