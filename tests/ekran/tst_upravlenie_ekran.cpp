@@ -108,7 +108,8 @@ public:
 
     // Runs actions: "press a b", "move a b", "release a b", "tap a b",
     // "dbl a b", "right a b", "middle a b", "wheel a b dx dy" (angle),
-    // "fokus" (another item takes the focus); separated by ";".
+    // "fokus" (another item takes the focus), "skryt" and "pokazat" (the
+    // item hidden and shown); separated by ";".
     void vypolnit(const QString &deystviya)
     {
         for (const QString &d : deystviya.split(';', Qt::SkipEmptyParts)) {
@@ -130,6 +131,8 @@ public:
                 QTest::mouseClick(&okno, Qt::MiddleButton, {}, t);
             else if (s[0] == "fokus")
                 drugoy.forceActiveFocus();
+            else if (s[0] == "skryt" || s[0] == "pokazat") // another page shown, and this one again
+                ekran.setVisible(s[0] == "pokazat");
             else if (s[0] == "wheel")
                 koleso(t, QPoint(s[3].toInt(), s[4].toInt()));
             else
@@ -267,6 +270,10 @@ private Q_SLOTS:
              {"swipe 540 1200 1079 1500"}},
             {"focus lost mid-drag",
              "press 108 240; move 150 300; fokus; move 160 310; release 160 310",
+             {"vniz 540 1200", "hod 750 1500", "vverh 750 1500"},
+             {"swipe 540 1200 750 1500"}},
+            {"page changed mid-drag",
+             "press 108 240; move 150 300; skryt; pokazat; move 160 310; release 160 310",
              {"vniz 540 1200", "hod 750 1500", "vverh 750 1500"},
              {"swipe 540 1200 750 1500"}},
             {"a click on the bars", "tap -30 240; tap 230 100; right 108 240", {"keyevent 4"}, {"keyevent 4"}},
