@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
+// The Screen page: the phone's live picture and sound, the controls of the
+// broadcast, snapshots and recordings, and the phone's own buttons.
 ColumnLayout {
     id: stranica
     // The chosen phone, and whether it is being waited for after it left.
@@ -37,6 +39,18 @@ ColumnLayout {
     }
 
     spacing: 0
+
+    // One of the phone's buttons: named for screen readers, explained on hover.
+    component KnopkaTelefona: Button {
+        property string podskazka
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Accessible.name: text
+        Accessible.description: podskazka
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: podskazka
+    }
 
     Connections {
         target: ekran
@@ -116,6 +130,15 @@ ColumnLayout {
                 z: stranica.polnyyEkran ? 1000 : 0
                 color: stranica.polnyyEkran ? Tema.fonPolnogoEkrana : "transparent"
 
+                // Under the picture: a double click on the bars beside it,
+                // or on a picture that does not control the phone, is the
+                // full-screen switch; the picture that does takes its own.
+                MouseArea {
+                    objectName: "polnyyEkranMysh"
+                    anchors.fill: parent
+                    onDoubleClicked: stranica.pokazatPolnyyEkran(!stranica.polnyyEkran)
+                }
+
                 Ekran {
                     id: ekran
                     objectName: "ekran"
@@ -131,6 +154,7 @@ ColumnLayout {
                     bitreyt: ZapomnennyyVybor.bitreyt
                     onRazmerChanged: ZapomnennyyVybor.razmer = ekran.razmer
                     onBitreytChanged: ZapomnennyyVybor.bitreyt = ekran.bitreyt
+                    upravlenie: ZapomnennyyVybor.upravlenie
                 }
 
                 Label {
@@ -139,11 +163,6 @@ ColumnLayout {
                     visible: !ekran.idyot
                     text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
                     color: Tema.podpisEkrana
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onDoubleClicked: stranica.pokazatPolnyyEkran(!stranica.polnyyEkran)
                 }
             }
         }
@@ -214,6 +233,63 @@ ColumnLayout {
                 onActivated: {
                     ekran.bitreyt = currentValue
                     ekran.perezapustit()
+                }
+            }
+            Switch {
+                objectName: "upravlenie"
+                Layout.topMargin: 8
+                Layout.fillWidth: true
+                text: "Управлять телефоном"
+                checked: ZapomnennyyVybor.upravlenie
+                onToggled: ZapomnennyyVybor.upravlenie = checked
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Нажатия, прокрутка и клавиши на картинке идут на телефон"
+            }
+            // The phone's own buttons, live while the picture controls it.
+            GridLayout {
+                objectName: "knopkiTelefona"
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 8
+                rowSpacing: 8
+                enabled: ekran.upravlyaet
+
+                KnopkaTelefona {
+                    objectName: "nazad"
+                    text: "Назад"
+                    podskazka: "Кнопка «Назад» телефона (также правая кнопка мыши на картинке)"
+                    onClicked: ekran.knopka(Ekran.Nazad)
+                }
+                KnopkaTelefona {
+                    objectName: "domoy"
+                    text: "Домой"
+                    podskazka: "Кнопка «Домой» телефона (также средняя кнопка мыши на картинке)"
+                    onClicked: ekran.knopka(Ekran.Domoy)
+                }
+                KnopkaTelefona {
+                    objectName: "nedavnie"
+                    text: "Недавние"
+                    podskazka: "Недавние приложения телефона"
+                    onClicked: ekran.knopka(Ekran.Nedavnie)
+                }
+                KnopkaTelefona {
+                    objectName: "pitanie"
+                    text: "Питание"
+                    podskazka: "Кнопка питания телефона: погасить или включить экран"
+                    onClicked: ekran.knopka(Ekran.Pitanie)
+                }
+                KnopkaTelefona {
+                    objectName: "gromche"
+                    text: "Громче"
+                    podskazka: "Громкость телефона выше"
+                    onClicked: ekran.knopka(Ekran.Gromche)
+                }
+                KnopkaTelefona {
+                    objectName: "tishe"
+                    text: "Тише"
+                    podskazka: "Громкость телефона ниже"
+                    onClicked: ekran.knopka(Ekran.Tishe)
                 }
             }
             Item { Layout.fillHeight: true }

@@ -19,6 +19,7 @@
 #include "podstavnoy_adb.h"
 #include "tst_zvuk_pulse.h"
 #include "zapusk.h"
+#include "zond.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -354,6 +355,10 @@ int translyaciya(vorelan::test::PodstavnoyAdb &adb, const std::string &klip, con
 {
     int kod = 0;
     telefon_v_seti(adb, true);
+    // The question control asks the phone is not the server: it fails, and
+    // control stays off, so that only the picture is measured.
+    adb.pravilo({"shell", vorelan::komanda_zonda()}, {"", "", 1, 0});
+    adb.pravilo({"-s", "*", "shell", vorelan::komanda_zonda()}, {"", "", 1, 0});
     vorelan::test::pravila_translyacii(adb, {"--klip", klip, "--fps", std::to_string(FPS), "--povtoryat",
                                              "--zvuk-bez-konca", "--zvuk-vovremya"});
     adb.pravilo({"**"}, {});

@@ -169,12 +169,13 @@ Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::
 }
 
 Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kanal vyvod, Kanal oshibki,
-                                  int *nomer)
+                                  int *nomer, Kanal vvod)
 {
     Zapusk zapusk;
     zapusk.argumenty.reserve(argumenty.size() + 1);
     zapusk.argumenty.push_back("adb");
     zapusk.argumenty.insert(zapusk.argumenty.end(), argumenty.begin(), argumenty.end());
+    zapusk.vvod = vvod;
     zapusk.vyvod = vyvod;
     zapusk.oshibki = oshibki;
     zapusk.okruzhenie = okruzhenie();

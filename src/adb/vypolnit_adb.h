@@ -51,12 +51,12 @@ int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::st
 Oshibka ne_zapustilsya(const std::string &prichina);
 
 // Starts `adb` (found through PATH) with the arguments, standard input from
-// the null device, standard output and error on the given channels, and
-// SIGPIPE back to its default action. The failure is the system's text;
-// `nomer`, when given, receives its number. The child's ANDROID_SERIAL is
-// the chosen phone's serial, or unset.
+// `vvod` (the null device unless asked), standard output and error on the
+// given channels, and SIGPIPE back to its default action. The failure is
+// the system's text; `nomer`, when given, receives its number. The child's
+// ANDROID_SERIAL is the chosen phone's serial, or unset.
 Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kanal vyvod, Kanal oshibki,
-                                  int *nomer = nullptr);
+                                  int *nomer = nullptr, Kanal vvod = Kanal::nol());
 
 // The phone every adb command addresses when it names none with "-s":
 // handed to each child as ANDROID_SERIAL. Empty: no phone chosen, the

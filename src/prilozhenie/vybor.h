@@ -1,8 +1,9 @@
 #pragma once
 // The user's choices kept from one run to the next: window geometry, the
-// section, frame size and bit rate. Read from key/value texts as the
-// settings file holds them; anything missing, malformed or out of range
-// falls back to its default, so a damaged file never stops a start.
+// section, frame size, bit rate, and whether the picture controls the phone.
+// Read from key/value texts as the settings file holds them; anything
+// missing, malformed or out of range falls back to its default, so a damaged
+// file never stops a start.
 
 #include <iterator>
 #include <map>
@@ -88,7 +89,8 @@ constexpr Pravilo odno_iz(std::span<const Variant> varianty) { return {Pravilo::
     X(bool, okno_razvernuto, Okno_razvernuto, false, "okno/razvernuto", predely(0, 1))      \
     X(int, razdel, Razdel, RAZDEL_SVYAZI, "razdel", predely(0, RAZDEL_SVYAZI))              \
     X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, "ekran/razmer", odno_iz(RAZMERY_KADRA)) \
-    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, "ekran/bitreyt", odno_iz(BITREYTY))
+    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, "ekran/bitreyt", odno_iz(BITREYTY))     \
+    X(bool, upravlenie, Upravlenie, true, "ekran/upravlenie", predely(0, 1))
 
 struct Vybor {
 #define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, klyuch, pravilo) T imya = nach;

@@ -83,9 +83,10 @@ private Q_SLOTS:
         QTest::newRow("Ekran")
             << &Ekran::staticMetaObject << "Ekran"
             << QStringList{"idyot", "zanyat", "oshibka", "shirina", "vysota", "razmer", "bitreyt", "zapisyvaet",
-                           "soobshchenie", "seriya", "perepodklyuchenie"}
+                           "soobshchenie", "seriya", "perepodklyuchenie", "upravlenie", "upravlyaet"}
             << QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString imya)",
-                           "zapisat(QString imya)", "ostanovit_zapis()", "paint(QPainter* painter)"};
+                           "zapisat(QString imya)", "ostanovit_zapis()", "paint(QPainter* painter)",
+                           "knopka(Knopka knopka)"};
         QTest::newRow("Svyaz")
             << &Svyaz::staticMetaObject << "Svyaz"
             << QStringList{"ishchem", "sostoyanie", "telefon", "kod", "oshibka", "sopryazhennye"}
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QTest::newRow("ZapomnennyyVybor")
             << &ZapomnennyyVybor::staticMetaObject << "ZapomnennyyVybor"
             << QStringList{"est_polozhenie", "okno_x", "okno_y", "okno_shirina", "okno_vysota", "okno_razvernuto",
-                           "razdel", "razmer", "bitreyt", "varianty", "razdely", "razdelSvyazi"}
+                           "razdel", "razmer", "bitreyt", "upravlenie", "varianty", "razdely", "razdelSvyazi"}
             << QStringList{};
     }
     void tipy()

@@ -9,6 +9,7 @@
 #include "tst_zvuk_pulse.h"
 #include "zapisyvatel.h"
 #include "zapusk.h"
+#include "zond.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -179,6 +180,9 @@ class TstPrilozhenie : public QObject {
             parametry.insert(parametry.end(), {"--zhurnal", zhurnal});
         // The files page lists the phone's storage at start: not the server.
         adb.pravilo({"shell", "ls -lA '/sdcard'"}, {});
+        // Nor is the question control asks the phone: its shell fails, and
+        // control stays off while the recording runs.
+        adb.pravilo({"shell", vorelan::komanda_zonda()}, {"", "", 1, 0});
         vorelan::test::pravila_translyacii(adb, parametry);
         adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
         QDir(dom.path() + "/Videos").removeRecursively();

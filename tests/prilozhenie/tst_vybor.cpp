@@ -14,9 +14,9 @@ Q_DECLARE_METATYPE(Vybor)
 
 namespace {
 Vybor vybor(bool est_polozhenie, int x, int y, int shirina, int vysota, bool razvernuto, int razdel, int razmer,
-            int bitreyt)
+            int bitreyt, bool upravlenie = true)
 {
-    return Vybor{est_polozhenie, x, y, shirina, vysota, razvernuto, razdel, razmer, bitreyt};
+    return Vybor{est_polozhenie, x, y, shirina, vysota, razvernuto, razdel, razmer, bitreyt, upravlenie};
 }
 const std::vector<vorelan::Pryamougolnik> EKRANY{{0, 0, 1920, 1050}, {1920, 0, 1280, 1024}};
 } // namespace
@@ -32,15 +32,16 @@ private Q_SLOTS:
         QTest::newRow("empty file") << Zapisi{} << umolchanie;
         QTest::newRow("everything kept")
             << Zapisi{{"okno/x", "2000"}, {"okno/y", "40"}, {"okno/shirina", "900"}, {"okno/vysota", "600"},
-                      {"okno/razvernuto", "1"}, {"razdel", "1"}, {"ekran/razmer", "0"}, {"ekran/bitreyt", "16"}}
-            << vybor(true, 2000, 40, 900, 600, true, 1, 0, 16);
+                      {"okno/razvernuto", "1"}, {"razdel", "1"}, {"ekran/razmer", "0"}, {"ekran/bitreyt", "16"},
+                      {"ekran/upravlenie", "0"}}
+            << vybor(true, 2000, 40, 900, 600, true, 1, 0, 16, false);
         QTest::newRow("not numbers")
             << Zapisi{{"okno/shirina", "900px"}, {"okno/vysota", ""}, {"razdel", " 1"}, {"ekran/razmer", "1e3"},
-                      {"ekran/bitreyt", "16.0"}, {"okno/razvernuto", "true"}}
+                      {"ekran/bitreyt", "16.0"}, {"okno/razvernuto", "true"}, {"ekran/upravlenie", "false"}}
             << umolchanie;
         QTest::newRow("out of range")
             << Zapisi{{"okno/shirina", "719"}, {"okno/vysota", "99999"}, {"razdel", "4"}, {"ekran/razmer", "720"},
-                      {"ekran/bitreyt", "0"}, {"okno/razvernuto", "2"}}
+                      {"ekran/bitreyt", "0"}, {"okno/razvernuto", "2"}, {"ekran/upravlenie", "-1"}}
             << umolchanie;
         QTest::newRow("smallest window and first section")
             << Zapisi{{"okno/shirina", "720"}, {"okno/vysota", "480"}, {"razdel", "0"}, {"ekran/razmer", "1280"},
@@ -67,6 +68,7 @@ private Q_SLOTS:
         QCOMPARE(v.razdel, ozhidaemyy.razdel);
         QCOMPARE(v.razmer, ozhidaemyy.razmer);
         QCOMPARE(v.bitreyt, ozhidaemyy.bitreyt);
+        QCOMPARE(v.upravlenie, ozhidaemyy.upravlenie);
     }
 
     // The one list of fields holds together: each default is a value its own
@@ -91,7 +93,7 @@ private Q_SLOTS:
     // What is written reads back the same; an unknown position is not written.
     void tuda_i_obratno()
     {
-        const Vybor v = vybor(true, 100, 200, 1000, 700, true, 2, 1280, 4);
+        const Vybor v = vybor(true, 100, 200, 1000, 700, true, 2, 1280, 4, false);
         const Vybor nazad = vorelan::razobrat_vybor(vorelan::zapisi_vybora(v), EKRANY);
         QCOMPARE(nazad.est_polozhenie, true);
         QCOMPARE(nazad.okno_x, 100);
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(nazad.razdel, 2);
         QCOMPARE(nazad.razmer, 1280);
         QCOMPARE(nazad.bitreyt, 4);
+        QCOMPARE(nazad.upravlenie, false);
         Vybor bez = v;
         bez.est_polozhenie = false;
         const Zapisi z = vorelan::zapisi_vybora(bez);

@@ -15,22 +15,33 @@ TestCase {
         StranicaEkran { width: 1000; height: 800 }
     }
 
-    // A page starts with the choices of the last one.
+    Component {
+        id: sTelefonom
+        StranicaEkran { width: 1000; height: 800; seriya: "telefon" }
+    }
+
+    // A page starts with the choices of the last one. The phone's control
+    // is off but in its own cases.
     function init() {
         ZapomnennyyVybor.razmer = 1920
         ZapomnennyyVybor.bitreyt = 8
+        ZapomnennyyVybor.upravlenie = false
+    }
+    function cleanup() {
+        ZapomnennyyVybor.upravlenie = true
     }
 
     function put_servera() {
         return decodeURIComponent(Qt.resolvedUrl("../ekran/podstavnoy_server.py").toString().replace("file://", ""))
     }
 
-    function pravila_servera() {
-        podstavnoyAdb.sbrosit()
+    function pravila_servera(razmer) {
+        if (razmer === undefined)
+            podstavnoyAdb.sbrosit()
         podstavnoyAdb.pravilo('{"argumenty": ["push", "**"]}')
         podstavnoyAdb.pravilo('{"argumenty": ["forward", "**"]}')
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "*"],
-            zapustit: ["python3", put_servera(), "--razmer", "64x48", "--kadrov", "3"] }))
+            zapustit: ["python3", put_servera(), "--razmer", razmer || "64x48", "--kadrov", "3"] }))
     }
 
     function komandy_zapuska() {
@@ -125,5 +136,81 @@ TestCase {
         compare(ekran.idyot, false)
         compare(ekran.oshibka, "")
         compare(komandy_zapuska().length, 2)
+    }
+
+    // The stand-in phone's shell and input tools (tests/ekran/telefon_vvoda)
+    // for the serial "telefon": Android 14 with uinput, portrait.
+    function telefon_vvoda() {
+        const papka = podstavnoyAdb.papka()
+        // The journal is the adb folder's, shared by every test file: it starts empty.
+        verify(fayly.zapisat(papka + "/zhurnal_vvoda.jsonl", ""))
+        verify(fayly.zapisat(papka + "/profil.json", JSON.stringify({ sdk: 34, uinput: true, input: true,
+            panel: [1080, 2400], povorot: 0, zaderzhka_registracii: 0.2 })))
+        const shell = decodeURIComponent(Qt.resolvedUrl("../ekran/telefon_vvoda/adb_shell.py").toString()
+                                         .replace("file://", ""))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", "telefon", "shell", "**"],
+            zapustit: ["python3", shell, papka + "/profil.json", "--"], s_argumentami: true }))
+    }
+    function vvod() {
+        return fayly.prochitat(podstavnoyAdb.papka() + "/zhurnal_vvoda.jsonl").split("\n")
+            .filter(s => s !== "").map(JSON.parse)
+    }
+    // The broadcast of a 108 by 240 picture, the phone under control.
+    function upravlyaemyy() {
+        ZapomnennyyVybor.upravlenie = true
+        podstavnoyAdb.sbrosit()
+        telefon_vvoda()
+        pravila_servera("108x240")
+        const s = createTemporaryObject(sTelefonom, test)
+        const ekran = findChild(s, "ekran")
+        waitForRendering(s)
+        findChild(s, "glavnaya").clicked()
+        tryCompare(ekran, "idyot", true, 30000)
+        tryCompare(ekran, "upravlyaet", true, 30000)
+        return s
+    }
+
+    function test_pereklyuchatel_i_knopki() {
+        ZapomnennyyVybor.upravlenie = true
+        const s = createTemporaryObject(sStranicey, test)
+        const pereklyuchatel = findChild(s, "upravlenie")
+        compare(pereklyuchatel.text, "Управлять телефоном")
+        verify(pereklyuchatel.checked)
+        verify(findChild(s, "ekran").upravlenie)
+        // Without a broadcast the phone's buttons wait.
+        for (const imya of ["nazad", "domoy", "nedavnie", "pitanie", "gromche", "tishe"]) {
+            const k = findChild(s, imya)
+            verify(!k.enabled, imya)
+            verify(k.Accessible.name !== "", imya)
+            verify(k.ToolTip.text !== "", imya)
+        }
+        pereklyuchatel.toggle()
+        pereklyuchatel.toggled()
+        verify(!ZapomnennyyVybor.upravlenie)
+        verify(!findChild(s, "ekran").upravlenie)
+    }
+
+    // Each of the page's buttons is the phone's key; the switch off ends
+    // control, and the buttons wait again.
+    function test_knopki_telefona() {
+        const s = upravlyaemyy()
+        const ekran = findChild(s, "ekran")
+        for (const imya of ["nazad", "domoy", "nedavnie", "pitanie", "gromche", "tishe"]) {
+            const k = findChild(s, imya)
+            verify(k.enabled, imya)
+            k.clicked()
+        }
+        tryVerify(() => vvod().filter(z => z.input === "keyevent").length === 6, 30000)
+        compare(vvod().filter(z => z.input === "keyevent").map(z => z.kod), [4, 3, 187, 26, 24, 25])
+        compare(vvod().filter(z => z.oshibka !== undefined), [])
+
+        const pereklyuchatel = findChild(s, "upravlenie")
+        pereklyuchatel.toggle()
+        pereklyuchatel.toggled()
+        compare(ekran.upravlyaet, false)
+        verify(!findChild(s, "nazad").enabled)
+        verify(ekran.idyot)
+        ekran.ostanovit()
+        tryCompare(ekran, "zanyat", false, 30000)
     }
 }

@@ -24,6 +24,10 @@ TestCase {
         StranicaEkran { anchors.fill: parent }
     }
     Component {
+        id: sEkranomTelefona
+        StranicaEkran { anchors.fill: parent; seriya: "telefon" }
+    }
+    Component {
         id: sObzorom
         StranicaObzor { anchors.fill: parent; telefon: Telefon {} }
     }
@@ -35,6 +39,10 @@ TestCase {
         // Shortcuts act in the active window only.
         scena.Window.window.requestActivate()
         tryVerify(function() { return scena.Window.active }, 10000)
+    }
+
+    function cleanup() {
+        ZapomnennyyVybor.upravlenie = true
     }
 
     function pravilo(argumenty, vyvod) {
@@ -128,6 +136,8 @@ TestCase {
     }
 
     function test_snimok_i_zapis_s_klaviatury() {
+        // The phone's control is not what is tested here.
+        ZapomnennyyVybor.upravlenie = false
         pravila_servera()
         const s = createTemporaryObject(sEkranom, scena)
         const ekran = findChild(s, "ekran")
@@ -212,6 +222,73 @@ TestCase {
         compare(dostupnost.bezImeni(o.contentItem), [])
         // The side panel, the card, the pages' buttons, lists and choice lists.
         verify(dostupnost.proverennyh() - do_ >= 20, dostupnost.proverennyh() - do_)
+    }
+
+    // The stand-in phone's shell and input tools (tests/ekran/telefon_vvoda)
+    // for the serial "telefon", and the broadcast of a portrait picture with
+    // the phone under control.
+    function vvod() {
+        return fayly.prochitat(podstavnoyAdb.papka() + "/zhurnal_vvoda.jsonl").split("\n")
+            .filter(s => s !== "").map(JSON.parse)
+    }
+    function upravlyaemyy() {
+        const papka = podstavnoyAdb.papka()
+        // The journal is the adb folder's, shared by every test file: it starts empty.
+        verify(fayly.zapisat(papka + "/zhurnal_vvoda.jsonl", ""))
+        verify(fayly.zapisat(papka + "/profil.json", JSON.stringify({ sdk: 34, uinput: true, input: true,
+            panel: [1080, 2400], povorot: 0, zaderzhka_registracii: 0.2 })))
+        const shell = decodeURIComponent(Qt.resolvedUrl("../ekran/telefon_vvoda/adb_shell.py").toString()
+                                         .replace("file://", ""))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["-s", "telefon", "shell", "**"],
+            zapustit: ["python3", shell, papka + "/profil.json", "--"], s_argumentami: true }))
+        const server = decodeURIComponent(Qt.resolvedUrl("../ekran/podstavnoy_server.py").toString().replace("file://", ""))
+        pravilo(["push", "**"])
+        pravilo(["forward", "**"])
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "*"],
+            zapustit: ["python3", server, "--razmer", "108x240", "--kadrov", "3"] }))
+        const s = createTemporaryObject(sEkranomTelefona, scena)
+        const ekran = findChild(s, "ekran")
+        waitForRendering(s)
+        findChild(s, "glavnaya").clicked()
+        tryCompare(ekran, "idyot", true, 30000)
+        tryCompare(ekran, "upravlyaet", true, 30000)
+        return s
+    }
+
+    // While the picture controls the phone a double click on it is the
+    // phone's; on the bars beside it, it is still the full-screen switch.
+    // Keys on the focused picture go to the phone, the program's own keys
+    // stay the program's.
+    function test_upravlyaemaya_kartinka() {
+        const s = upravlyaemyy()
+        const ekran = findChild(s, "ekran")
+        const kartina = findChild(s, "kartina")
+        mouseDoubleClickSequence(ekran, ekran.width / 2, ekran.height / 2)
+        tryVerify(() => vvod().filter(z => z.uinput === "vverh").length === 2, 30000)
+        verify(!s.polnyyEkran)
+        verify(ekran.activeFocus)
+        const do_ = vvod().length
+        mouseDoubleClickSequence(kartina, 5, kartina.height / 2)
+        verify(s.polnyyEkran)
+        // In full screen Esc returns, as always.
+        keyClick(Qt.Key_Escape)
+        verify(!s.polnyyEkran)
+        keyClick(Qt.Key_F11)
+        verify(s.polnyyEkran)
+        keyClick(Qt.Key_F11)
+        verify(!s.polnyyEkran)
+        wait(300)
+        compare(vvod().length, do_)
+
+        // Outside full screen Esc on the focused picture is the phone's Back.
+        ekran.forceActiveFocus()
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_A)
+        tryVerify(() => vvod().filter(z => z.input !== undefined).length === 2, 30000)
+        compare(vvod().filter(z => z.input !== undefined), [{ input: "keyevent", kod: 4 }, { input: "text", tekst: "a" }])
+        compare(vvod().filter(z => z.oshibka !== undefined), [])
+        ekran.ostanovit()
+        tryCompare(ekran, "zanyat", false, 30000)
     }
 }
 }

@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 
-// Window geometry, section, frame size and bit rate survive a restart: each
-// start is the program's window in a QML engine of its own.
+// Window geometry, section, frame size, bit rate and the control switch
+// survive a restart: each start is the program's window in a QML engine of
+// its own.
 TestCase {
     id: test
     name: "ZapomnennyyVybor"
@@ -39,6 +40,8 @@ TestCase {
         compare(element(o, "panel").tekushchiy, 3)
         compare(element(o, "razmer").currentText, "До 1920 точек")
         compare(element(o, "bitreyt").currentText, "8 Мбит/с")
+        verify(element(o, "upravlenie").checked)
+        verify(element(o, "ekran").upravlenie)
 
         // The offscreen platform reports no geometry change of its own, so
         // what is tested is the window's last geometry, kept as it goes.
@@ -57,11 +60,16 @@ TestCase {
         const bitreyt = element(o, "bitreyt")
         bitreyt.currentIndex = 1
         bitreyt.activated(1)
+        const upravlenie = element(o, "upravlenie")
+        upravlenie.toggle()
+        upravlenie.toggled()
+        verify(!element(o, "ekran").upravlenie)
         drugoyDvizhok.ostanovit()
 
         // On disk, not only in memory.
         const tekst = fayly.prochitat(fayl)
-        for (const stroka of ["razdel=1", "razmer=1280", "bitreyt=16", "shirina=900", "vysota=600", "x=37", "y=21"])
+        for (const stroka of ["razdel=1", "razmer=1280", "bitreyt=16", "upravlenie=0", "shirina=900", "vysota=600",
+                              "x=37", "y=21"])
             verify(tekst.indexOf(stroka) >= 0, stroka + " in " + tekst)
 
         o = zapustit()
@@ -74,6 +82,8 @@ TestCase {
         compare(element(o, "bitreyt").currentText, "16 Мбит/с")
         compare(element(o, "ekran").razmer, 1280)
         compare(element(o, "ekran").bitreyt, 16)
+        verify(!element(o, "upravlenie").checked)
+        verify(!element(o, "ekran").upravlenie)
     }
 
     // A file that cannot be read, or holds nonsense, means the defaults.
@@ -82,7 +92,7 @@ TestCase {
             { tag: "papka vmesto fayla", papka: true, tekst: "" },
             { tag: "ne ini", papka: false, tekst: "\u0000\u00ff[[[=\n===\n" },
             { tag: "vne predelov", papka: false,
-              tekst: "[General]\nrazdel=7\n[ekran]\nrazmer=777\nbitreyt=-8\n[okno]\nshirina=10\nvysota=abc\nx=99999\ny=5\n" }
+              tekst: "[General]\nrazdel=7\n[ekran]\nrazmer=777\nbitreyt=-8\nupravlenie=2\n[okno]\nshirina=10\nvysota=abc\nx=99999\ny=5\n" }
         ]
     }
     function test_plohoy_fayl(d) {
@@ -97,6 +107,7 @@ TestCase {
         compare(element(o, "razmer").currentText, "До 1920 точек")
         compare(element(o, "bitreyt").currentText, "8 Мбит/с")
         compare(element(o, "ekran").razmer, 1920)
+        verify(element(o, "upravlenie").checked)
         verify(o.x !== 99999)
     }
 }

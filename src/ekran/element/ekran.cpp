@@ -29,6 +29,16 @@ Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel)
 {
     connect(this, &Ekran::seriyaChanged, this, &Ekran::smena_telefona);
     connect(this, &Ekran::perepodklyuchenieChanged, this, &Ekran::smena_ozhidaniya);
+    // The control channel lives while the picture runs and control is wanted.
+    connect(this, &Ekran::idyotChanged, this, &Ekran::obnovit_upravlenie);
+    connect(this, &Ekran::upravlenieChanged, this, &Ekran::obnovit_upravlenie);
+    // A new picture size may be a turned phone.
+    for (auto signal : {&Ekran::shirinaChanged, &Ekran::vysotaChanged})
+        connect(this, signal, this, [this] {
+            if (kanal_)
+                kanal_->perechitat_povorot();
+        });
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
 }
 
 // A broadcast does not outlive its item: its threads would otherwise run on
@@ -38,6 +48,7 @@ Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel)
 // Recordings stopped earlier may still be finishing: they are waited for too.
 Ekran::~Ekran()
 {
+    kanal_.reset(); // lifts a contact that is down
     if (translyaciya_) {
         translyaciya_->prervat();
         if (zapisyvaet())
@@ -195,6 +206,9 @@ void Ekran::itemChange(ItemChange izmenenie, const ItemChangeData &znachenie)
         ustarela_ = false;
         update();
     }
+    // Another page shown: nothing stays pressed on the phone.
+    if (izmenenie == ItemVisibleHasChanged && !znachenie.boolValue)
+        otpustit_vse();
     ElementKartinki::itemChange(izmenenie, znachenie);
 }
 

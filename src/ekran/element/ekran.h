@@ -2,6 +2,7 @@
 // The screen item: shows the phone's picture and owns the life of a broadcast.
 
 #include "kadr.h"
+#include "kanal_upravleniya.h"
 #include "potok_obekta.h"
 #include "rezultat.h"
 #include "svoystva.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace vorelan {
@@ -26,24 +28,30 @@ public:
     explicit ElementKartinki(QObject *roditel = nullptr);
 };
 
-#define EKRAN_SVOYSTVA(X)                       \
-    X(bool, idyot, Idyot, false)                \
-    X(bool, zanyat, Zanyat, false)              \
-    X(QString, oshibka, Oshibka, {})            \
-    X(int, shirina, Shirina, 0)                 \
-    X(int, vysota, Vysota, 0)                   \
-    X(int, razmer, Razmer, Vybor{}.razmer)      \
-    X(int, bitreyt, Bitreyt, Vybor{}.bitreyt)   \
-    X(bool, zapisyvaet, Zapisyvaet, false)      \
-    X(QString, soobshchenie, Soobshchenie, {})  \
-    X(QString, seriya, Seriya, {})              \
-    X(bool, perepodklyuchenie, Perepodklyuchenie, false)
+#define EKRAN_SVOYSTVA(X)                                \
+    X(bool, idyot, Idyot, false)                         \
+    X(bool, zanyat, Zanyat, false)                       \
+    X(QString, oshibka, Oshibka, {})                     \
+    X(int, shirina, Shirina, 0)                          \
+    X(int, vysota, Vysota, 0)                            \
+    X(int, razmer, Razmer, Vybor{}.razmer)               \
+    X(int, bitreyt, Bitreyt, Vybor{}.bitreyt)            \
+    X(bool, zapisyvaet, Zapisyvaet, false)               \
+    X(QString, soobshchenie, Soobshchenie, {})           \
+    X(QString, seriya, Seriya, {})                       \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
+    X(bool, upravlenie, Upravlenie, Vybor{}.upravlenie)  \
+    X(bool, upravlyaet, Upravlyaet, false)
 
 class Ekran : public ElementKartinki {
     Q_OBJECT
     QML_NAMED_ELEMENT(Ekran)
     VORELAN_SVOYSTVA(EKRAN_SVOYSTVA)
 public:
+    // The phone's buttons on the Screen page.
+    enum Knopka { Nazad, Domoy, Nedavnie, Pitanie, Gromche, Tishe };
+    Q_ENUM(Knopka)
+
     explicit Ekran(QQuickItem *roditel = nullptr);
     ~Ekran() override; // stops the broadcast; a running recording is finished first
 
@@ -56,6 +64,7 @@ public:
     Q_INVOKABLE void zapisat(const QString &imya);    // ekran_zapis.cpp
     Q_INVOKABLE void ostanovit_zapis();               // ekran_zapis.cpp
     Q_INVOKABLE void paint(QPainter *painter) override;
+    Q_INVOKABLE void knopka(Knopka knopka);           // ekran_upravlenie.cpp
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
@@ -68,8 +77,24 @@ public:
     bool est_translyaciya() const { return translyaciya_ != nullptr; }
     const std::shared_ptr<Translyaciya> &translyaciya() const { return translyaciya_; }
 
+    // For measurements: every write to the phone's control processes, on
+    // the control channel's thread. Taken by the next control channel.
+    void pri_zapisi_upravleniya(std::function<void(std::string_view)> f) { pri_zapisi_ = std::move(f); }
+
 protected:
     void itemChange(ItemChange izmenenie, const ItemChangeData &znachenie) override;
+    // Control from the picture (ekran_upravlenie.cpp): `upravlenie` is the
+    // user's wish, `upravlyaet` that it works now. While it does, the left
+    // button touches, the right one is Back, the middle one Home, the wheel
+    // scrolls, and keys go to the phone while the picture has the focus.
+    void mousePressEvent(QMouseEvent *sobytie) override;
+    void mouseMoveEvent(QMouseEvent *sobytie) override;
+    void mouseReleaseEvent(QMouseEvent *sobytie) override;
+    void mouseDoubleClickEvent(QMouseEvent *sobytie) override;
+    void mouseUngrabEvent() override;
+    void wheelEvent(QWheelEvent *sobytie) override;
+    void keyPressEvent(QKeyEvent *sobytie) override;
+    void focusOutEvent(QFocusEvent *sobytie) override;
 
 private:
     // `seriya` is the chosen phone, `perepodklyuchenie` whether it is being
@@ -85,6 +110,11 @@ private:
     void zavershit(Gotovo zapis, std::optional<std::string> oshibka);
     void smena_telefona();
     void smena_ozhidaniya();
+    // Starts or ends the control channel as `upravlenie` and `idyot` say.
+    void obnovit_upravlenie();
+    void sostoyanie_upravleniya(int nomer, bool rabotaet, const QString &prichina);
+    void otpustit_vse();
+    std::optional<Tochka> v_kartinke(QPointF tochka) const;
 
     QString seriya_translyacii_; // the phone of the running broadcast
     int razmer_translyacii_ = 0;
@@ -101,6 +131,10 @@ private:
     void v_fone(std::function<QString()> rabota);
 
     std::shared_ptr<Translyaciya> translyaciya_;
+    std::unique_ptr<KanalUpravleniya> kanal_;
+    int nomer_kanala_ = 0;    // reports of an earlier channel are dropped
+    bool kasaetsya_ = false;  // the left button is down on the picture
+    std::function<void(std::string_view)> pri_zapisi_;
     std::thread fon_;
     DerzhatelPotoka derzhatel_{this};
 };
