@@ -6,6 +6,7 @@
 #include "obshchee_translyacii.h"
 #include "peredacha_kadra.h"
 #include "vypolnit_adb.h"
+#include "zond.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,8 +162,9 @@ private Q_SLOTS:
         QCOMPARE(e.oshibka(), QString());
     }
 
-    // Every command of a broadcast, the server's long-lived shell included,
-    // goes to the phone Telefon chose.
+    // Every command of a broadcast, the server's long-lived shell and
+    // control's question to the phone included, goes to the phone Telefon
+    // chose. The question may come before or after the stop.
     void k_vybrannomu_telefonu()
     {
         PodstavnoyAdb adb;
@@ -177,8 +179,10 @@ private Q_SLOTS:
         QCOMPARE(e.oshibka(), QString());
         std::vector<std::string> komandy;
         for (const auto &v : adb.vyzovy()) {
-            komandy.push_back(v.argumenty.at(0) + (v.argumenty.at(1) == "--remove" ? " --remove" : ""));
             QCOMPARE(v.seriya.value_or("(none)"), std::string("192.168.1.37:5555"));
+            if (v.argumenty == std::vector<std::string>{"shell", komanda_zonda()})
+                continue;
+            komandy.push_back(v.argumenty.at(0) + (v.argumenty.at(1) == "--remove" ? " --remove" : ""));
         }
         QCOMPARE(komandy, (std::vector<std::string>{"push", "forward", "shell", "forward --remove"}));
     }
