@@ -252,24 +252,34 @@ private:
     }
 
     // Reads what the process printed; a shell's markers count its lines done.
-    void chitat(Process &pr, bool obolochka)
+    // Everything a non-blocking descriptor holds now, piece by piece; at
+    // its end (or a failure) it is closed.
+    template <class Priem>
+    static void vychitat(Fd &fd, Priem priem)
     {
         char bufer[4096];
-        while (pr.p.vyvod().otkryt()) {
-            const ssize_t n = ::read(pr.p.vyvod().get(), bufer, sizeof bufer);
+        while (fd.otkryt()) {
+            const ssize_t n = ::read(fd.get(), bufer, sizeof bufer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 break;
             if (n <= 0) {
-                pr.p.vyvod().zakryt();
+                fd.zakryt();
                 break;
             }
+            priem(std::string_view(bufer, size_t(n)));
+        }
+    }
+
+    void chitat(Process &pr, bool obolochka)
+    {
+        vychitat(pr.p.vyvod(), [&](std::string_view kusok) {
             if (!obolochka) {
-                dobavit_obrezav(pr.oshibki, std::string_view(bufer, size_t(n)), MAKS_OTVETA);
-                continue;
+                dobavit_obrezav(pr.oshibki, kusok, MAKS_OTVETA);
+                return;
             }
-            pr.stroka.append(bufer, size_t(n));
+            pr.stroka.append(kusok);
             size_t konec;
             while ((konec = pr.stroka.find('\n')) != std::string::npos) {
                 const std::string s = pr.stroka.substr(0, konec);
@@ -287,19 +297,8 @@ private:
                 }
                 pr.otvet.clear();
             }
-        }
-        while (pr.p.oshibki().otkryt()) {
-            const ssize_t n = ::read(pr.p.oshibki().get(), bufer, sizeof bufer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            if (n <= 0) {
-                pr.p.oshibki().zakryt();
-                break;
-            }
-            dobavit_obrezav(pr.oshibki, std::string_view(bufer, size_t(n)), MAKS_OTVETA);
-        }
+        });
+        vychitat(pr.p.oshibki(), [&](std::string_view kusok) { dobavit_obrezav(pr.oshibki, kusok, MAKS_OTVETA); });
     }
 
     // Why a process ended, in its own words where it left any.
