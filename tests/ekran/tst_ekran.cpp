@@ -25,11 +25,18 @@ using namespace vorelan::test;
 
 namespace {
 
+// Control asks the phone once a broadcast runs, on a thread of its own:
+// that question is not one of the broadcast's commands.
+bool vopros_upravleniya(const std::vector<std::string> &v)
+{
+    return v == std::vector<std::string>{"shell", komanda_zonda()};
+}
+
 int shell_vyzovov(const PodstavnoyAdb &adb)
 {
     int n = 0;
     for (const auto &v : adb.zhurnal())
-        n += v[0] == "shell";
+        n += v[0] == "shell" && !vopros_upravleniya(v);
     return n;
 }
 
@@ -110,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(e.oshibka(), QString());
         QStringList bitreyty;
         for (const auto &v : adb.zhurnal())
-            if (v[0] == "shell")
+            if (v[0] == "shell" && !vopros_upravleniya(v))
                 bitreyty << QString::fromStdString(v[1]).section("video_bit_rate=", 1).section(' ', 0, 0);
         QCOMPARE(bitreyty, (QStringList{"8000000", "16000000"}));
 
@@ -180,7 +187,7 @@ private Q_SLOTS:
         std::vector<std::string> komandy;
         for (const auto &v : adb.vyzovy()) {
             QCOMPARE(v.seriya.value_or("(none)"), std::string("192.168.1.37:5555"));
-            if (v.argumenty == std::vector<std::string>{"shell", komanda_zonda()})
+            if (vopros_upravleniya(v.argumenty))
                 continue;
             komandy.push_back(v.argumenty.at(0) + (v.argumenty.at(1) == "--remove" ? " --remove" : ""));
         }

@@ -7,6 +7,7 @@
 #include "tst_zvuk_proverka.h"
 #include "tst_zvuk_pulse.h"
 #include "zapusk_servera.h"
+#include "zond.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,7 +252,8 @@ private slots:
         }
         int zapuskov = 0;
         for (const auto &k : adb.zhurnal()) {
-            if (k.at(0) == "shell") {
+            // Control's question to the phone is not a launch.
+            if (k.at(0) == "shell" && k != std::vector<std::string>{"shell", komanda_zonda()}) {
                 QCOMPARE(k, (std::vector<std::string>{"shell", komanda_servera(id_seansa(::getpid()), 1280, 4)}));
                 ++zapuskov;
             }
