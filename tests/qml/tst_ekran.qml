@@ -44,8 +44,11 @@ TestCase {
             zapustit: ["python3", put_servera(), "--razmer", razmer || "64x48", "--kadrov", "3"] }))
     }
 
+    // The server's launches; control's question to the phone, asked once a
+    // broadcast runs, is not one.
     function komandy_zapuska() {
-        return podstavnoyAdb.zhurnal().map(JSON.parse).filter(a => a[0] === "shell").map(a => a[1])
+        return podstavnoyAdb.zhurnal().map(JSON.parse)
+            .filter(a => a[0] === "shell" && a[1].indexOf(" video_bit_rate=") > 0).map(a => a[1])
     }
 
     function test_dlitelnost_data() {
