@@ -21,11 +21,16 @@ void QrSopryazhenie::pokazat(bool avahi_rabotaet)
 void QrSopryazhenie::skryt()
 {
     nuzhen_ = false;
+    ubrat_kod();
+    setBezAvahi(false);
+}
+
+void QrSopryazhenie::ubrat_kod()
+{
     taymer_.stop();
     imya_.clear();
     parol_.clear();
     setTekst({});
-    setBezAvahi(false);
 }
 
 void QrSopryazhenie::avahi(bool rabotaet)
@@ -41,16 +46,14 @@ void QrSopryazhenie::novyy()
     if (!nuzhen_)
         return;
     if (!avahi_) {
-        taymer_.stop();
-        imya_.clear();
-        parol_.clear();
-        setTekst({});
+        ubrat_kod();
         setBezAvahi(true);
         return;
     }
     setBezAvahi(false);
     auto kod = novyy_kod_qr();
     if (!kod) {
+        // The timer stays: the next code is tried when this one would have gone.
         imya_.clear();
         setTekst({});
         setOshibka(QString::fromStdString(kod.oshibka()));

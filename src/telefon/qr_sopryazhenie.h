@@ -53,6 +53,7 @@ public:
 
 private:
     void novyy();
+    void ubrat_kod(); // no code shown, none to match
 
     bool nuzhen_ = false;  // the page is shown
     bool avahi_ = false;
