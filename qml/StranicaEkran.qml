@@ -10,8 +10,6 @@ ColumnLayout {
     // The chosen phone, and whether it is being waited for after it left.
     property string seriya
     property bool perepodklyuchenie
-
-    property int sekundyZapisi: 0
     // The picture alone over the whole window, the window full screen.
     property bool polnyyEkran: false
     property int vidDoPolnogo: Window.Windowed
@@ -29,15 +27,6 @@ ColumnLayout {
         polnyyEkran = vkl
     }
 
-    function vremya() {
-        return Qt.formatDateTime(new Date(), "yyyy-MM-dd hh-mm-ss")
-    }
-
-    function dlitelnost(sekundy) {
-        const ostatok = sekundy % 60
-        return Math.floor(sekundy / 60) + ":" + (ostatok < 10 ? "0" : "") + ostatok
-    }
-
     spacing: 0
 
     // One of the phone's buttons: named for screen readers, explained on hover.
@@ -50,20 +39,6 @@ ColumnLayout {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: podskazka
-    }
-
-    Connections {
-        target: ekran
-        function onZapisyvaetChanged() {
-            stranica.sekundyZapisi = 0
-        }
-    }
-
-    Timer {
-        interval: 1000
-        repeat: true
-        running: ekran.zapisyvaet
-        onTriggered: stranica.sekundyZapisi += 1
     }
 
     Zagolovok {
@@ -92,7 +67,7 @@ ColumnLayout {
         Label {
             objectName: "taymerZapisi"
             visible: ekran.zapisyvaet
-            text: "● " + stranica.dlitelnost(stranica.sekundyZapisi)
+            text: "● " + ekran.chasyZapisi
             color: Tema.oshibka
             font.family: "monospace"
         }
@@ -183,7 +158,7 @@ ColumnLayout {
                     Layout.preferredWidth: 1
                     text: "Снимок"
                     enabled: ekran.idyot
-                    onClicked: ekran.snimok("Снимок " + stranica.vremya())
+                    onClicked: ekran.snimok()
                 }
                 Button {
                     id: knopkaZapis
@@ -192,7 +167,7 @@ ColumnLayout {
                     Layout.preferredWidth: 1
                     text: ekran.zapisyvaet ? "Остановить запись" : "Запись"
                     enabled: ekran.idyot || ekran.zapisyvaet
-                    onClicked: ekran.zapisyvaet ? ekran.ostanovit_zapis() : ekran.zapisat("Запись " + stranica.vremya())
+                    onClicked: ekran.zapisyvaet ? ekran.ostanovit_zapis() : ekran.zapisat()
                 }
             }
             Label {

@@ -32,19 +32,19 @@
 // model for the object's life: a new listing resets its rows.
 // Thumbnails of the shown folder's images come as a role of `zapisi`;
 // `miniatyura_idet` is true while one is being fetched.
-#define FAILY_SVOYSTVA(X)                                   \
-    X(QString, put, Put, QStringLiteral("/sdcard"))         \
-    X(bool, zanyat, Zanyat, false)                          \
-    X(QString, oshibka, Oshibka, {})                        \
-    X(QString, soobshchenie, Soobshchenie, {})              \
-    X(bool, peredacha, Peredacha, false)                    \
-    X(int, progress, Progress, 0)                           \
-    X(QString, hod, Hod, {})                                \
-    X(QList<int>, vybrannye, Vybrannye, {})                 \
-    X(int, tekushchaya, Tekushchaya, -1)                    \
-    X(bool, prochitano, Prochitano, false)                  \
-    X(QString, seriya, Seriya, {})                          \
-    X(bool, miniatyura_idet, Miniatyura_idet, false)
+#define FAILY_SVOYSTVA(X)                                \
+    X(QString, put, Put, QStringLiteral("/sdcard"), RO)  \
+    X(bool, zanyat, Zanyat, false, RO)                   \
+    X(QString, oshibka, Oshibka, {}, RO)                 \
+    X(QString, soobshchenie, Soobshchenie, {}, RO)       \
+    X(bool, peredacha, Peredacha, false, RO)             \
+    X(int, progress, Progress, 0, RO)                    \
+    X(QString, hod, Hod, {}, RO)                         \
+    X(QList<int>, vybrannye, Vybrannye, {}, RO)          \
+    X(int, tekushchaya, Tekushchaya, -1, RO)             \
+    X(bool, prochitano, Prochitano, false, RO)           \
+    X(QString, seriya, Seriya, {}, RW)                   \
+    X(bool, miniatyura_idet, Miniatyura_idet, false, RO)
 
 namespace vorelan {
 

@@ -47,7 +47,7 @@ void zapisat(Zapisi &z, const T &pole, const char *klyuch, const Pravilo &p, boo
 Vybor razobrat_vybor(const Zapisi &zapisi, const std::vector<Pryamougolnik> &ekrany)
 {
     Vybor v;
-#define VORELAN_PROCHITAT_(T, imya, Imya, nach, klyuch, pravilo) prochitat(v.imya, zapisi, klyuch, pravilo);
+#define VORELAN_PROCHITAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) prochitat(v.imya, zapisi, klyuch, pravilo);
     VORELAN_VYBOR_POLYA(VORELAN_PROCHITAT_)
 #undef VORELAN_PROCHITAT_
 
@@ -70,7 +70,7 @@ Vybor razobrat_vybor(const Zapisi &zapisi, const std::vector<Pryamougolnik> &ekr
 Zapisi zapisi_vybora(const Vybor &v)
 {
     Zapisi z;
-#define VORELAN_ZAPISAT_(T, imya, Imya, nach, klyuch, pravilo) \
+#define VORELAN_ZAPISAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) \
     zapisat(z, v.imya, klyuch, pravilo, v.est_polozhenie);
     VORELAN_VYBOR_POLYA(VORELAN_ZAPISAT_)
 #undef VORELAN_ZAPISAT_

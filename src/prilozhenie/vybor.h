@@ -75,32 +75,32 @@ inline constexpr Pravilo POLOZHENIE{Pravilo::Vid::Polozhenie};
 constexpr Pravilo predely(int ot, int do_) { return {Pravilo::Vid::Predely, ot, do_}; }
 constexpr Pravilo odno_iz(std::span<const Variant> varianty) { return {Pravilo::Vid::Varianty, 0, 0, varianty}; }
 
-// Every kept choice, once: X(type, name, Name, default, key, rule). The
+// Every kept choice, once: X(type, name, Name, default, RW, key, rule). The
 // struct, the settings file's keys, reading and writing, and the QML object
 // all follow this list.
-#define VORELAN_VYBOR_POLYA(X)                                                              \
-    /* x and y were kept and lie on a screen */                                             \
-    X(bool, est_polozhenie, Est_polozhenie, false, nullptr, PRIZNAK)                        \
-    X(int, okno_x, Okno_x, 0, "okno/x", POLOZHENIE)                                         \
-    X(int, okno_y, Okno_y, 0, "okno/y", POLOZHENIE)                                         \
-    /* The window's minimum is 720 by 480; nothing sensible is wider than 16384. */         \
-    X(int, okno_shirina, Okno_shirina, 1120, "okno/shirina", predely(720, 16384))           \
-    X(int, okno_vysota, Okno_vysota, 740, "okno/vysota", predely(480, 16384))               \
-    X(bool, okno_razvernuto, Okno_razvernuto, false, "okno/razvernuto", predely(0, 1))      \
-    X(int, razdel, Razdel, RAZDEL_SVYAZI, "razdel", predely(0, RAZDEL_SVYAZI))              \
-    X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, "ekran/razmer", odno_iz(RAZMERY_KADRA)) \
-    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, "ekran/bitreyt", odno_iz(BITREYTY))     \
-    X(bool, upravlenie, Upravlenie, true, "ekran/upravlenie", predely(0, 1))
+#define VORELAN_VYBOR_POLYA(X)                                                                     \
+    /* x and y were kept and lie on a screen */                                                    \
+    X(bool, est_polozhenie, Est_polozhenie, false, RW, nullptr, PRIZNAK)                           \
+    X(int, okno_x, Okno_x, 0, RW, "okno/x", POLOZHENIE)                                            \
+    X(int, okno_y, Okno_y, 0, RW, "okno/y", POLOZHENIE)                                            \
+    /* The window's minimum is 720 by 480; nothing sensible is wider than 16384. */                \
+    X(int, okno_shirina, Okno_shirina, 1120, RW, "okno/shirina", predely(720, 16384))              \
+    X(int, okno_vysota, Okno_vysota, 740, RW, "okno/vysota", predely(480, 16384))                  \
+    X(bool, okno_razvernuto, Okno_razvernuto, false, RW, "okno/razvernuto", predely(0, 1))         \
+    X(int, razdel, Razdel, RAZDEL_SVYAZI, RW, "razdel", predely(0, RAZDEL_SVYAZI))                 \
+    X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, RW, "ekran/razmer", odno_iz(RAZMERY_KADRA)) \
+    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, RW, "ekran/bitreyt", odno_iz(BITREYTY))        \
+    X(bool, upravlenie, Upravlenie, true, RW, "ekran/upravlenie", predely(0, 1))
 
 struct Vybor {
-#define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, klyuch, pravilo) T imya = nach;
+#define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, dostup, klyuch, pravilo) T imya = nach;
     VORELAN_VYBOR_POLYA(VORELAN_VYBOR_POLE_)
 #undef VORELAN_VYBOR_POLE_
 };
 
 // The settings file's keys, by field name.
 namespace klyuchi {
-#define VORELAN_VYBOR_KLYUCH_(T, imya, Imya, nach, klyuch, pravilo) inline constexpr const char *imya = klyuch;
+#define VORELAN_VYBOR_KLYUCH_(T, imya, Imya, nach, dostup, klyuch, pravilo) inline constexpr const char *imya = klyuch;
 VORELAN_VYBOR_POLYA(VORELAN_VYBOR_KLYUCH_)
 #undef VORELAN_VYBOR_KLYUCH_
 } // namespace klyuchi
@@ -114,7 +114,7 @@ struct OpisaniePolya {
 };
 
 inline constexpr OpisaniePolya POLYA_VYBORA[] = {
-#define VORELAN_VYBOR_OPISANIE_(T, imya, Imya, nach, klyuch, pravilo) {#imya, klyuch, int(nach), pravilo},
+#define VORELAN_VYBOR_OPISANIE_(T, imya, Imya, nach, dostup, klyuch, pravilo) {#imya, klyuch, int(nach), pravilo},
     VORELAN_VYBOR_POLYA(VORELAN_VYBOR_OPISANIE_)
 #undef VORELAN_VYBOR_OPISANIE_
 };

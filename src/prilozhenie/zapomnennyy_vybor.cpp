@@ -26,14 +26,14 @@ ZapomnennyyVybor::ZapomnennyyVybor(QObject *roditel)
         ekrany.push_back({r.x(), r.y(), r.width(), r.height()});
     }
     const Vybor v = razobrat_vybor(zapisi, ekrany);
-#define VORELAN_VZYAT_(T, imya, Imya, nach, klyuch, pravilo) set##Imya(v.imya);
+#define VORELAN_VZYAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) set##Imya(v.imya);
     VORELAN_VYBOR_POLYA(VORELAN_VZYAT_)
 #undef VORELAN_VZYAT_
 
     // A position written from QML is a known position from then on.
     connect(this, &ZapomnennyyVybor::okno_xChanged, this, [this] { setEst_polozhenie(true); });
     connect(this, &ZapomnennyyVybor::okno_yChanged, this, [this] { setEst_polozhenie(true); });
-#define VORELAN_SOHRANYAT_(T, imya, Imya, nach, klyuch, pravilo) \
+#define VORELAN_SOHRANYAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) \
     connect(this, &ZapomnennyyVybor::imya##Changed, this, &ZapomnennyyVybor::sohranit);
     VORELAN_VYBOR_POLYA(VORELAN_SOHRANYAT_)
 #undef VORELAN_SOHRANYAT_
@@ -75,7 +75,7 @@ void ZapomnennyyVybor::sohranit()
     if (!papka_est_)
         return;
     Vybor v;
-#define VORELAN_OTDAT_(T, imya, Imya, nach, klyuch, pravilo) v.imya = imya();
+#define VORELAN_OTDAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) v.imya = imya();
     VORELAN_VYBOR_POLYA(VORELAN_OTDAT_)
 #undef VORELAN_OTDAT_
     for (const auto &[k, z] : zapisi_vybora(v))

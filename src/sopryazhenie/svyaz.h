@@ -19,13 +19,13 @@ namespace vorelan {
 class Sluzhba;
 struct Izveshchenie;
 
-#define SVYAZ_SVOYSTVA(X)                                   \
-    X(bool, ishchem, Ishchem, false)                        \
-    X(QString, sostoyanie, Sostoyanie, {})                  \
-    X(QString, telefon, Telefon, {})                        \
-    X(QString, kod, Kod, {})                                \
-    X(QString, oshibka, Oshibka, {})                        \
-    X(QStringList, sopryazhennye, Sopryazhennye, {})
+#define SVYAZ_SVOYSTVA(X)                                \
+    X(bool, ishchem, Ishchem, false, RO)                 \
+    X(QString, sostoyanie, Sostoyanie, {}, RO)           \
+    X(QString, telefon, Telefon, {}, RO)                 \
+    X(QString, kod, Kod, {}, RO)                         \
+    X(QString, oshibka, Oshibka, {}, RO)                 \
+    X(QStringList, sopryazhennye, Sopryazhennye, {}, RO)
 
 class Svyaz : public QObject {
     Q_OBJECT

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#define QR_SVOYSTVA(X)                 \
-    X(QString, tekst, Tekst, {})       \
-    X(bool, bezAvahi, BezAvahi, false) \
-    X(QString, oshibka, Oshibka, {})
+#define QR_SVOYSTVA(X)                     \
+    X(QString, tekst, Tekst, {}, RO)       \
+    X(bool, bezAvahi, BezAvahi, false, RO) \
+    X(QString, oshibka, Oshibka, {}, RO)
 
 namespace vorelan {
 

@@ -31,19 +31,19 @@ class Obnaruzhenie;
 class Ozhidanie;
 class Slezhenie;
 
-#define TELEFON_SVOYSTVA(X)                  \
-    X(bool, podklyuchen, Podklyuchen, false) \
-    X(bool, zanyat, Zanyat, false)           \
-    X(QString, imya, Imya, {})               \
-    X(QString, sposob, Sposob, {})           \
-    X(bool, poUsb, PoUsb, false)             \
-    X(QString, versiya, Versiya, {})         \
-    X(int, batareya, Batareya, 0)            \
-    X(QString, oshibka, Oshibka, {})         \
-    X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
-    X(QString, soobshchenie, Soobshchenie, {}) \
-    X(QString, poiskVSeti, PoiskVSeti, {}) \
-    X(QString, seriya, Seriya, {})
+#define TELEFON_SVOYSTVA(X)                                  \
+    X(bool, podklyuchen, Podklyuchen, false, RO)             \
+    X(bool, zanyat, Zanyat, false, RO)                       \
+    X(QString, imya, Imya, {}, RO)                           \
+    X(QString, sposob, Sposob, {}, RO)                       \
+    X(bool, poUsb, PoUsb, false, RO)                         \
+    X(QString, versiya, Versiya, {}, RO)                     \
+    X(int, batareya, Batareya, 0, RO)                        \
+    X(QString, oshibka, Oshibka, {}, RO)                     \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false, RO) \
+    X(QString, soobshchenie, Soobshchenie, {}, RO)           \
+    X(QString, poiskVSeti, PoiskVSeti, {}, RO)               \
+    X(QString, seriya, Seriya, {}, RO)
 
 class Telefon : public QObject {
     Q_OBJECT

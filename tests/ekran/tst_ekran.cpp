@@ -2,6 +2,7 @@
 // snapshots.
 
 #include "ekran.h"
+#include "imena.h"
 #include "kartinka.h"
 #include "obshchee_translyacii.h"
 #include "peredacha_kadra.h"
@@ -80,6 +81,38 @@ class TstEkran : public QObject {
     QTemporaryDir dom_;
 
 private Q_SLOTS:
+    void imena_i_chasy_data()
+    {
+        QTest::addColumn<int>("sekundy");
+        QTest::addColumn<QString>("chasy");
+        QTest::newRow("start") << 0 << "0:00";
+        QTest::newRow("seconds pad") << 7 << "0:07";
+        QTest::newRow("last of a minute") << 59 << "0:59";
+        QTest::newRow("a minute") << 60 << "1:00";
+        QTest::newRow("ten minutes") << 605 << "10:05";
+        QTest::newRow("last before an hour") << 3599 << "59:59";
+        QTest::newRow("an hour") << 3600 << "1:00:00";
+        QTest::newRow("hours pad minutes") << 3661 << "1:01:01";
+        QTest::newRow("ten hours") << 36000 << "10:00:00";
+        QTest::newRow("clock stepped back") << -3 << "0:00";
+    }
+    void imena_i_chasy()
+    {
+        QFETCH(int, sekundy);
+        QFETCH(QString, chasy);
+        QCOMPARE(QString::fromStdString(chasy_zapisi(std::chrono::seconds(sekundy))), chasy);
+
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 0;
+        t.tm_mday = 2;
+        t.tm_hour = 3;
+        t.tm_min = 4;
+        t.tm_sec = 5;
+        QCOMPARE(QString::fromStdString(imya_snimka(t)), QString("Снимок 2026-01-02 03-04-05"));
+        QCOMPARE(QString::fromStdString(imya_zapisi(t)), QString("Запись 2026-01-02 03-04-05"));
+    }
+
     void initTestCase()
     {
         QVERIFY(vorelan::test::rabotat_s_faylom_servera(dom_.path().toStdString()));
@@ -404,6 +437,18 @@ private Q_SLOTS:
                 QCOMPARE(sohranen.pixelColor(x, y), k.pixelColor(x, y));
         QVERIFY(blizko(sohranen.pixelColor(50, 30), Qt::red));
         QVERIFY(blizko(sohranen.pixelColor(150, 90), Qt::white));
+
+        // Without a name, the file is named for the time it was taken.
+        const QDateTime do_snimka = QDateTime::currentDateTime().addSecs(-1);
+        e.snimok();
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"), 30000);
+        const QStringList novye = QDir(dom_.filePath("Bilder/vorelan"))
+                                      .entryList({"*.png"}, QDir::Files)
+                                      .filter(QRegularExpression("^Снимок (?!2026-12-12 10-00-00)"));
+        QCOMPARE(novye.size(), 1);
+        const QDateTime kogda = QDateTime::fromString(novye[0].mid(7, 19), "yyyy-MM-dd hh-mm-ss");
+        QVERIFY2(kogda >= do_snimka.addMSecs(-do_snimka.time().msec()) && kogda <= QDateTime::currentDateTime(),
+                 qPrintable(novye[0]));
 
         e.snimok("a/b");
         QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён в ~/Bilder/vorelan/a/b.png"), 30000);

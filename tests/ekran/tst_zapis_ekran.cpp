@@ -130,10 +130,15 @@ private slots:
         QCOMPARE(e.soobshchenie(), QString());
         QVERIFY(e.zapisyvaet());
         QCOMPARE(zapisyvaet.size(), 1);
+        QCOMPARE(e.chasyZapisi(), QString("0:00"));
         e.zapisat("ignored while recording");
         QVERIFY(dozhdatsya_kadrov(e, 45));
+        // The clock counts the recording's own seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(e.chasyZapisi() != "0:00", 30000);
+        QVERIFY2(QRegularExpression("^0:0[1-9]$").match(e.chasyZapisi()).hasMatch(), qPrintable(e.chasyZapisi()));
         e.ostanovit_zapis();
         QVERIFY(!e.zapisyvaet());
+        QCOMPARE(e.chasyZapisi(), QString());
         // The file is finished on a thread of its own.
         QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"), 60000);
 

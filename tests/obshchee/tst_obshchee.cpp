@@ -29,12 +29,12 @@
 
 using namespace vorelan;
 
-#define PROBNYY_SVOYSTVA(X)                      \
-    X(bool, zanyat, Zanyat, false)               \
-    X(QString, oshibka, Oshibka, {})             \
-    X(QString, soobshchenie, Soobshchenie, {})   \
-    X(QStringList, spisok, Spisok, {})           \
-    X(int, chislo, Chislo, 7)
+#define PROBNYY_SVOYSTVA(X)                        \
+    X(bool, zanyat, Zanyat, false, RO)             \
+    X(QString, oshibka, Oshibka, {}, RO)           \
+    X(QString, soobshchenie, Soobshchenie, {}, RO) \
+    X(QStringList, spisok, Spisok, {}, RW)         \
+    X(int, chislo, Chislo, 7, RW)
 
 class Probnyy : public QObject {
     Q_OBJECT
@@ -87,6 +87,13 @@ private Q_SLOTS:
         const QMetaProperty p = mo.property(mo.indexOfProperty("chislo"));
         QVERIFY(p.isWritable());
         QCOMPARE(p.notifySignal().name(), QByteArray("chisloChanged"));
+        // A read-only entry keeps its signal and its setter, but not a write.
+        const QMetaProperty z = mo.property(mo.indexOfProperty("zanyat"));
+        QVERIFY(!z.isWritable());
+        QCOMPARE(z.notifySignal().name(), QByteArray("zanyatChanged"));
+        Probnyy o;
+        QVERIFY(!o.setProperty("zanyat", true));
+        QCOMPARE(o.zanyat(), false);
         QCOMPARE(mo.method(mo.indexOfMethod("setSpisok(QStringList)")).parameterNames(),
                  QList<QByteArray>{"value"});
     }

@@ -51,13 +51,18 @@ TestCase {
             .filter(a => a[0] === "shell" && a[1].indexOf(" video_bit_rate=") > 0).map(a => a[1])
     }
 
-    function test_dlitelnost_data() {
-        return [ { tag: "0", s: 0, t: "0:00" }, { tag: "65", s: 65, t: "1:05" },
-                 { tag: "3600", s: 3600, t: "60:00" }, { tag: "59", s: 59, t: "0:59" } ]
-    }
-    function test_dlitelnost(d) {
+    // The clock beside the buttons shows the item's own count while a
+    // recording runs, and is cleared with it.
+    function test_chasy_zapisi() {
         const s = createTemporaryObject(sStranicey, test)
-        compare(s.dlitelnost(d.s), d.t)
+        const ekran = findChild(s, "ekran")
+        const chasy = findChild(s, "taymerZapisi")
+        compare(chasy.text, "● ")
+        ekran.setZapisyvaet(true)
+        compare(chasy.text, "● 0:00")
+        tryCompare(chasy, "text", "● 0:01", 3000)
+        ekran.setZapisyvaet(false)
+        compare(chasy.text, "● ")
     }
 
     function test_geometriya() {
@@ -73,14 +78,14 @@ TestCase {
         s.height += 600 - oblast.height
         tryCompare(oblast, "width", 800)
         tryCompare(oblast, "height", 600)
-        ekran.shirina = 1080
-        ekran.vysota = 2400
+        ekran.setShirina(1080)
+        ekran.setVysota(2400)
         compare(ekran.width, 270)
         compare(ekran.height, 600)
         compare(ekran.x, 265)
         compare(ekran.y, 0)
-        ekran.shirina = 2400
-        ekran.vysota = 1080
+        ekran.setShirina(2400)
+        ekran.setVysota(1080)
         compare(ekran.width, 800)
         compare(ekran.height, 360)
     }

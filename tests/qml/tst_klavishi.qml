@@ -172,8 +172,8 @@ TestCase {
         const kartina = findChild(s, "kartina")
         const oblast = findChild(s, "oblast")
         waitForRendering(s)
-        ekran.shirina = 1080
-        ekran.vysota = 2400
+        ekran.setShirina(1080)
+        ekran.setVysota(2400)
         if (d.tag === "F11")
             keyClick(Qt.Key_F11)
         else

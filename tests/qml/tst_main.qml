@@ -250,26 +250,26 @@ TestCase {
         const panel = findChild(o.contentItem, "panel")
         const stranicy = findChild(o.contentItem, "stranicy")
         tryVerify(function() { return !t.zanyat }, 60000)
-        t.podklyuchen = true
+        t.setPodklyuchen(true)
         const fayly = findChild(o.contentItem, "razdel1")
         mouseClick(fayly)
         compare(stranicy.currentIndex, 1)
         compare(o.title, "Файлы — vorelan")
 
-        t.podklyuchen = false
+        t.setPodklyuchen(false)
         compare(stranicy.currentIndex, 4)
         compare(panel.tekushchiy, 1)
         verify(fayly.highlighted)
         verify(fayly.enabled)
         compare(o.title, "vorelan")
 
-        t.podklyuchen = true
+        t.setPodklyuchen(true)
         compare(stranicy.currentIndex, 1)
         compare(o.title, "Файлы — vorelan")
 
         // The pairing page needs no phone.
         mouseClick(findChild(o.contentItem, "razdel3"))
-        t.podklyuchen = false
+        t.setPodklyuchen(false)
         compare(stranicy.currentIndex, 3)
         compare(o.title, "vorelan")
     }

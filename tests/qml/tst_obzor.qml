@@ -87,7 +87,7 @@ TestCase {
         const para = createTemporaryObject(sObzorom, scena)
         const t = para.telefon
         const s = para.stranica
-        t.batareya = d.batareya
+        t.setBatareya(d.batareya)
         compare(findChild(s, "batareya").text, d.tekst)
     }
 
@@ -99,7 +99,7 @@ TestCase {
         const indikator = findChild(s, "zanyat")
         verify(knopka.enabled)
         verify(!indikator.visible)
-        t.zanyat = true
+        t.setZanyat(true)
         verify(!knopka.enabled)
         verify(indikator.visible && indikator.running)
     }
@@ -129,7 +129,7 @@ TestCase {
         const s = para.stranica
         const stroka = findChild(s, "oshibka")
         verify(!stroka.visible)
-        t.oshibka = "error: device offline"
+        t.setOshibka("error: device offline")
         verify(stroka.visible)
         compare(stroka.text, "error: device offline")
         compare(stroka.color, Qt.color("#c8392f"))
@@ -207,7 +207,7 @@ TestCase {
         for (const imya of elementy)
             verify(findChild(s, imya).enabled, imya)
         verify(!findChild(s, "zanyat").visible)
-        t.zanyat = true
+        t.setZanyat(true)
         for (const imya of elementy)
             verify(!findChild(s, imya).enabled, imya)
         verify(findChild(s, "zanyat").visible && findChild(s, "zanyat").running)
@@ -265,9 +265,9 @@ TestCase {
         compare(findChild(k, "vtorayaStroka").text, "не подключён")
         verify(!findChild(k, "otklyuchit").visible)
         compare(findChild(k, "kontur").color, Qt.color("transparent"))
-        t.imya = "Очень длинное имя телефона, которое не помещается в карточку"
-        t.sposob = "Wi-Fi · 192.168.1.37:5555"
-        t.podklyuchen = true
+        t.setImya("Очень длинное имя телефона, которое не помещается в карточку")
+        t.setSposob("Wi-Fi · 192.168.1.37:5555")
+        t.setPodklyuchen(true)
         compare(findChild(k, "pervayaStroka").text, t.imya)
         verify(findChild(k, "pervayaStroka").truncated)
         compare(findChild(k, "vtorayaStroka").text, "Wi-Fi · 192.168.1.37:5555")
@@ -275,7 +275,7 @@ TestCase {
         const knopka = findChild(k, "otklyuchit")
         verify(knopka.visible)
         // The eject button stays usable while an operation runs.
-        t.zanyat = true
+        t.setZanyat(true)
         verify(knopka.enabled)
         mouseClick(knopka)
         verify(!t.podklyuchen)
@@ -295,9 +295,9 @@ TestCase {
         mouseClick(fayly)
         compare(p.tekushchiy, 1)
         verify(fayly.highlighted)
-        t.podklyuchen = true
+        t.setPodklyuchen(true)
         verify(fayly.highlighted)
-        t.podklyuchen = false
+        t.setPodklyuchen(false)
         verify(fayly.enabled)
         verify(fayly.highlighted)
         compare(p.tekushchiy, 1)
@@ -307,7 +307,7 @@ TestCase {
         const para = createTemporaryObject(sKartochkoy, scena)
         const t = para.telefon
         const k = para.stranica
-        t.perepodklyuchenie = true
+        t.setPerepodklyuchenie(true)
         compare(findChild(k, "pervayaStroka").text, "Нет телефона")
         compare(findChild(k, "vtorayaStroka").text, "Переподключение…")
         // The eject button is how the user gives the phone up.
@@ -319,9 +319,9 @@ TestCase {
         verify(!knopka.visible)
         zhdatSvobodnyy(t)
         // A phone shown meanwhile keeps its own label.
-        t.perepodklyuchenie = true
-        t.sposob = "USB"
-        t.podklyuchen = true
+        t.setPerepodklyuchenie(true)
+        t.setSposob("USB")
+        t.setPodklyuchen(true)
         compare(findChild(k, "vtorayaStroka").text, "USB")
     }
 

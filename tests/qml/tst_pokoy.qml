@@ -84,7 +84,7 @@ TestCase {
         const o = oknoNa(2, true)
         const t = o.tekushchiyTelefon
         const indikator = findChild(findChild(o.contentItem, "stranicy").children[0], "zanyat")
-        t.zanyat = true
+        t.setZanyat(true)
         verify(!indikator.running)
         wait(500) // the buttons greyed out by the busy phone are drawn
         compare(kadrovZa(o, 2000), 0)
@@ -97,7 +97,7 @@ TestCase {
         verify(!indikator.running)
         wait(500)
         compare(kadrovZa(o, 2000), 0)
-        t.zanyat = false
+        t.setZanyat(false)
     }
 }
 }

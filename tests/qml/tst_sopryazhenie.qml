@@ -39,14 +39,14 @@ Item {
             const korobka = findChild(o.stranica, "korobkaKoda")
             const podskazka = findChild(o.stranica, "podskazka")
             const indikator = findChild(o.stranica, "indikator")
-            o.svyaz.ishchem = true
+            o.svyaz.setIshchem(true)
             verify(!korobka.visible)
             verify(podskazka.visible)
             verify(indikator.visible)
 
-            o.svyaz.telefon = "Пиксель"
-            o.svyaz.kod = "6173CF9D"
-            o.svyaz.oshibka = "старая ошибка"
+            o.svyaz.setTelefon("Пиксель")
+            o.svyaz.setKod("6173CF9D")
+            o.svyaz.setOshibka("старая ошибка")
             verify(korobka.visible)
             verify(!podskazka.visible)
             verify(!indikator.visible)
@@ -54,14 +54,14 @@ Item {
             compare(findChild(o.stranica, "imyaTelefona").text, "Пиксель")
             // An older error stays visible below the box.
             verify(findChild(o.stranica, "oshibka").visible)
-            o.svyaz.oshibka = ""
+            o.svyaz.setOshibka("")
             verify(!findChild(o.stranica, "oshibka").visible)
         }
 
         function test_ne_moy() {
             const o = sozdat()
-            o.svyaz.kod = "6173CF9D"
-            o.svyaz.sostoyanie = "Сверьте код"
+            o.svyaz.setKod("6173CF9D")
+            o.svyaz.setSostoyanie("Сверьте код")
             const knopka = findChild(o.stranica, "neMoy")
             tryVerify(function() { return knopka.width > 0 && knopka.visible })
             mouseClick(knopka)
@@ -73,8 +73,8 @@ Item {
 
         function test_eto_moy() {
             const o = sozdat()
-            o.svyaz.kod = "6173CF9D"
-            o.svyaz.sostoyanie = "Сверьте код"
+            o.svyaz.setKod("6173CF9D")
+            o.svyaz.setSostoyanie("Сверьте код")
             const knopka = findChild(o.stranica, "etoMoy")
             tryVerify(function() { return knopka.width > 0 && knopka.visible })
             mouseClick(knopka)
@@ -90,7 +90,7 @@ Item {
             const o = sozdat()
             verify(!findChild(o.stranica, "podpisSpiska").visible)
             verify(!findChild(o.stranica, "spisok").visible)
-            o.svyaz.sopryazhennye = ["A", "B"]
+            o.svyaz.setSopryazhennye(["A", "B"])
             verify(findChild(o.stranica, "podpisSpiska").visible)
             let knopka = null
             tryVerify(function() { knopka = findChild(o.stranica, "otklyuchit1"); return knopka !== null })

@@ -3,6 +3,7 @@
 #include "kartinka.h"
 #include "otchety.h"
 #include "fayly.h"
+#include "imena.h"
 #include "papki.h"
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
@@ -39,6 +40,27 @@ Ekran::Ekran(QQuickItem *roditel) : ElementKartinki(roditel)
                 kanal_->perechitat_povorot();
         });
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    chasy_.setSingleShot(true);
+    chasy_.setTimerType(Qt::PreciseTimer);
+    connect(&chasy_, &QTimer::timeout, this, &Ekran::tik_chasov);
+    connect(this, &Ekran::zapisyvaetChanged, this, [this] {
+        if (zapisyvaet())
+            nachalo_zapisi_.start();
+        else
+            chasy_.stop();
+        tik_chasov();
+    });
+}
+
+void Ekran::tik_chasov()
+{
+    if (!zapisyvaet()) {
+        setChasyZapisi(QString());
+        return;
+    }
+    const qint64 ms = nachalo_zapisi_.elapsed();
+    setChasyZapisi(QString::fromStdString(chasy_zapisi(std::chrono::seconds(ms / 1000))));
+    chasy_.start(int(1000 - ms % 1000));
 }
 
 // A broadcast does not outlive its item: its threads would otherwise run on
@@ -306,7 +328,7 @@ void Ekran::snimok(const QString &imya)
     // next frame replaces the item's picture instead of changing it.
     const QImage kartinka = *kartinka_;
     const std::string papka = papka_snimkov();
-    v_fone([kartinka, papka, imya = imya.toStdString()] {
+    v_fone([kartinka, papka, imya = imya.isEmpty() ? imya_snimka(mestnoe_vremya()) : imya.toStdString()] {
         const auto oshibka = sohranit_snimok(kartinka, papka, imya);
         if (!oshibka)
             return QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka));

@@ -9,9 +9,11 @@
 #include "translyaciya.h"
 #include "vybor.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -28,20 +30,21 @@ public:
     explicit ElementKartinki(QObject *roditel = nullptr);
 };
 
-#define EKRAN_SVOYSTVA(X)                                \
-    X(bool, idyot, Idyot, false)                         \
-    X(bool, zanyat, Zanyat, false)                       \
-    X(QString, oshibka, Oshibka, {})                     \
-    X(int, shirina, Shirina, 0)                          \
-    X(int, vysota, Vysota, 0)                            \
-    X(int, razmer, Razmer, Vybor{}.razmer)               \
-    X(int, bitreyt, Bitreyt, Vybor{}.bitreyt)            \
-    X(bool, zapisyvaet, Zapisyvaet, false)               \
-    X(QString, soobshchenie, Soobshchenie, {})           \
-    X(QString, seriya, Seriya, {})                       \
-    X(bool, perepodklyuchenie, Perepodklyuchenie, false) \
-    X(bool, upravlenie, Upravlenie, Vybor{}.upravlenie)  \
-    X(bool, upravlyaet, Upravlyaet, false)
+#define EKRAN_SVOYSTVA(X)                                    \
+    X(bool, idyot, Idyot, false, RO)                         \
+    X(bool, zanyat, Zanyat, false, RO)                       \
+    X(QString, oshibka, Oshibka, {}, RO)                     \
+    X(int, shirina, Shirina, 0, RO)                          \
+    X(int, vysota, Vysota, 0, RO)                            \
+    X(int, razmer, Razmer, Vybor{}.razmer, RW)               \
+    X(int, bitreyt, Bitreyt, Vybor{}.bitreyt, RW)            \
+    X(bool, zapisyvaet, Zapisyvaet, false, RO)               \
+    X(QString, soobshchenie, Soobshchenie, {}, RO)           \
+    X(QString, seriya, Seriya, {}, RW)                       \
+    X(bool, perepodklyuchenie, Perepodklyuchenie, false, RW) \
+    X(bool, upravlenie, Upravlenie, Vybor{}.upravlenie, RW)  \
+    X(bool, upravlyaet, Upravlyaet, false, RO)               \
+    X(QString, chasyZapisi, ChasyZapisi, {}, RO)
 
 class Ekran : public ElementKartinki {
     Q_OBJECT
@@ -60,8 +63,9 @@ public:
     // Stops a running broadcast and starts it again once it has ended, with
     // the size and bit rate chosen meanwhile; without one, nothing happens.
     Q_INVOKABLE void perezapustit();
-    Q_INVOKABLE void snimok(const QString &imya);
-    Q_INVOKABLE void zapisat(const QString &imya);    // ekran_zapis.cpp
+    // Without a name, the file is named for the local time now.
+    Q_INVOKABLE void snimok(const QString &imya = {});
+    Q_INVOKABLE void zapisat(const QString &imya = {}); // ekran_zapis.cpp
     Q_INVOKABLE void ostanovit_zapis();               // ekran_zapis.cpp
     Q_INVOKABLE void paint(QPainter *painter) override;
     Q_INVOKABLE void knopka(Knopka knopka);           // ekran_upravlenie.cpp
@@ -125,6 +129,11 @@ private:
     std::optional<QImage> kartinka_;
     bool ustarela_ = false; // a frame came while the item was hidden
     QString papka_zapisi_; // the running recording's folder, as shown to the user
+    // `chasyZapisi` counts from the recording's start on the monotonic
+    // clock, ticking on whole seconds, only while a recording runs.
+    void tik_chasov();
+    QElapsedTimer nachalo_zapisi_;
+    QTimer chasy_;
     // Saving a snapshot on a thread of its own; the message is cleared
     // meanwhile and then becomes the text it returns. One at a time: a new
     // one waits for the previous, and the destructor waits for the last.

@@ -3,6 +3,7 @@
 #include "ekran.h"
 
 #include "fayly.h"
+#include "imena.h"
 #include "papki.h"
 
 namespace vorelan {
@@ -22,8 +23,8 @@ void Ekran::zapisat(const QString &imya)
     } else {
         // The file and its header are made with the lock held; the streaming
         // threads wait meanwhile and write the pre-roll with their next packet.
-        nachata = translyaciya_
-                      ->s_zapisyu([&](SlotZapisi &s) { return s.nachat(papka, imya.toStdString()); })
+        const std::string fayl = imya.isEmpty() ? imya_zapisi(mestnoe_vremya()) : imya.toStdString();
+        nachata = translyaciya_->s_zapisyu([&](SlotZapisi &s) { return s.nachat(papka, fayl); })
                       .value_or(vorelan::oshibka("запись недоступна"));
     }
     if (!nachata) {
