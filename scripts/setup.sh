@@ -21,6 +21,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libavahi-client-dev libqrencode-dev libexif-dev
   avahi-daemon avahi-utils dbus-daemon python3-zeroconf zbar-tools
+  qt6-wayland weston
 )
 
 missing=()

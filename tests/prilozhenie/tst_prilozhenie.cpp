@@ -80,6 +80,27 @@ void po_zapusku()
             QCoreApplication::exit(3);
             return;
         }
+        if (kak == "platforma") {
+            // The platform the program runs on, and whether its window was
+            // shown and drew a frame there.
+            auto *okno = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+            if (!okno) {
+                std::printf("%s no window\n", qPrintable(QGuiApplication::platformName()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+                return;
+            }
+            const auto skazat = [okno](const char *kak) {
+                std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
+                            okno->isExposed() ? "exposed" : "hidden", kak);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            };
+            QObject::connect(okno, &QQuickWindow::frameSwapped, okno, [skazat] { skazat("drawn"); },
+                             Qt::SingleShotConnection);
+            QTimer::singleShot(30000, okno, [skazat] { skazat("not drawn"); });
+            return;
+        }
         if (kak == "otrisovka") {
             // How the shown window is drawn.
             for (QWindow *w : QGuiApplication::topLevelWindows()) {
@@ -218,18 +239,37 @@ public:
 
 private:
     // Runs this executable's in-process start-up in a child.
+    // `displey`: an X display (":3"), or a Wayland one (its socket's
+    // folder and name, "wayland:<folder>/<name>"); empty: offscreen. On
+    // Wayland the platform is left to Qt, as on a desktop's session.
     int zapustit(const QByteArray &deystvie, QByteArray *vyvod, const QString &displey = {},
                  QByteArray *oshibki = nullptr)
     {
         QProcess p;
         QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
         sreda.insert("VORELAN_DEYSTVIE", QString::fromLatin1(deystvie));
-        if (!displey.isEmpty())
+        QStringList argumenty{"-platform", "offscreen"};
+        if (displey.startsWith("wayland:")) {
+            const QFileInfo soket(displey.mid(8));
+            sreda.insert("XDG_RUNTIME_DIR", soket.path());
+            sreda.insert("WAYLAND_DISPLAY", soket.fileName());
+            sreda.insert("XDG_SESSION_TYPE", "wayland");
+            // The headless compositor has no seat, and Qt 6.4's Wayland
+            // text input dereferences the missing seat's device when a text
+            // field is made; a desktop session always has one. The compose
+            // input context stands in for the desktop's (ibus and the like).
+            sreda.insert("QT_IM_MODULE", "compose");
+            sreda.remove("DISPLAY");
+            sreda.remove("QT_QPA_PLATFORM");
+            argumenty.clear();
+        } else if (!displey.isEmpty()) {
             sreda.insert("DISPLAY", displey);
+            argumenty = {"-platform", "xcb"};
+        }
         p.setProcessEnvironment(sreda);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.setProgram(sebya);
-        p.setArguments({"-platform", displey.isEmpty() ? "offscreen" : "xcb"});
+        p.setArguments(argumenty);
         p.start();
         if (!p.waitForFinished(60000))
             return -1000;
@@ -431,6 +471,30 @@ private Q_SLOTS:
         QCOMPARE(vyvod, QByteArray("rhi\nred-blue 4x2\n"));
         xvfb.terminate();
         QVERIFY(xvfb.waitForFinished(10000));
+    }
+
+    // Under a Wayland session the program is a native Wayland client whose
+    // window maps and draws: here under Weston's headless compositor.
+    void wayland()
+    {
+        QTemporaryDir papka; // the runtime folder, the user's alone
+        QVERIFY(QFile::setPermissions(papka.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner));
+        QProcess weston;
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        sreda.insert("XDG_RUNTIME_DIR", papka.path());
+        weston.setProcessEnvironment(sreda);
+        weston.setProcessChannelMode(QProcess::MergedChannels);
+        weston.start("weston", {"--backend=headless-backend.so", "--socket=vorelan-proba", "--idle-time=0",
+                                "--width=1280", "--height=1024", "--no-config"});
+        QVERIFY2(weston.waitForStarted(10000), "weston did not start");
+        const QString soket = papka.filePath("vorelan-proba");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(soket), weston.readAll().constData(), 30000);
+        QByteArray vyvod, oshibki;
+        QCOMPARE(zapustit("platforma", &vyvod, "wayland:" + soket, &oshibki), 0);
+        QVERIFY2(vyvod == "wayland exposed drawn\n", (vyvod + oshibki).constData());
+        weston.terminate();
+        QVERIFY(weston.waitForFinished(10000));
     }
 
     void znachok_i_perevody()
