@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import pro.ostrovik.vorelan
 
-// The Overview page: the connected phone's name, system, connection and
-// battery.
+// The Overview page: the connected phone's name, system, connection,
+// battery and further facts, and a screenshot without a broadcast.
 Item {
     id: stranica
     required property Telefon telefon
@@ -65,6 +65,17 @@ Item {
                     text: stranica.telefon.batareya >= 0 ? stranica.telefon.batareya + " %" : "—"
                     color: Tema.palitra.text
                 }
+                // Further facts as the phone told them: name, value, name, value...
+                Repeater {
+                    objectName: "podrobnosti"
+                    model: stranica.telefon.podrobnosti
+                    Label {
+                        Layout.fillWidth: index % 2 === 1
+                        text: modelData
+                        elide: Text.ElideRight
+                        color: index % 2 === 1 ? Tema.palitra.text : Tema.priglushennyy
+                    }
+                }
             }
 
             RowLayout {
@@ -85,6 +96,13 @@ Item {
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.po_kabelyu()
                 }
+                Button {
+                    objectName: "snimokEkrana"
+                    text: "Снимок экрана"
+                    visible: stranica.telefon.podklyuchen
+                    enabled: !stranica.telefon.zanyat
+                    onClicked: stranica.telefon.snimok_ekrana()
+                }
                 Zanyatost {
                     objectName: "zanyat"
                     zanyat: stranica.telefon.zanyat
@@ -96,6 +114,11 @@ Item {
                 objectName: "oshibka"
                 text: stranica.telefon.oshibka
                 vid: StrokaSoobshcheniya.Oshibka
+            }
+            StrokaSoobshcheniya {
+                objectName: "soobshchenie"
+                text: stranica.telefon.soobshchenie
+                vid: StrokaSoobshcheniya.Obychnaya
             }
 
             Item { Layout.fillHeight: true }

@@ -129,7 +129,9 @@ Oshibka ne_zapustilsya(const std::string &prichina)
     return oshibka("adb не запустился: " + prichina);
 }
 
-Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok)
+namespace {
+
+Rezultat<std::string> vypolnit(const std::vector<std::string> &argumenty, Srok srok, bool bayty)
 {
     auto rebenok = zapustit_adb(argumenty, Kanal::truba(), Kanal::truba());
     if (!rebenok)
@@ -153,7 +155,21 @@ Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Sr
     if (chtenie == Chtenie::slishkom_mnogo)
         return oshibka("adb выдал больше " + std::to_string(NAIBOLSHIY_VYVOD_ADB >> 20) + " МБ, команда прервана");
 
+    if (bayty && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        return syroy_vyvod;
     return itog_adb(*status, syroy_vyvod, syrye_oshibki);
+}
+
+} // namespace
+
+Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok)
+{
+    return vypolnit(argumenty, srok, false);
+}
+
+Rezultat<std::string> vypolnit_adb_bayty(const std::vector<std::string> &argumenty, Srok srok)
+{
+    return vypolnit(argumenty, srok, true);
 }
 
 Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::string &oshibki)

@@ -32,6 +32,9 @@ inline constexpr size_t NAIBOLSHIY_VYVOD_ADB = size_t(256) << 20;
 // with the time-out text. Transfers, which may rightly take long, pass
 // BEZ_SROKA. Call from worker threads only.
 Rezultat<std::string> vypolnit_adb(const std::vector<std::string> &argumenty, Srok srok = SROK_KOMANDY);
+// The same, but success carries standard output byte for byte (a PNG from
+// "exec-out"), not made into valid UTF-8.
+Rezultat<std::string> vypolnit_adb_bayty(const std::vector<std::string> &argumenty, Srok srok = SROK_KOMANDY);
 
 // The failure text of a command killed after `srok`.
 std::string tekst_sroka(std::chrono::milliseconds srok);

@@ -233,30 +233,6 @@ std::string imya_dlya_pokaza(std::string_view imya)
     return s;
 }
 
-std::string razmer_tekstom(std::uint64_t bayty)
-{
-    double znachenie = static_cast<double>(bayty);
-    int znakov = 0;
-    const char *edinica = "Б";
-    if (bayty >= (std::uint64_t{1} << 30)) {
-        znachenie /= 1073741824.0;
-        znakov = 1;
-        edinica = "ГБ";
-    } else if (bayty >= (std::uint64_t{1} << 20)) {
-        znachenie /= 1048576.0;
-        znakov = 1;
-        edinica = "МБ";
-    } else if (bayty >= 1024) {
-        znachenie /= 1024.0;
-        edinica = "КБ";
-    }
-    // to_chars rounds the exact binary value to nearest, ties to even, and
-    // never consults the locale.
-    char bufer[64];
-    const auto itog = std::to_chars(bufer, bufer + sizeof bufer, znachenie, std::chars_format::fixed, znakov);
-    return std::string(bufer, itog.ptr) + " " + edinica;
-}
-
 namespace {
 
 std::string nizhniy_icu(std::string_view tekst)

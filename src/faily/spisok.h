@@ -67,9 +67,6 @@ std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod);
 // nothing, become their visible symbols (U+2400 and on, U+2421 for DEL).
 std::string imya_dlya_pokaza(std::string_view imya);
 
-// "0 Б", "2 КБ", "1.2 МБ", "1.0 ГБ": fixed decimals, "." always.
-std::string razmer_tekstom(std::uint64_t bayty);
-
 // The full Unicode lower-case form of UTF-8 text (locale independent).
 std::string v_nizhniy_registr(std::string_view tekst);
 

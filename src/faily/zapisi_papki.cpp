@@ -1,6 +1,7 @@
 #include "zapisi_papki.h"
 
 #include "ikonki.h"
+#include "tekst.h"
 
 #include <QIcon>
 

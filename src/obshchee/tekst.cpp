@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -361,6 +362,30 @@ std::string vremya_tekstom(double sekund)
     else
         std::snprintf(bufer, sizeof bufer, "%lld:%02lld", minuty, sek);
     return bufer;
+}
+
+std::string razmer_tekstom(std::uint64_t bayty)
+{
+    double znachenie = static_cast<double>(bayty);
+    int znakov = 0;
+    const char *edinica = "Б";
+    if (bayty >= (std::uint64_t{1} << 30)) {
+        znachenie /= 1073741824.0;
+        znakov = 1;
+        edinica = "ГБ";
+    } else if (bayty >= (std::uint64_t{1} << 20)) {
+        znachenie /= 1048576.0;
+        znakov = 1;
+        edinica = "МБ";
+    } else if (bayty >= 1024) {
+        znachenie /= 1024.0;
+        edinica = "КБ";
+    }
+    // to_chars rounds the exact binary value to nearest, ties to even, and
+    // never consults the locale.
+    char bufer[64];
+    const auto itog = std::to_chars(bufer, bufer + sizeof bufer, znachenie, std::chars_format::fixed, znakov);
+    return std::string(bufer, itog.ptr) + " " + edinica;
 }
 
 } // namespace vorelan

@@ -51,4 +51,7 @@ std::optional<std::int32_t> celoe_32(std::string_view tekst);
 // Seconds, rounded up, as "0:04", "12:30" or "1:02:03".
 std::string vremya_tekstom(double sekund);
 
+// "0 Б", "2 КБ", "1.2 МБ", "1.0 ГБ": fixed decimals, "." always.
+std::string razmer_tekstom(std::uint64_t bayty);
+
 } // namespace vorelan

@@ -53,6 +53,9 @@ Itog uznat_telefon(bool iskat_cherez_adb)
     if (!android)
         return oshibka(android.oshibka());
     const auto batareya = vypolnit_adb({"-s", seriya, "shell", "dumpsys", "battery"});
+    // The further facts are a nicety: a phone that cannot tell them is
+    // still connected.
+    const auto podrobnosti = vypolnit_adb({"-s", seriya, "shell", KOMANDA_PODROBNOSTEY});
 
     s.podklyuchen = true;
     s.imya = metka_imeni(obrezat(*model), seriya);
@@ -60,6 +63,8 @@ Itog uznat_telefon(bool iskat_cherez_adb)
     s.po_usb = !telefon->po_wifi;
     s.versiya = metka_versii(metka_obolochki(obrezat(*emui)), obrezat(*android));
     s.batareya = batareya ? uroven_batarei(*batareya) : -1;
+    if (podrobnosti)
+        s.podrobnosti = stroki_obzora(razobrat_podrobnosti(*podrobnosti));
     s.seriya = seriya;
 
     // The same phone may be listed more than once (an unauthorised cable
@@ -102,6 +107,8 @@ Itog dlya_pokaza(Itog itog)
     s.imya = ukorotit(std::move(s.imya));
     s.sposob = ukorotit(std::move(s.sposob));
     s.versiya = ukorotit(std::move(s.versiya));
+    for (auto &r : s.podrobnosti)
+        r.znachenie = ukorotit(std::move(r.znachenie));
     if (s.naydennye.size() > PREDEL_NAYDENNYH)
         s.naydennye.resize(PREDEL_NAYDENNYH);
     if (s.ustroystva.size() > PREDEL_NAYDENNYH)

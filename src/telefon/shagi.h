@@ -2,6 +2,7 @@
 // The connection steps and the reading of the phone's state. Each runs adb
 // and blocks: call them from worker threads only.
 
+#include "podrobnosti.h"
 #include "razbor.h"
 #include "rezultat.h"
 
@@ -23,6 +24,7 @@ struct Svedeniya {
     bool po_usb = false; // over USB, so it can be switched to Wi-Fi
     std::string versiya;
     int32_t batareya = 0; // -1 when the charge could not be read
+    std::vector<StrokaObzora> podrobnosti; // the Overview's further rows; empty when unread
     std::vector<std::string> naydennye;
     std::string seriya; // the chosen phone, for later commands
     std::vector<Ustroystvo> ustroystva; // the whole device list

@@ -1,7 +1,9 @@
 #include "telefon.h"
 
+#include "kartinka.h"
 #include "obnaruzhenie.h"
 #include "operaciya.h"
+#include "papki.h"
 #include "perepodklyuchenie.h"
 #include "razbor.h"
 #include "servisy.h"
@@ -81,6 +83,11 @@ void Telefon::primenit(Svedeniya s)
     setPoUsb(s.podklyuchen && s.po_usb);
     setVersiya(QString::fromStdString(s.versiya));
     setBatareya(s.batareya);
+    // The Overview's grid takes the rows as name, value, name, value...
+    QStringList podrobnosti;
+    for (const auto &r : s.podrobnosti)
+        podrobnosti << QString::fromStdString(r.nazvanie) << QString::fromStdString(r.znachenie);
+    setPodrobnosti(podrobnosti);
     naydennye_adb_ = std::move(s.naydennye);
     ustroystva_ = std::move(s.ustroystva);
     nomera_ = std::move(s.nomera);
@@ -304,6 +311,28 @@ void Telefon::otklyuchit()
     ostanovit_perepodklyuchenie();
     otklyuchena_polzovatelem_ = seriya;
     zapustit(zatem_uznat([seriya = std::move(seriya)] { return otklyuchit_po_serii(seriya); }));
+}
+
+void Telefon::snimok_ekrana()
+{
+    if (!podklyuchen())
+        return;
+    obychnaya_operaciya(
+        *this,
+        [seriya = tekushchaya_seriya_]() -> Rezultat<QString> {
+            // screencap writes the PNG to standard output; exec-out keeps
+            // its bytes as they are (a shell's terminal would alter them).
+            const auto bayty = vypolnit_adb_bayty({"-s", seriya, "exec-out", "screencap", "-p"});
+            if (!bayty)
+                return vorelan::oshibka("Снимок не сделан: " + bayty.oshibka());
+            static constexpr std::string_view PODPIS_PNG("\x89PNG\r\n\x1a\n", 8);
+            QImage kartinka;
+            if (!nachinaetsya_s(*bayty, PODPIS_PNG) ||
+                !kartinka.loadFromData(reinterpret_cast<const uchar *>(bayty->data()), int(bayty->size()), "PNG"))
+                return vorelan::oshibka(std::string("Снимок не сделан: телефон прислал не картинку PNG"));
+            return snyat_v_papku(kartinka, papka_snimkov());
+        },
+        [](Telefon &t, QString tekst) { t.setSoobshchenie(tekst); });
 }
 
 } // namespace vorelan

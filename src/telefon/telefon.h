@@ -43,7 +43,8 @@ class Slezhenie;
     X(bool, perepodklyuchenie, Perepodklyuchenie, false, RO) \
     X(QString, soobshchenie, Soobshchenie, {}, RO)           \
     X(QString, poiskVSeti, PoiskVSeti, {}, RO)               \
-    X(QString, seriya, Seriya, {}, RO)
+    X(QString, seriya, Seriya, {}, RO)                       \
+    X(QStringList, podrobnosti, Podrobnosti, {}, RO)
 
 class Telefon : public QObject {
     Q_OBJECT
@@ -63,6 +64,9 @@ public:
     Q_INVOKABLE void podklyuchit_ili_sopryach(const QString &adres, const QString &kod);
     Q_INVOKABLE void po_kabelyu();
     Q_INVOKABLE void otklyuchit();
+    // Saves the phone's screen as PNG where the Screen page keeps its
+    // snapshots, without a broadcast; the outcome is `soobshchenie`.
+    Q_INVOKABLE void snimok_ekrana();
     // The pairing QR code: a fresh one while the connection page is shown,
     // none while it is hidden.
     Q_INVOKABLE void novyy_qr();

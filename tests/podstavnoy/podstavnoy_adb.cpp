@@ -1,5 +1,7 @@
 #include "podstavnoy_adb.h"
 
+#include "podrobnosti.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -159,7 +161,8 @@ std::vector<std::vector<std::string>> TelefonIzFaylov::zhurnal() const
     return vyzovy;
 }
 
-void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety)
+void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety,
+                       const std::string &podrobnosti)
 {
     const auto O = [](std::string vyvod) {
         Otvet o;
@@ -170,6 +173,8 @@ void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const Otve
     adb.pravilo({"-s", seriya, "shell", "getprop", "ro.build.version.emui"}, O(otvety.emui + "\n"));
     adb.pravilo({"-s", seriya, "shell", "getprop", "ro.build.version.release"}, O(otvety.android + "\n"));
     adb.pravilo({"-s", seriya, "shell", "dumpsys", "battery"}, O(otvety.batareya));
+    if (!podrobnosti.empty())
+        adb.pravilo({"-s", seriya, "shell", KOMANDA_PODROBNOSTEY}, O(podrobnosti));
 }
 
 } // namespace vorelan::test

@@ -61,7 +61,9 @@ struct OtvetyTelefona {
     std::string android;
     std::string batareya; // `dumpsys battery` output
 };
-void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety);
+// `podrobnosti`: the output of the Overview's facts command; empty: no answer.
+void telefon_otvechaet(PodstavnoyAdb &adb, const std::string &seriya, const OtvetyTelefona &otvety,
+                       const std::string &podrobnosti = {});
 
 // The pids of this process's children, running or not yet collected.
 std::vector<std::string> deti();

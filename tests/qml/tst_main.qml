@@ -55,7 +55,8 @@ TestCase {
             '["-s","192.168.1.37:5555","shell","getprop","ro.product.model"]',
             '["-s","192.168.1.37:5555","shell","getprop","ro.build.version.emui"]',
             '["-s","192.168.1.37:5555","shell","getprop","ro.build.version.release"]',
-            '["-s","192.168.1.37:5555","shell","dumpsys","battery"]'])
+            '["-s","192.168.1.37:5555","shell","dumpsys","battery"]',
+            JSON.stringify(["-s", "192.168.1.37:5555", "shell", podstavnoyAdb.komandaPodrobnostey()])])
         // Still on the pairing page, now with a phone.
         compare(stranicy.currentIndex, 3)
         compare(o.title, "Сопряжение — vorelan")
@@ -68,6 +69,14 @@ TestCase {
         const obzor = stranicy.children[0]
         compare(findChild(obzor, "imya").text, "ELS-NX9")
         compare(findChild(obzor, "versiya").text, "EMUI 14.2.0 · Android 12")
+        // The further facts, as name and value side by side.
+        const podrobnosti = findChild(obzor, "podrobnosti")
+        const teksty = []
+        for (let i = 0; i < podrobnosti.count; ++i)
+            teksty.push(podrobnosti.itemAt(i).text)
+        compare(teksty, ["Устройство", "HUAWEI ELS-NX9", "Android", "12", "Экран", "1080 × 2400, 480 dpi",
+                         "Состояние батареи", "заряжается"])
+        verify(findChild(obzor, "snimokEkrana").visible)
         compare(findChild(obzor, "sposob").text, "Wi-Fi · 192.168.1.37:5555")
         compare(findChild(obzor, "batareya").text, "0 %")
     }
@@ -170,6 +179,8 @@ TestCase {
         compare(stranicy.currentIndex, 0)
         const knopka = vidimyy(stranicy.children[0], "poKabelyu")
         verify(knopka.visible)
+        // the page lays its row out when it is next drawn
+        waitForRendering(knopka)
         mouseClick(knopka)
         tryVerify(function() { return !t.zanyat }, 60000)
         compare(t.oshibka, "")
@@ -287,7 +298,7 @@ TestCase {
         verify(!t.podklyuchen)
         compare(findChild(o.contentItem, "stranicy").currentIndex, 4)
         tryVerify(function() { return !t.zanyat }, 60000)
-        compare(komandyTelefona()[6], '["disconnect","192.168.1.37:5555"]')
+        compare(komandyTelefona()[7], '["disconnect","192.168.1.37:5555"]')
         // The scripted adb still lists the phone, so it comes back.
         verify(t.podklyuchen)
         compare(findChild(o.contentItem, "stranicy").currentIndex, 2)

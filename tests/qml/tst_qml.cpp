@@ -4,6 +4,7 @@
 // also the working folder and holds a server file. Qt's translations are
 // installed as the program installs them.
 
+#include "podrobnosti.h"
 #include "podstavnoy_adb.h"
 #include "rabochiy_stol.h"
 #include "zapusk.h"
@@ -42,7 +43,8 @@ public:
     }
     Q_INVOKABLE void sbrosit() { adb_.sbrosit(); }
     // adb lists the phone `seriya` alone, nothing is found on the network,
-    // and the phone answers as an ELS-NX9 on EMUI 14.2 with this charge.
+    // and the phone answers as an ELS-NX9 on EMUI 14.2 with this charge,
+    // charging, with a 1080 by 2400 screen.
     Q_INVOKABLE void telefonOtvechaet(const QString &seriya, int batareya)
     {
         const std::string s = seriya.toStdString();
@@ -50,9 +52,16 @@ public:
         spisok.vyvod = "List of devices attached\n" + s + "\tdevice\n";
         adb_.pravilo({"devices"}, spisok);
         adb_.pravilo({"mdns", "services"}, {});
-        vorelan::test::telefon_otvechaet(adb_, s, {"ELS-NX9", "EmotionUI_14.2.0", "12",
-                                                   "  level: " + std::to_string(batareya) + "\n"});
+        const std::string uroven = "  level: " + std::to_string(batareya) + "\n";
+        vorelan::test::telefon_otvechaet(
+            adb_, s,
+            {"ELS-NX9", "EmotionUI_14.2.0", "12", uroven},
+            "@@getprop\n[ro.product.manufacturer]: [HUAWEI]\n[ro.product.model]: [ELS-NX9]\n"
+             "[ro.build.version.release]: [12]\n@@battery\n  status: 2\n" + uroven +
+                "@@wm\nPhysical size: 1080x2400\nPhysical density: 480\n@@konec\n");
     }
+    // The command that reads the Overview's facts, as the phone gets it.
+    Q_INVOKABLE QString komandaPodrobnostey() const { return QString::fromUtf8(vorelan::KOMANDA_PODROBNOSTEY); }
     // Each call's arguments as a JSON array text, in order.
     Q_INVOKABLE QStringList zhurnal() const
     {

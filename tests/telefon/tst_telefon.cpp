@@ -12,6 +12,9 @@
 #include "telefon.h"
 #include "vypolnit_adb.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,13 +59,14 @@ QStringList kak_tekst(const std::vector<std::vector<std::string>> &vyzovy)
 
 QStringList zhurnal(const PodstavnoyAdb &adb) { return kak_tekst(adb.zhurnal()); }
 
-// The four reads of a phone after the lists.
+// The five reads of a phone after the lists.
 std::vector<std::vector<std::string>> chteniya(const std::string &s)
 {
     return {{"-s", s, "shell", "getprop", "ro.product.model"},
             {"-s", s, "shell", "getprop", "ro.build.version.emui"},
             {"-s", s, "shell", "getprop", "ro.build.version.release"},
-            {"-s", s, "shell", "dumpsys", "battery"}};
+            {"-s", s, "shell", "dumpsys", "battery"},
+            {"-s", s, "shell", KOMANDA_PODROBNOSTEY}};
 }
 
 std::vector<std::vector<std::string>> obnovlenie(const std::string &seriya)
@@ -500,15 +504,158 @@ private Q_SLOTS:
                  versiya);
     }
 
+
+    // The facts as phones of several Android versions print them.
+    void podrobnosti_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QStringList>("stroki");
+        QTest::newRow("Android 14, Wi-Fi") << QByteArray(
+            "@@getprop\n[ro.product.manufacturer]: [Google]\n[ro.product.model]: [Pixel 7]\n"
+            "[ro.build.version.release]: [14]\n[ro.build.version.security_patch]: [2024-05-05]\n"
+            "@@battery\nCurrent Battery Service state:\n  AC powered: false\n  USB powered: true\n"
+            "  Wireless powered: false\n  Dock powered: false\n  Max charging current: 500000\n"
+            "  Max charging voltage: 5000000\n  Charge counter: 3878000\n  status: 2\n  health: 2\n"
+            "  present: true\n  level: 85\n  scale: 100\n  voltage: 4263\n  temperature: 284\n"
+            "  technology: Li-ion\n  Charging state: 1\n  Charging policy: 1\n  Capacity level: 3\n"
+            "@@df\nFilesystem        1K-blocks     Used Available Use% Mounted on\n"
+            "/dev/block/dm-47  115164592 40366888  74666632  36% /data\n"
+            "@@meminfo\nMemTotal:        7812340 kB\nMemFree:          401228 kB\nMemAvailable:    3120004 kB\n"
+            "Buffers:            4096 kB\n"
+            "@@wm\nPhysical size: 1080x2400\nPhysical density: 420\n"
+            "@@ip\n32: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\\       "
+            "valid_lft forever preferred_lft forever\n@@konec\n")
+            << QStringList{"Устройство=Google Pixel 7", "Android=14", "Обновление безопасности=2024-05-05",
+                           "Хранилище=занято 38.5 ГБ из 109.8 ГБ", "Память=свободно 3.0 ГБ из 7.5 ГБ",
+                           "Экран=1080 × 2400, 420 dpi", "Адрес Wi-Fi=192.168.1.37",
+                           "Состояние батареи=заряжается, 28.4 °C, исправна"};
+        // A maker's own lines in dumpsys, a scaled screen, no Wi-Fi on a
+        // cable, CR LF line ends.
+        QTest::newRow("Android 9, cable, Samsung") << QByteArray(
+            "@@getprop\r\n[ro.product.manufacturer]: [samsung]\r\n[ro.product.model]: [SM-G960F]\r\n"
+            "[ro.build.version.release]: [9]\r\n[ro.build.version.security_patch]: [2020-10-01]\r\n"
+            "@@battery\r\nCurrent Battery Service state:\r\n  AC powered: false\r\n  USB powered: true\r\n"
+            "  status: 5\r\n  health: 2\r\n  present: true\r\n  level: 100\r\n  scale: 100\r\n"
+            "  voltage: 4350\r\n  temperature: 301\r\n  technology: Li-ion\r\n  mSecPlugTypeSummary: 2\r\n"
+            "  LED Charging: true\r\n  battery type: SDI\r\n"
+            "@@df\r\nFilesystem     1K-blocks    Used Available Use% Mounted on\r\n"
+            "/dev/block/dm-1  56179236 20051816  36127420  36% /data\r\n"
+            "@@meminfo\r\nMemTotal:        3785472 kB\r\nMemAvailable:    1623456 kB\r\n"
+            "@@wm\r\nPhysical size: 1440x2960\r\nOverride size: 1080x2220\r\nPhysical density: 640\r\n"
+            "Override density: 480\r\n@@ip\r\n@@konec\r\n")
+            << QStringList{"Устройство=Samsung SM-G960F", "Android=9", "Обновление безопасности=2020-10-01",
+                           "Хранилище=занято 19.1 ГБ из 53.6 ГБ", "Память=свободно 1.5 ГБ из 3.6 ГБ",
+                           "Экран=1440 × 2960, 640 dpi", "Состояние батареи=заряжена, 30.1 °C, исправна"};
+        // An old kernel without MemAvailable, the old df that prints
+        // rounded sizes, no "wm": those rows are left out. The model
+        // carries the maker's name already; a cold battery.
+        QTest::newRow("Android 7, old tools") << QByteArray(
+            "@@getprop\n[ro.product.manufacturer]: [HUAWEI]\n[ro.product.model]: [HUAWEI VNS-L31]\n"
+            "[ro.build.version.release]: [7.0]\n[ro.build.version.security_patch]: []\n"
+            "@@battery\nCurrent Battery Service state:\n  status: 3\n  health: 7\n  level: 12\n"
+            "  temperature: -52\n"
+            "@@df\nFilesystem               Size     Used     Free   Blksize\n/data                   25.1G    10.2G    14.9G   4096\n"
+            "@@meminfo\nMemTotal:        2914304 kB\nMemFree:          101228 kB\n"
+            "@@wm\n@@ip\n40: wlan0    inet 10.0.0.5/8 brd 10.255.255.255 scope global wlan0\n@@konec\n")
+            << QStringList{"Устройство=HUAWEI VNS-L31", "Android=7.0", "Адрес Wi-Fi=10.0.0.5",
+                           "Состояние батареи=разряжается, -5.2 °C, переохлаждена"};
+        // Nothing in sections, or text that is not what a section expects.
+        QTest::newRow("empty") << QByteArray("") << QStringList{};
+        QTest::newRow("no sections") << QByteArray("[ro.product.model]: [X]\nlevel: 5\nMemTotal: 1 kB\n")
+                                     << QStringList{};
+        QTest::newRow("garbage in sections") << QByteArray(
+            "@@getprop\n[ro.product.model]: Pixel\n@@battery\n  status: two\n  temperature: 28.4\n"
+            "@@df\nFilesystem 1K-blocks Used\n/dev/x 100 200 0 200% /data\n"
+            "@@meminfo\nMemTotal: 7812340 MB\nMemAvailable: 1 kB\n@@wm\nPhysical size: 0x2400\n"
+            "@@ip\n3: wlan0 inet fe80::1/64\n@@konec\n")
+            << QStringList{};
+    }
+    void podrobnosti()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QStringList, stroki);
+        QStringList vyhod;
+        for (const auto &r : stroki_obzora(razobrat_podrobnosti(vyvod.toStdString())))
+            vyhod << QString::fromStdString(r.nazvanie + "=" + r.znachenie);
+        QCOMPARE(vyhod, stroki);
+    }
+
+    // The Overview's screenshot: the phone's PNG lands where snapshots go
+    // under a free name; anything else is refused without a file.
+    void snimok_ekrana()
+    {
+        QTemporaryDir dom;
+        const QByteArray staryy_dom = qgetenv("HOME"), staryy_config = qgetenv("XDG_CONFIG_HOME");
+        const auto vernut = qScopeGuard([&] {
+            qputenv("HOME", staryy_dom);
+            qputenv("XDG_CONFIG_HOME", staryy_config);
+        });
+        qputenv("HOME", QFile::encodeName(dom.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dom.filePath(".config")));
+        QDir().mkpath(dom.filePath(".config"));
+        QFile ud(dom.filePath(".config/user-dirs.dirs"));
+        QVERIFY(ud.open(QIODevice::WriteOnly));
+        ud.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        ud.close();
+
+        QImage obrazec(30, 50, QImage::Format_RGB32);
+        obrazec.fill(Qt::blue);
+        obrazec.setPixelColor(3, 4, Qt::red);
+        QByteArray png;
+        QBuffer b(&png);
+        QVERIFY(b.open(QIODevice::WriteOnly) && obrazec.save(&b, "PNG"));
+
+        PodstavnoyAdb adb;
+        adb.pravilo({"devices"}, O(zagolovok + "R58M\tdevice\n"));
+        adb.pravilo({"mdns", "services"}, O());
+        telefon_otvechaet(adb, "R58M", {"Pixel 7", "", "14", "level: 50\n"});
+        const std::vector<std::string> screencap{"-s", "R58M", "exec-out", "screencap", "-p"};
+        adb.pravilo(json{{"argumenty", screencap}, {"vyvod_hex", png.toHex().toStdString()}, {"raz", 2}});
+        adb.pravilo(json{{"argumenty", screencap}, {"vyvod", "/system/bin/sh: screencap: not found\n"}, {"raz", 1}});
+        adb.pravilo(json{{"argumenty", screencap}, {"oshibki", "error: device offline\n"}, {"kod", 1}});
+        Telefon t;
+        Chasy chasy;
+        QVERIFY(pervoe_chtenie(t, chasy));
+        QVERIFY(t.podklyuchen());
+
+        const QDir papka(dom.filePath("Bilder/vorelan"));
+        for (int i = 1; i <= 2; ++i) {
+            t.snimok_ekrana();
+            QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+            QCOMPARE(t.oshibka(), QString());
+            QCOMPARE(t.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"));
+            QCOMPARE(papka.entryList(QDir::Files).size(), i);
+        }
+        // Taken within a second or two, the second has a free name.
+        const QStringList fayly = papka.entryList(QDir::Files, QDir::Name);
+        QVERIFY2(fayly[0].startsWith("Снимок ") && fayly[0].endsWith(".png"), qPrintable(fayly.join('|')));
+        for (const QString &f : fayly) {
+            const QImage sohranen(papka.filePath(f));
+            QCOMPARE(sohranen.size(), obrazec.size());
+            QCOMPARE(sohranen.pixelColor(3, 4), QColor(Qt::red));
+            QCOMPARE(sohranen.pixelColor(20, 40), QColor(Qt::blue));
+        }
+
+        t.snimok_ekrana();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(t.oshibka(), QString("Снимок не сделан: телефон прислал не картинку PNG"));
+        t.snimok_ekrana();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
+        QCOMPARE(t.oshibka(), QString("Снимок не сделан: телефон не отвечает")); // adb's "device offline"
+        QCOMPARE(papka.entryList(QDir::Files).size(), 2);
+    }
+
     // ---- reading the phone ----
 
-    void uznat_shest_komand_po_poryadku()
+    void uznat_komandy_po_poryadku()
     {
         PodstavnoyAdb adb;
         adb.pravilo({"devices"}, O(zagolovok + "R58M123\tdevice\n192.168.1.37:5555\tdevice\n\n"));
         adb.pravilo({"mdns", "services"}, O(mdns_34));
         telefon_otvechaet(adb, "192.168.1.37:5555", {"  ELS-NX9 \r\n", "EmotionUI_14.2.0", "12",
                           "Current Battery Service state:\n  level: 85\n"});
+        adb.pravilo({"-s", "192.168.1.37:5555", "shell", KOMANDA_PODROBNOSTEY},
+                    O("@@getprop\n[ro.product.manufacturer]: [HUAWEI]\n@@wm\nPhysical size: 1080x2400\n@@konec\n"));
         const Itog itog = uznat_telefon();
         QVERIFY2(itog.uspekh(), itog.uspekh() ? "" : itog.oshibka().c_str());
         QCOMPARE(zhurnal(adb), kak_tekst(obnovlenie("192.168.1.37:5555")));
@@ -517,6 +664,7 @@ private Q_SLOTS:
         QCOMPARE(itog->sposob, std::string("Wi-Fi \u00B7 192.168.1.37:5555"));
         QCOMPARE(itog->versiya, std::string("EMUI 14.2.0 \u00B7 Android 12"));
         QCOMPARE(itog->batareya, 85);
+        QCOMPARE(itog->podrobnosti, (std::vector<StrokaObzora>{{"Устройство", "HUAWEI"}, {"Экран", "1080 × 2400"}}));
         QCOMPARE(itog->naydennye, std::vector<std::string>{"192.168.1.37:41253"});
         QCOMPARE(itog->seriya, std::string("192.168.1.37:5555"));
     }
@@ -544,7 +692,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("batareya");
         QTest::addColumn<int>("naydeno");
         QTest::newRow("devices") << QByteArray(R"(["devices"])") << "adb: сбой" << 1 << 0 << 0;
-        QTest::newRow("mdns only empties the list") << QByteArray(R"(["mdns","services"])") << "" << 6 << 77 << 0;
+        QTest::newRow("mdns only empties the list") << QByteArray(R"(["mdns","services"])") << "" << 7 << 77 << 0;
         QTest::newRow("model") << QByteArray(R"(["-s","R58M","shell","getprop","ro.product.model"])")
                                << "adb: сбой" << 3 << 0 << 0;
         QTest::newRow("emui") << QByteArray(R"(["-s","R58M","shell","getprop","ro.build.version.emui"])")
@@ -552,7 +700,7 @@ private Q_SLOTS:
         QTest::newRow("release") << QByteArray(R"(["-s","R58M","shell","getprop","ro.build.version.release"])")
                                  << "adb: сбой" << 5 << 0 << 0;
         QTest::newRow("battery only unknown") << QByteArray(R"(["-s","R58M","shell","dumpsys","battery"])") << ""
-                                              << 6 << -1 << 1;
+                                              << 7 << -1 << 1;
     }
     void uznat_pri_sboyah()
     {
@@ -827,13 +975,14 @@ private Q_SLOTS:
             return vyhod;
         };
         // podklyuchen zanyat imya sposob poUsb versiya batareya oshibka
-        // perepodklyuchenie soobshchenie poiskVSeti seriya, and the found list
+        // perepodklyuchenie soobshchenie poiskVSeti seriya podrobnosti, and
+        // the found list
         adb.pravilo({"connect", "*"}, O("already connected to 10.0.0.5:5555\n"));
         QCOMPARE(signaly([&] { t.podklyuchit("10.0.0.5:5555"); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0"}));
         QCOMPARE(t.oshibka(), QString());
         QCOMPARE(signaly([&] { t.obnovit(); }),
-                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+                 (QStringList{"0", "2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
         QVERIFY(!t.poUsb());
         QVERIFY(t.podklyuchen());
         QCOMPARE(t.imya(), QString("P"));

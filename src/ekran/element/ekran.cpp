@@ -1,9 +1,8 @@
 #include "ekran.h"
 
+#include "imena.h"
 #include "kartinka.h"
 #include "otchety.h"
-#include "fayly.h"
-#include "imena.h"
 #include "papki.h"
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
@@ -328,14 +327,7 @@ void Ekran::snimok(const QString &imya)
     // next frame replaces the item's picture instead of changing it.
     const QImage kartinka = *kartinka_;
     const std::string papka = papka_snimkov();
-    v_fone([kartinka, papka, imya = imya.isEmpty() ? imya_snimka(mestnoe_vremya()) : imya.toStdString()] {
-        const auto oshibka = sohranit_snimok(kartinka, papka, imya);
-        if (!oshibka)
-            return QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka));
-        if (oshibka->papka)
-            return QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst);
-        return QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst));
-    });
+    v_fone([kartinka, papka, imya = imya.toStdString()] { return snyat_v_papku(kartinka, papka, imya); });
 }
 
 } // namespace vorelan

@@ -1,6 +1,8 @@
 #include "kartinka.h"
 
 #include "fayly.h"
+#include "imena.h"
+#include "papki.h"
 
 #include <unistd.h>
 
@@ -34,6 +36,16 @@ std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::
         return std::nullopt;
     ::unlink(svobodnoe->c_str());
     return OshibkaSnimka{false, *svobodnoe};
+}
+
+QString snyat_v_papku(const QImage &kartinka, const std::string &papka, const std::string &imya)
+{
+    const auto oshibka = sohranit_snimok(kartinka, papka, imya.empty() ? imya_snimka(mestnoe_vremya()) : imya);
+    if (!oshibka)
+        return QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka));
+    if (oshibka->papka)
+        return QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst);
+    return QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst));
 }
 
 } // namespace vorelan

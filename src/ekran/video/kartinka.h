@@ -24,5 +24,8 @@ struct OshibkaSnimka {
 };
 std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::string &papka,
                                              const std::string &imya);
+// Saves the picture as above, named for the local time now when `imya` is
+// empty, and says how it went: "Снимок сохранён в ~/Pictures/vorelan", or why not.
+QString snyat_v_papku(const QImage &kartinka, const std::string &papka, const std::string &imya = {});
 
 } // namespace vorelan
