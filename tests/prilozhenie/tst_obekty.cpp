@@ -30,8 +30,8 @@ QString vyzov(const QMetaMethod &m)
 }
 
 // Every property but a constant one is declared the one way: a change
-// signal named after it and a `set` slot taking its type. What breaks that
-// is returned.
+// signal named after it and a `set` slot taking its type (writable from
+// QML or read-only, as the list below says). What breaks that is returned.
 QStringList narusheniya(const QMetaObject &mo, const QMetaProperty &p)
 {
     QStringList n;
@@ -44,8 +44,6 @@ QStringList narusheniya(const QMetaObject &mo, const QMetaProperty &p)
     const int i = mo.indexOfMethod(setter.toLatin1().constData());
     if (i < 0 || mo.method(i).methodType() != QMetaMethod::Slot)
         n << imya + ": no slot " + setter;
-    if (!p.isWritable())
-        n << imya + " is not writable";
     return n;
 }
 
@@ -64,17 +62,18 @@ private Q_SLOTS:
         QTest::newRow("Telefon")
             << &Telefon::staticMetaObject << "Telefon"
             << QStringList{"podklyuchen", "zanyat", "imya", "sposob", "poUsb", "versiya", "batareya",
-                           "oshibka", "perepodklyuchenie", "soobshchenie", "poiskVSeti", "seriya", "naydennye", "qr"}
+                           "oshibka", "perepodklyuchenie", "soobshchenie", "poiskVSeti", "seriya", "podrobnosti",
+                           "naydennye", "qr"}
             << QStringList{"obnovit()", "sopryach(QString adres, QString kod)", "podklyuchit(QString adres)",
                            "podklyuchit_ili_sopryach(QString adres, QString kod)", "po_kabelyu()",
-                           "otklyuchit()", "novyy_qr()", "ubrat_qr()"};
+                           "otklyuchit()", "snimok_ekrana()", "novyy_qr()", "ubrat_qr()"};
         QTest::newRow("QrSopryazhenie")
             << &QrSopryazhenie::staticMetaObject << "anonymous" << QStringList{"tekst", "bezAvahi", "oshibka"}
             << QStringList{};
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
-                           "tekushchaya", "prochitano", "seriya", "miniatyura_idet", "zapisi", "papkaZagruzok"}
+                           "tekushchaya", "prochitano", "seriya rw", "miniatyura_idet", "zapisi", "papkaZagruzok"}
             << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
                            "vybrat_vse()", "klavisha(int klavisha, int modifikatory, int na_stranice)",
@@ -82,10 +81,11 @@ private Q_SLOTS:
                            "vidimye_stroki(int ot, int do_)"};
         QTest::newRow("Ekran")
             << &Ekran::staticMetaObject << "Ekran"
-            << QStringList{"idyot", "zanyat", "oshibka", "shirina", "vysota", "razmer", "bitreyt", "zapisyvaet",
-                           "soobshchenie", "seriya", "perepodklyuchenie", "upravlenie", "upravlyaet"}
-            << QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString imya)",
-                           "zapisat(QString imya)", "ostanovit_zapis()", "paint(QPainter* painter)",
+            << QStringList{"idyot", "zanyat", "oshibka", "shirina", "vysota", "razmer rw", "bitreyt rw",
+                           "zapisyvaet", "soobshchenie", "seriya rw", "perepodklyuchenie rw", "upravlenie rw",
+                           "upravlyaet", "chasyZapisi"}
+            << QStringList{"nachat()", "ostanovit()", "perezapustit()", "snimok(QString imya)", "snimok()",
+                           "zapisat(QString imya)", "zapisat()", "ostanovit_zapis()", "paint(QPainter* painter)",
                            "knopka(Knopka knopka)"};
         QTest::newRow("Svyaz")
             << &Svyaz::staticMetaObject << "Svyaz"
@@ -93,8 +93,9 @@ private Q_SLOTS:
             << QStringList{"zapustit()", "podtverdit()", "otklonit()", "zabyt(int nomer)"};
         QTest::newRow("ZapomnennyyVybor")
             << &ZapomnennyyVybor::staticMetaObject << "ZapomnennyyVybor"
-            << QStringList{"est_polozhenie", "okno_x", "okno_y", "okno_shirina", "okno_vysota", "okno_razvernuto",
-                           "razdel", "razmer", "bitreyt", "upravlenie", "varianty", "razdely", "razdelSvyazi"}
+            << QStringList{"est_polozhenie rw", "okno_x rw", "okno_y rw", "okno_shirina rw", "okno_vysota rw",
+                           "okno_razvernuto rw", "razdel rw", "razmer rw", "bitreyt rw", "upravlenie rw", "varianty",
+                           "razdely", "razdelSvyazi"}
             << QStringList{};
     }
     void tipy()
@@ -107,8 +108,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(mo->classInfo(mo->indexOfClassInfo("QML.Element")).value()), element);
         QStringList est;
         QStringList oshibki;
+        // A page may write only what is marked " rw".
         for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
-            est << QString::fromLatin1(mo->property(i).name());
+            const QMetaProperty p = mo->property(i);
+            est << QString::fromLatin1(p.name()) + (p.isWritable() ? " rw" : "");
             oshibki << narusheniya(*mo, mo->property(i));
         }
         QCOMPARE(est, svoystva);
