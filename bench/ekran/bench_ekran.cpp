@@ -85,6 +85,7 @@ double procentil(std::vector<double> v, double p)
 struct Itog {
     std::vector<std::int64_t> dekodirovano; // monotonic ns per converted frame
     std::vector<std::int64_t> ustanovleno;  // monotonic ns per installed frame
+    std::vector<std::int64_t> vzyato;       // when the GUI thread took each installed frame
     std::vector<int> nomera;                // which converted frame each one was
     std::uint64_t zameneno = 0;             // replaced while the GUI thread was busy
     std::optional<std::string> oshibka;
@@ -131,6 +132,7 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
             std::lock_guard l(m_nomerov);
             nomer = nomer_bufera[k.bufer.get()];
         }
+        itog.vzyato.push_back(seychas_ns());
         kartinka = v_kartinku(std::move(k));
         itog.ustanovleno.push_back(seychas_ns());
         itog.nomera.push_back(nomer);
@@ -194,6 +196,9 @@ struct Cifry {
     double fps = 0, cena = 0, zaderzhka_med = 0, zaderzhka_99 = 0;
     std::size_t zaderzhek = 0;
     double klyuchevye_med = 0, drugie_99 = 0, drugie_max = 0;
+    // The paced run's latency by stage, medians: header -> converted and
+    // handed over, -> taken by the GUI thread, -> installed.
+    double do_peredachi = 0, do_vzyatiya = 0, do_ustanovki = 0;
     double zvuk_med = 0, zvuk_99 = 0, zvuk_med_posle = 0, zvuk_99_posle = 0, zvuk_sbrosheno = 0;
     std::size_t zvuk_paketov = 0;
     std::string zvuk, zapis;
@@ -243,13 +248,21 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
             otpravleno[n] = ns;
     }
     // Frames replaced before the GUI thread took them have no latency.
-    std::vector<double> zaderzhki;
+    std::vector<double> zaderzhki, peredachi, vzyatiya, ustanovki;
     std::vector<int> nomera_zaderzhek;
     for (std::size_t i = 0; i < taktovo.ustanovleno.size(); ++i)
         if (otpravleno.count(taktovo.nomera[i])) {
-            zaderzhki.push_back(double(taktovo.ustanovleno[i] - otpravleno[taktovo.nomera[i]]) / 1e6);
+            const std::int64_t poslan = otpravleno[taktovo.nomera[i]];
+            const std::int64_t peredan = taktovo.dekodirovano[std::size_t(taktovo.nomera[i])];
+            zaderzhki.push_back(double(taktovo.ustanovleno[i] - poslan) / 1e6);
+            peredachi.push_back(double(peredan - poslan) / 1e6);
+            vzyatiya.push_back(double(taktovo.vzyato[i] - peredan) / 1e6);
+            ustanovki.push_back(double(taktovo.ustanovleno[i] - taktovo.vzyato[i]) / 1e6);
             nomera_zaderzhek.push_back(taktovo.nomera[i]);
         }
+    c.do_peredachi = mediana(peredachi);
+    c.do_vzyatiya = mediana(vzyatiya);
+    c.do_ustanovki = mediana(ustanovki);
     c.zameneno_taktovo = taktovo.zameneno;
     c.zaderzhka_med = mediana(zaderzhki);
     c.zaderzhka_99 = procentil(zaderzhki, 0.99);
@@ -428,6 +441,11 @@ int main(int argc, char **argv)
     stroka("per-frame cost, median", bez.cena, so.cena, "ms");
     stroka("latency header -> installed at 60 fps, median", bez.zaderzhka_med, so.zaderzhka_med, "ms");
     stroka("latency header -> installed at 60 fps, p99", bez.zaderzhka_99, so.zaderzhka_99, "ms");
+    stroka("  header -> converted, handed over, median", bez.do_peredachi, so.do_peredachi, "ms");
+    stroka("  handed over -> taken by the GUI thread, median", bez.do_vzyatiya, so.do_vzyatiya, "ms");
+    stroka("  taken -> installed, median", bez.do_ustanovki, so.do_ustanovki, "ms");
+    stroka("latency / per-frame cost, median", bez.cena > 0 ? bez.zaderzhka_med / bez.cena : 0,
+           so.cena > 0 ? so.zaderzhka_med / so.cena : 0, "x");
     stroka("  key frames only, median", bez.klyuchevye_med, so.klyuchevye_med, "ms");
     stroka("  other frames, p99", bez.drugie_99, so.drugie_99, "ms");
     stroka("  other frames, max", bez.drugie_max, so.drugie_max, "ms");
