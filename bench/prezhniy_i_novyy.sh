@@ -21,7 +21,7 @@ cifra() { # <build> <benchmark> <line text> <label>
 
 declare -A figury=(
   [ekran]="ekran/bench_ekran|ratio ours / ffmpeg|median"
-  [faily]="faily/bench_faily|parse + sort + entry texts|ours median"
+  [faily]="faily/bench_faily|parse + sort + |ours median"
 )
 declare -A znacheniya
 for raund in $(seq 1 "$raundov"); do
