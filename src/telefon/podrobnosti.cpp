@@ -24,26 +24,10 @@ const char *const KOMANDA_PODROBNOSTEY =
 
 namespace {
 
-std::vector<std::string_view> slova(std::string_view s)
+// A count of KiB as df and meminfo print it: digits only.
+std::optional<std::uint64_t> kib(std::string_view s)
 {
-    std::vector<std::string_view> v;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-            ++i;
-        const size_t nachalo = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t')
-            ++i;
-        if (i > nachalo)
-            v.push_back(s.substr(nachalo, i - nachalo));
-    }
-    return v;
-}
-
-template <typename T>
-std::optional<T> chislo(std::string_view s)
-{
-    T z{};
+    std::uint64_t z = 0;
     const auto [konec, oshibka] = std::from_chars(s.data(), s.data() + s.size(), z);
     if (oshibka != std::errc() || konec != s.data() + s.size())
         return std::nullopt;
@@ -81,7 +65,6 @@ void getprop(std::string_view stroka, Podrobnosti &p)
 void batareya(std::string_view stroka, Podrobnosti &p)
 {
     const std::pair<const char *, std::optional<int> Podrobnosti::*> polya[] = {
-        {"level", &Podrobnosti::batareya},
         {"status", &Podrobnosti::status},
         {"health", &Podrobnosti::zdorovie},
         {"temperature", &Podrobnosti::temperatura},
@@ -89,7 +72,7 @@ void batareya(std::string_view stroka, Podrobnosti &p)
     for (const auto &[klyuch, pole] : polya)
         if (const auto z = znachenie_posle(stroka, klyuch))
             if (!(p.*pole))
-                p.*pole = chislo<int>(*z);
+                p.*pole = celoe_32(*z);
 }
 
 void df(std::string_view stroka, Podrobnosti &p)
@@ -99,8 +82,8 @@ void df(std::string_view stroka, Podrobnosti &p)
     const auto s = slova(stroka);
     if (s.size() < 4)
         return;
-    const auto vsego = chislo<std::uint64_t>(s[1]);
-    const auto zanyato = chislo<std::uint64_t>(s[2]);
+    const auto vsego = kib(s[1]);
+    const auto zanyato = kib(s[2]);
     if (!vsego || !zanyato || *zanyato > *vsego)
         return;
     p.hranilishche_vsego = *vsego * 1024;
@@ -117,7 +100,7 @@ void meminfo(std::string_view stroka, Podrobnosti &p)
             continue;
         const auto s = slova(*z);
         if (s.size() == 2 && s[1] == "kB")
-            if (const auto kb = chislo<std::uint64_t>(s[0]))
+            if (const auto kb = kib(s[0]))
                 p.*pole = *kb * 1024;
     }
 }
@@ -128,14 +111,14 @@ void wm(std::string_view stroka, Podrobnosti &p)
         const size_t x = z->find('x');
         if (x == std::string::npos)
             return;
-        const auto sh = chislo<int>(std::string_view(*z).substr(0, x));
-        const auto vy = chislo<int>(std::string_view(*z).substr(x + 1));
+        const auto sh = celoe_32(std::string_view(*z).substr(0, x));
+        const auto vy = celoe_32(std::string_view(*z).substr(x + 1));
         if (sh && vy && *sh > 0 && *vy > 0) {
             p.shirina = *sh;
             p.vysota = *vy;
         }
     } else if (const auto d = znachenie_posle(stroka, "Physical density")) {
-        if (const auto pl = chislo<int>(*d); pl && *pl > 0)
+        if (const auto pl = celoe_32(*d); pl && *pl > 0)
             p.plotnost = *pl;
     }
 }

@@ -25,7 +25,6 @@ struct Podrobnosti {
     std::optional<std::uint64_t> pamyat_vsego, pamyat_dostupno;           // bytes
     int shirina = 0, vysota = 0, plotnost = 0;                              // physical
     std::string adres_wifi;
-    std::optional<int> batareya;     // per cent
     std::optional<int> status;       // BatteryManager.BATTERY_STATUS_*
     std::optional<int> zdorovie;     // BatteryManager.BATTERY_HEALTH_*
     std::optional<int> temperatura;  // tenths of a degree Celsius

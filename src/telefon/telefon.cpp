@@ -325,10 +325,9 @@ void Telefon::snimok_ekrana()
             const auto bayty = vypolnit_adb_bayty({"-s", seriya, "exec-out", "screencap", "-p"});
             if (!bayty)
                 return vorelan::oshibka("Снимок не сделан: " + bayty.oshibka());
-            static constexpr std::string_view PODPIS_PNG("\x89PNG\r\n\x1a\n", 8);
+            // Read as PNG only: anything else the phone printed is refused.
             QImage kartinka;
-            if (!nachinaetsya_s(*bayty, PODPIS_PNG) ||
-                !kartinka.loadFromData(reinterpret_cast<const uchar *>(bayty->data()), int(bayty->size()), "PNG"))
+            if (!kartinka.loadFromData(reinterpret_cast<const uchar *>(bayty->data()), int(bayty->size()), "PNG"))
                 return vorelan::oshibka(std::string("Снимок не сделан: телефон прислал не картинку PNG"));
             return snyat_v_papku(kartinka, papka_snimkov());
         },

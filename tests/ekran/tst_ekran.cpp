@@ -3,6 +3,7 @@
 
 #include "ekran.h"
 #include "imena.h"
+#include "tekst.h"
 #include "kartinka.h"
 #include "obshchee_translyacii.h"
 #include "peredacha_kadra.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
     {
         QFETCH(int, sekundy);
         QFETCH(QString, chasy);
-        QCOMPARE(QString::fromStdString(chasy_zapisi(std::chrono::seconds(sekundy))), chasy);
+        QCOMPARE(QString::fromStdString(vremya_tekstom(sekundy)), chasy);
 
         std::tm t{};
         t.tm_year = 2026 - 1900;

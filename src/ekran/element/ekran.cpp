@@ -1,6 +1,5 @@
 #include "ekran.h"
 
-#include "imena.h"
 #include "kartinka.h"
 #include "otchety.h"
 #include "papki.h"
@@ -58,7 +57,7 @@ void Ekran::tik_chasov()
         return;
     }
     const qint64 ms = nachalo_zapisi_.elapsed();
-    setChasyZapisi(QString::fromStdString(chasy_zapisi(std::chrono::seconds(ms / 1000))));
+    setChasyZapisi(QString::fromStdString(vremya_tekstom(double(ms / 1000))));
     chasy_.start(int(1000 - ms % 1000));
 }
 

@@ -1,6 +1,5 @@
 #include "imena.h"
 
-#include <cstdio>
 
 namespace vorelan {
 
@@ -20,17 +19,6 @@ std::string s_vremenem(const char *nachalo, const std::tm &vremya)
 std::string imya_snimka(const std::tm &vremya) { return s_vremenem("Снимок", vremya); }
 
 std::string imya_zapisi(const std::tm &vremya) { return s_vremenem("Запись", vremya); }
-
-std::string chasy_zapisi(std::chrono::seconds proshlo)
-{
-    const long long s = proshlo.count() < 0 ? 0 : proshlo.count();
-    char tekst[32];
-    if (s < 3600)
-        std::snprintf(tekst, sizeof tekst, "%lld:%02lld", s / 60, s % 60);
-    else
-        std::snprintf(tekst, sizeof tekst, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    return tekst;
-}
 
 std::tm mestnoe_vremya()
 {

@@ -1,7 +1,6 @@
 #pragma once
-// The names the Screen page gives its files, and its recording clock.
+// The names the Screen page gives its files.
 
-#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -11,9 +10,6 @@ namespace vorelan {
 // local time: "Снимок 2026-12-15 09-05-07", "Запись 2026-12-15 09-05-07".
 std::string imya_snimka(const std::tm &vremya);
 std::string imya_zapisi(const std::tm &vremya);
-
-// The running recording's clock: "m:ss" under an hour, then "h:mm:ss".
-std::string chasy_zapisi(std::chrono::seconds proshlo);
 
 // The local time now.
 std::tm mestnoe_vremya();
