@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -43,6 +44,32 @@ vorelan::Ekran *najti_ekran(QQuickItem *element)
             return e;
     return nullptr;
 }
+
+// In a child: prints the platform and whether the first window shown was
+// exposed and drew a frame. It watches the window from its show on: a window
+// at rest draws once, and that frame may come before any timer fires.
+class NablyudatelPervogoKadra : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obekt, QEvent *sobytie) override
+    {
+        if (sobytie->type() != QEvent::Show)
+            return false;
+        auto *okno = qobject_cast<QQuickWindow *>(obekt);
+        if (okno == nullptr)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        const auto skazat = [okno](const char *kak) {
+            std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
+                        okno->isExposed() ? "exposed" : "hidden", kak);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
+        connect(okno, &QQuickWindow::frameSwapped, okno, [skazat] { skazat("drawn"); }, Qt::SingleShotConnection);
+        QTimer::singleShot(30000, okno, [skazat] { skazat("not drawn"); });
+        return false;
+    }
+};
 
 // In a child: what to do once the application exists (from VORELAN_DEYSTVIE).
 void po_zapusku()
@@ -75,30 +102,13 @@ void po_zapusku()
         taymer->start(50);
         return;
     }
+    if (kak == "platforma") {
+        QCoreApplication::instance()->installEventFilter(new NablyudatelPervogoKadra(QCoreApplication::instance()));
+        return;
+    }
     QTimer::singleShot(500, [kak] {
         if (kak == "vyyti_s_kodom_3") {
             QCoreApplication::exit(3);
-            return;
-        }
-        if (kak == "platforma") {
-            // The platform the program runs on, and whether its window was
-            // shown and drew a frame there.
-            auto *okno = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
-            if (!okno) {
-                std::printf("%s no window\n", qPrintable(QGuiApplication::platformName()));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-                return;
-            }
-            const auto skazat = [okno](const char *kak) {
-                std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
-                            okno->isExposed() ? "exposed" : "hidden", kak);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            };
-            QObject::connect(okno, &QQuickWindow::frameSwapped, okno, [skazat] { skazat("drawn"); },
-                             Qt::SingleShotConnection);
-            QTimer::singleShot(30000, okno, [skazat] { skazat("not drawn"); });
             return;
         }
         if (kak == "otrisovka") {
@@ -265,6 +275,15 @@ private:
         } else if (!displey.isEmpty()) {
             sreda.insert("DISPLAY", displey);
             argumenty = {"-platform", "xcb"};
+        }
+        if (!displey.isEmpty()) {
+            // On a real display Mesa's driver is loaded (to draw, or to ask
+            // which renderer it is), and unloaded at exit it leaves a few
+            // allocations behind with no module to name; Wayland's client
+            // library keeps the proxies of a process that ends without
+            // destroying its objects. The sanitizer's leak check is not for
+            // them.
+            sreda.insert("ASAN_OPTIONS", sreda.value("ASAN_OPTIONS") + ":detect_leaks=0");
         }
         p.setProcessEnvironment(sreda);
         p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -459,15 +478,9 @@ private Q_SLOTS:
         // On X the desktop's key bindings apply: the window's documents
         // load without a warning there too.
         QVERIFY2(!oshibki.contains(".qml:"), oshibki.constData());
-        // Mesa's driver, unloaded at exit, leaves a few of its allocations
-        // behind with no module to name: the sanitizer's leak check is not
-        // for them.
-        const QByteArray asan = qgetenv("ASAN_OPTIONS");
-        qputenv("ASAN_OPTIONS", asan + ":detect_leaks=0");
         qputenv("QSG_RHI_BACKEND", "opengl");
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
         qunsetenv("QSG_RHI_BACKEND");
-        qputenv("ASAN_OPTIONS", asan);
         QCOMPARE(vyvod, QByteArray("rhi\nred-blue 4x2\n"));
         xvfb.terminate();
         QVERIFY(xvfb.waitForFinished(10000));
