@@ -214,12 +214,10 @@ Kusok razobrat(std::string_view s, size_t i)
 
 } // namespace
 
-size_t dlina_probela(std::string_view s, size_t i)
+size_t dlina_probela_vne_ascii(std::string_view s, size_t i)
 {
     const auto c = static_cast<uint8_t>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
-        return 1;
-    // Every other white space begins with one of these bytes.
+    // Every white space outside ASCII begins with one of these bytes.
     if (c != 0xC2 && c != 0xE1 && c != 0xE2 && c != 0xE3)
         return 0;
     const auto est = [&](std::string_view p) { return s.substr(i, p.size()) == p; };

@@ -22,9 +22,19 @@ std::string po_russki(std::string_view prichina);
 // Replaces every invalid UTF-8 sequence by U+FFFD.
 std::string ispravit_utf8(std::string_view bayty);
 
+// The same for a byte of 0x80 or more at position i.
+size_t dlina_probela_vne_ascii(std::string_view tekst, size_t i);
+
 // Length in bytes of the Unicode white-space character encoded at position i
-// of valid UTF-8, or 0 when there is none.
-size_t dlina_probela(std::string_view tekst, size_t i);
+// of valid UTF-8, or 0 when there is none. ASCII is answered inline: parsing
+// a long listing asks it of every byte.
+inline size_t dlina_probela(std::string_view tekst, size_t i)
+{
+    const auto c = static_cast<unsigned char>(tekst[i]);
+    if (c < 0x80)
+        return c == ' ' || (c >= 0x09 && c <= 0x0D) ? 1 : 0;
+    return dlina_probela_vne_ascii(tekst, i);
+}
 
 // Trims Unicode white space from both ends of valid UTF-8.
 std::string obrezat(std::string_view tekst);
