@@ -299,6 +299,19 @@ std::vector<Stroka> stroki_s_koncami(std::string_view tekst)
     return vyhod;
 }
 
+std::optional<std::string> PriemStrok::vzyat()
+{
+    const size_t lf = bufer_.find('\n', prosmotreno_);
+    if (lf == std::string::npos) {
+        prosmotreno_ = bufer_.size();
+        return std::nullopt;
+    }
+    std::string stroka = bufer_.substr(0, lf);
+    bufer_.erase(0, lf + 1);
+    prosmotreno_ = 0;
+    return stroka;
+}
+
 std::vector<std::string_view> stroki(std::string_view tekst)
 {
     std::vector<std::string_view> vyhod;

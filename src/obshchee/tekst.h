@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorelan {
@@ -51,6 +52,22 @@ struct Stroka {
     bool bez_cr = false; // a CR before that LF was removed
 };
 std::vector<Stroka> stroki_s_koncami(std::string_view tekst);
+
+// Lines of a stream that arrives in pieces: `dobavit` what was read, then
+// `vzyat` each whole line (cut at LF, without it) as soon as it is in.
+class PriemStrok {
+public:
+    void dobavit(std::string_view kusok) { bufer_.append(kusok); }
+    std::optional<std::string> vzyat();
+    // What came after the last LF: the stream's last line when it ended
+    // without one.
+    std::string ostatok() { return std::exchange(bufer_, {}); }
+    size_t ne_vzyato() const { return bufer_.size(); }
+
+private:
+    std::string bufer_;
+    size_t prosmotreno_ = 0; // no LF before this
+};
 
 // Pieces between runs of Unicode white space.
 std::vector<std::string_view> slova(std::string_view tekst);

@@ -227,33 +227,27 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
             return std::nullopt;
     }
 
-    std::string bufer;
-    size_t prosmotreno = 0;
+    PriemStrok priem;
     bool konec = false;
     char kusok[8192];
     for (;;) {
         std::string stroka;
-        const size_t lf = bufer.find('\n', prosmotreno);
-        if (lf != std::string::npos) {
-            stroka = bufer.substr(0, lf);
-            bufer.erase(0, lf + 1);
-            prosmotreno = 0;
+        if (auto s_lf = priem.vzyat()) {
+            stroka = std::move(*s_lf);
         } else if (konec) {
-            if (bufer.empty())
+            if (priem.ne_vzyato() == 0)
                 return std::nullopt;
-            stroka = std::move(bufer);
-            bufer.clear();
-        } else if (bufer.size() > NAIBOLSHAYA_STROKA) {
+            stroka = priem.ostatok();
+        } else if (priem.ne_vzyato() > NAIBOLSHAYA_STROKA) {
             return "строка от телефона длиннее " + std::to_string(NAIBOLSHAYA_STROKA) + " байт";
         } else {
-            prosmotreno = bufer.size();
             auto n = chitat(kusok, sizeof kusok);
             if (!n)
                 return n.oshibka();
             if (*n == 0)
                 konec = true;
             else
-                bufer.append(kusok, *n);
+                priem.dobavit(std::string_view(kusok, *n));
             continue;
         }
         if (stroka.size() > NAIBOLSHAYA_STROKA)

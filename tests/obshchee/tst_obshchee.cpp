@@ -516,6 +516,39 @@ private Q_SLOTS:
         QCOMPARE(vyhod, stroki);
     }
 
+    // Lines of a stream are the same however its bytes were cut into reads.
+    void priem_strok_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::addColumn<QList<QByteArray>>("stroki");
+        QTest::addColumn<QByteArray>("ostatok");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{} << QByteArray();
+        QTest::newRow("no LF") << QByteArray("abc") << QList<QByteArray>{} << QByteArray("abc");
+        QTest::newRow("lines and a rest") << QByteArray("ab\ncd\nef") << QList<QByteArray>{"ab", "cd"}
+                                          << QByteArray("ef");
+        QTest::newRow("empty lines, CR kept") << QByteArray("\n\na\r\n") << QList<QByteArray>{"", "", "a\r"}
+                                              << QByteArray();
+    }
+    void priem_strok()
+    {
+        QFETCH(QByteArray, tekst);
+        QFETCH(QList<QByteArray>, stroki);
+        QFETCH(QByteArray, ostatok);
+        for (qsizetype kusok = 1; kusok <= std::max<qsizetype>(1, tekst.size()); ++kusok) {
+            vorelan::PriemStrok priem;
+            QList<QByteArray> vyhod;
+            for (qsizetype i = 0; i < tekst.size(); i += kusok) {
+                priem.dobavit(std::string_view(tekst.constData() + i, size_t(std::min(kusok, tekst.size() - i))));
+                while (auto s = priem.vzyat())
+                    vyhod.append(QByteArray::fromStdString(*s));
+            }
+            QCOMPARE(vyhod, stroki);
+            QCOMPARE(priem.ne_vzyato(), size_t(ostatok.size()));
+            QCOMPARE(QByteArray::fromStdString(priem.ostatok()), ostatok);
+            QCOMPARE(priem.ne_vzyato(), size_t(0));
+        }
+    }
+
     void slova_data()
     {
         QTest::addColumn<QByteArray>("tekst");

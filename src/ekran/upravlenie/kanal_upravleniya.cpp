@@ -131,7 +131,7 @@ namespace {
 struct Process {
     Podprocess p;
     std::string vyhod;   // bytes still to write
-    std::string stroka;  // the unfinished last line of its output
+    PriemStrok stroki;   // its output, line by line
     std::string otvet;   // a shell's output since the last marker
     std::string oshibki; // the last of its standard error
     int v_rabote = 0;    // a shell's lines written whose marker has not come back
@@ -279,11 +279,9 @@ private:
                 dobavit_obrezav(pr.oshibki, kusok, MAKS_OTVETA);
                 return;
             }
-            pr.stroka.append(kusok);
-            size_t konec;
-            while ((konec = pr.stroka.find('\n')) != std::string::npos) {
-                const std::string s = pr.stroka.substr(0, konec);
-                pr.stroka.erase(0, konec + 1);
+            pr.stroki.dobavit(kusok);
+            while (const auto stroka = pr.stroki.vzyat()) {
+                const std::string &s = *stroka;
                 if (obrezat(s) != METKA) {
                     dobavit_obrezav(pr.otvet, s + '\n', MAKS_OTVETA);
                     continue;
