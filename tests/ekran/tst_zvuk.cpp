@@ -253,9 +253,23 @@ private slots:
         }
         auto v = VyvodZvuka::otkryt(IMYA_TELEFONA.toStdString());
         QVERIFY2(v, v ? "" : v.oshibka().c_str());
-        // Silence first, until the server reports all of it played.
+        // Silence first, until the server has run dry: what it counts as
+        // unplayed stands still for 300 ms. (Not necessarily at nothing: a
+        // sink that served streams before goes on reporting its own latency.)
         QVERIFY((*v)->igrat(std::vector<std::uint8_t>(BAYT_V_SEKUNDE / 2, 0)));
-        QTRY_VERIFY_WITH_TIMEOUT((*v)->ne_sygrano_mks() == std::optional<std::int64_t>(0), 10000);
+        std::optional<std::int64_t> ne_sygrano;
+        QElapsedTimer stoit;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const auto s = (*v)->ne_sygrano_mks();
+                                     if (!s || s != ne_sygrano) {
+                                         ne_sygrano = s;
+                                         stoit.start();
+                                         return false;
+                                     }
+                                     return stoit.elapsed() >= 300;
+                                 }()),
+                                 10000);
+        QVERIFY(*(*v)->ne_sygrano_mks() < 80000);
         // Then two packets of the tone from its middle.
         QVERIFY((*v)->igrat(ton[50]));
         QVERIFY((*v)->igrat(ton[51]));

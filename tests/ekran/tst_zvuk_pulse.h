@@ -51,7 +51,7 @@ public:
         process_.start("pulseaudio",
                        {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                         "--disable-shm=yes", "--log-level=error", "-L",
-                        "module-null-sink sink_name=null rate=48000 channels=2", "-L",
+                        "module-null-sink sink_name=null rate=48000 channels=2 norewinds=1", "-L",
                         "module-native-protocol-unix auth-anonymous=1 socket=" + soket_});
         if (!process_.waitForStarted(10000))
             return "pulseaudio did not start";
