@@ -215,11 +215,12 @@ TestCase {
     }
 
     // Two phones listed at start: Files reads nothing before the reading
-    // has chosen one, then lists the chosen one without a click.
+    // has chosen one, then lists the chosen one without a click. (A text
+    // file: a photo's row would go on to read its thumbnail.)
     function test_dva_telefona_pri_starte() {
         const w = "192.168.1.37:5555"
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "ls -lA '/sdcard'"], seriya: w,
-                                               vyvod: "-rw-rw---- 1 root sdcard_rw 5 2024-05-01 10:20 a.jpg\n" }))
+                                               vyvod: "-rw-rw---- 1 root sdcard_rw 5 2024-05-01 10:20 a.txt\n" }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "**"], kod: 1,
             oshibki: "adb: more than one device/emulator\n" }))
         podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["devices"],
