@@ -62,7 +62,8 @@ int zapusk(int argc, char *argv[])
         // Without its window (a QML module missing, say) the program would
         // run on with nothing to close; Qt has printed why.
         if (dvizhok->rootObjects().isEmpty()) {
-            std::fputs("vorelan: окно программы не загрузилось\n", stderr);
+            std::fprintf(stderr, "vorelan: %s\n",
+                         qPrintable(QCoreApplication::translate("prilozhenie", "окно программы не загрузилось")));
             kod = 1;
         } else {
             kod = QGuiApplication::exec();
