@@ -50,6 +50,7 @@ std::vector<std::string> perevody_programmy()
 int ustanovit_yazyk(QCoreApplication &prilozhenie, const std::string &yazyk)
 {
     const QString kod = QString::fromStdString(yazyk);
+    QLocale::setDefault(QLocale(kod));
     if (yazyk != "ru") {
         auto *programma = new QTranslator(&prilozhenie);
         if (programma->load(QStringLiteral("vorelan_") + kod, QStringLiteral(":/i18n")))
@@ -82,12 +83,11 @@ std::string yazyk_zapuska()
     return yazyk_interfeysa(kod_yazyka(v.yazyk), sistemnye, perevody_programmy());
 }
 
-void oformit_prilozhenie(QCoreApplication &prilozhenie)
+void oformit_prilozhenie()
 {
     // Lets the desktop match the window with vorelan.desktop (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vorelan"));
     QGuiApplication::setWindowIcon(znachok_programmy());
-    ustanovit_yazyk(prilozhenie, yazyk_zapuska());
 }
 
 } // namespace vorelan

@@ -19,20 +19,23 @@ QIcon znachok_programmy();
 std::vector<std::string> perevody_programmy();
 
 // Makes the interface speak `yazyk` (a code, "ru" or one of
-// perevody_programmy()): installs the program's translation, when it is not
-// Russian, and Qt's own catalogues in that language (qtbase: standard
-// buttons such as "OK" and "Cancel"; qtdeclarative: the texts of Qt Quick's
-// own dialogs). In Russian "OK" is given in Cyrillic letters, "ОК", as the
-// rest of the interface. A missing catalogue leaves Qt's English texts.
-// Returns how many of Qt's catalogues were installed.
+// perevody_programmy()): the default locale becomes that language's, and
+// the program's translation, when it is not Russian, and Qt's own catalogues
+// in that language (qtbase: standard buttons such as "OK" and "Cancel";
+// qtdeclarative: the texts of Qt Quick's own dialogs) are installed. In
+// Russian "OK" is given in Cyrillic letters, "ОК", as the rest of the
+// interface. A missing catalogue leaves Qt's English texts. A translator
+// installed later is asked first, and a QQmlApplicationEngine installs Qt's
+// catalogue for the default locale as it is made: call this after making
+// the engine. Returns how many of Qt's catalogues were installed.
 int ustanovit_yazyk(QCoreApplication &prilozhenie, const std::string &yazyk);
 
 // The language the interface speaks on this start: the kept choice, else the
 // system's (QLocale's languages: LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else
-// Russian.
+// Russian. Needs the application object.
 std::string yazyk_zapuska();
 
-// Icon, desktop file name and language, applied to the running application.
-void oformit_prilozhenie(QCoreApplication &prilozhenie);
+// The icon and the desktop file name, applied to the running application.
+void oformit_prilozhenie();
 
 } // namespace vorelan
