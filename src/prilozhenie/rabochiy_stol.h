@@ -26,8 +26,9 @@ std::vector<std::string> perevody_programmy();
 // Russian "OK" is given in Cyrillic letters, "ОК", as the rest of the
 // interface. A missing catalogue leaves Qt's English texts. A translator
 // installed later is asked first, and a QQmlApplicationEngine installs Qt's
-// catalogue for the default locale as it is made: call this after making
-// the engine. Returns how many of Qt's catalogues were installed.
+// catalogue for the default locale on its first load: call this after that
+// load and before the window's. Returns how many of Qt's catalogues were
+// installed.
 int ustanovit_yazyk(QCoreApplication &prilozhenie, const std::string &yazyk);
 
 // The language the interface speaks on this start: the kept choice, else the

@@ -52,8 +52,8 @@ int zapusk(int argc, char *argv[])
     QGuiApplication prilozhenie(chislo, vektor.data());
     oformit_prilozhenie();
     const std::string yazyk = yazyk_zapuska();
-    // The engine installs Qt's catalogue for the default locale as it is
-    // made: let that be the interface's language too.
+    // The engine installs Qt's catalogue for the default locale: let that be
+    // the interface's language too.
     QLocale::setDefault(QLocale(QString::fromStdString(yazyk)));
     vybrat_otrisovku();
     VyhodPoSignalu signaly;
