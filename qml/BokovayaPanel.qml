@@ -26,7 +26,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Accessible.role: Accessible.List
-            Accessible.name: "Разделы"
+            Accessible.name: qsTr("Разделы")
 
             Repeater {
                 model: panel.razdely
@@ -48,5 +48,32 @@ Rectangle {
         }
 
         Item { Layout.fillHeight: true }
+
+        // The interface's language is read at start: a new choice says when
+        // it applies.
+        ComboBox {
+            id: yazyk
+            objectName: "yazyk"
+            Layout.fillWidth: true
+            Accessible.name: qsTr("Язык интерфейса")
+            textRole: "tekst"
+            valueRole: "znachenie"
+            model: ZapomnennyyVybor.varianty.yazyk
+            property int priZapuske: -1
+            Component.onCompleted: {
+                priZapuske = ZapomnennyyVybor.yazyk
+                currentIndex = indexOfValue(priZapuske)
+            }
+            onActivated: ZapomnennyyVybor.yazyk = currentValue
+        }
+        Label {
+            objectName: "yazykPosle"
+            Layout.fillWidth: true
+            visible: yazyk.priZapuske >= 0 && ZapomnennyyVybor.yazyk !== yazyk.priZapuske
+            text: qsTr("Язык сменится при следующем запуске")
+            wrapMode: Text.Wrap
+            font.pointSize: Qt.application.font.pointSize - 1
+            color: Tema.priglushennyy
+        }
     }
 }

@@ -39,7 +39,7 @@ Rectangle {
             Label {
                 objectName: "pervayaStroka"
                 Layout.fillWidth: true
-                text: kartochka.estTelefon ? kartochka.telefon.imya : "Нет телефона"
+                text: kartochka.estTelefon ? kartochka.telefon.imya : qsTr("Нет телефона")
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 color: Tema.palitra.text
@@ -48,7 +48,7 @@ Rectangle {
                 objectName: "vtorayaStroka"
                 Layout.fillWidth: true
                 text: kartochka.estTelefon ? kartochka.telefon.sposob
-                      : kartochka.telefon.perepodklyuchenie ? "Переподключение…" : "не подключён"
+                      : kartochka.telefon.perepodklyuchenie ? qsTr("Переподключение…") : qsTr("не подключён")
                 font.pointSize: Qt.application.font.pointSize - 1
                 elide: Text.ElideRight
                 color: Tema.priglushennyy
@@ -61,10 +61,10 @@ Rectangle {
             visible: kartochka.estTelefon || kartochka.telefon.perepodklyuchenie
             display: AbstractButton.IconOnly
             icon.name: "media-eject"
-            text: "Отключить"
+            text: qsTr("Отключить")
             ToolTip.visible: hovered
-            ToolTip.text: "Отключить"
-            Accessible.name: "Отключить телефон"
+            ToolTip.text: qsTr("Отключить")
+            Accessible.name: qsTr("Отключить телефон")
             onClicked: kartochka.telefon.otklyuchit()
         }
     }

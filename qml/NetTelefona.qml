@@ -18,9 +18,9 @@ Item {
     readonly property int razmerNomera: 22
 
     readonly property var shagi: [
-        { nazvanie: "Режим разработчика", put: "Настройки → О телефоне → «Номер сборки» 7 раз" },
-        { nazvanie: "Беспроводная отладка", put: "Настройки → Система и обновления → Для разработчиков" },
-        { nazvanie: "Подключение по коду", put: "адрес с портом и код появятся на экране телефона" }
+        { nazvanie: qsTr("Режим разработчика"), put: qsTr("Настройки → О телефоне → «Номер сборки» 7 раз") },
+        { nazvanie: qsTr("Беспроводная отладка"), put: qsTr("Настройки → Система и обновления → Для разработчиков") },
+        { nazvanie: qsTr("Подключение по коду"), put: qsTr("адрес с портом и код появятся на экране телефона") }
     ]
 
     ColumnLayout {
@@ -29,7 +29,7 @@ Item {
 
         Zagolovok {
             Layout.fillWidth: true
-            tekst: "Телефон не подключён"
+            tekst: qsTr("Телефон не подключён")
         }
 
         Item {
@@ -51,7 +51,7 @@ Item {
 
                     Label {
                         Layout.fillWidth: true
-                        text: "Подключите телефон по Wi-Fi"
+                        text: qsTr("Подключите телефон по Wi-Fi")
                         font.pointSize: Qt.application.font.pointSize + 6
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
@@ -104,22 +104,22 @@ Item {
                         columnSpacing: 10
                         rowSpacing: 8
 
-                        Label { text: "Адрес и порт"; color: Tema.palitra.text }
+                        Label { text: qsTr("Адрес и порт"); color: Tema.palitra.text }
                         TextField {
                             id: poleAdresa
                             objectName: "poleAdresa"
                             Layout.fillWidth: true
                             placeholderText: "192.168.1.37:41253"
-                            Accessible.name: "Адрес и порт"
+                            Accessible.name: qsTr("Адрес и порт")
                             enabled: !stranica.telefon.zanyat
                         }
-                        Label { text: "Код"; color: Tema.palitra.text }
+                        Label { text: qsTr("Код"); color: Tema.palitra.text }
                         TextField {
                             id: poleKoda
                             objectName: "poleKoda"
                             Layout.fillWidth: true
-                            placeholderText: "шесть цифр"
-                            Accessible.name: "Код"
+                            placeholderText: qsTr("шесть цифр")
+                            Accessible.name: qsTr("Код")
                             inputMethodHints: Qt.ImhDigitsOnly
                             enabled: !stranica.telefon.zanyat
                         }
@@ -129,20 +129,20 @@ Item {
                         spacing: 8
                         Button {
                             objectName: "podklyuchit"
-                            text: "Подключить"
+                            text: qsTr("Подключить")
                             enabled: !stranica.telefon.zanyat && poleAdresa.text !== ""
                             // The texts go on exactly as typed.
                             onClicked: stranica.telefon.podklyuchit_ili_sopryach(poleAdresa.text, poleKoda.text)
                         }
                         Button {
                             objectName: "iskat"
-                            text: "Искать в сети"
+                            text: qsTr("Искать в сети")
                             enabled: !stranica.telefon.zanyat
                             onClicked: stranica.telefon.obnovit()
                         }
                         Button {
                             objectName: "poKabelyu"
-                            text: "Включить Wi-Fi по кабелю"
+                            text: qsTr("Включить Wi-Fi по кабелю")
                             enabled: !stranica.telefon.zanyat
                             onClicked: stranica.telefon.po_kabelyu()
                         }
@@ -161,9 +161,9 @@ Item {
                         spacing: 4
                         visible: stranica.telefon.naydennye.gotovyh > 0
                         Accessible.role: Accessible.List
-                        Accessible.name: "Найдены в сети"
+                        Accessible.name: qsTr("Найдены в сети")
 
-                        Label { text: "Найдены в сети"; color: Tema.priglushennyy }
+                        Label { text: qsTr("Найдены в сети"); color: Tema.priglushennyy }
                         Repeater {
                             model: stranica.telefon.naydennye
                             delegate: RowLayout {
@@ -182,8 +182,8 @@ Item {
                                 }
                                 Button {
                                     objectName: "podklyuchitNaydennyy" + index
-                                    text: "Подключить"
-                                    Accessible.name: "Подключить " + adres
+                                    text: qsTr("Подключить")
+                                    Accessible.name: qsTr("Подключить %1").arg(adres)
                                     enabled: !stranica.telefon.zanyat
                                     onClicked: stranica.telefon.podklyuchit(adres)
                                 }
@@ -197,9 +197,9 @@ Item {
                         spacing: 4
                         visible: stranica.telefon.naydennye.negotovyh > 0
                         Accessible.role: Accessible.List
-                        Accessible.name: "Телефоны, которые adb пока не может использовать"
+                        Accessible.name: qsTr("Телефоны, которые adb пока не может использовать")
 
-                        Label { text: "Не готовы"; color: Tema.priglushennyy }
+                        Label { text: qsTr("Не готовы"); color: Tema.priglushennyy }
                         Repeater {
                             model: stranica.telefon.naydennye
                             delegate: Label {
@@ -241,7 +241,7 @@ Item {
                     visible: stranica.telefon.qr.tekst !== "" || stranica.telefon.qr.bezAvahi
 
                     Label {
-                        text: "Или по QR-коду"
+                        text: qsTr("Или по QR-коду")
                         font.weight: Font.DemiBold
                         color: Tema.palitra.text
                     }
@@ -250,8 +250,8 @@ Item {
                         objectName: "qrBezAvahi"
                         Layout.maximumWidth: stranica.shirinaQr
                         visible: stranica.telefon.qr.bezAvahi
-                        text: "Для сопряжения по QR-коду нужна служба avahi-daemon: установите и запустите её "
-                              + "(sudo systemctl enable --now avahi-daemon), и здесь появится код."
+                        text: qsTr("Для сопряжения по QR-коду нужна служба avahi-daemon: установите и запустите её "
+                                   + "(sudo systemctl enable --now avahi-daemon), и здесь появится код.")
                         wrapMode: Text.Wrap
                         color: Tema.priglushennyy
                     }
@@ -262,12 +262,12 @@ Item {
                         Layout.preferredHeight: implicitHeight
                         tekst: stranica.telefon.qr.tekst
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: "QR-код для сопряжения"
+                        Accessible.name: qsTr("QR-код для сопряжения")
                     }
                     Label {
                         Layout.maximumWidth: stranica.shirinaQr
                         visible: stranica.telefon.qr.tekst !== ""
-                        text: "Беспроводная отладка → «Подключить устройство с помощью QR-кода»"
+                        text: qsTr("Беспроводная отладка → «Подключить устройство с помощью QR-кода»")
                         wrapMode: Text.Wrap
                         color: Tema.priglushennyy
                     }

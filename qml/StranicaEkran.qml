@@ -43,7 +43,7 @@ ColumnLayout {
 
     Zagolovok {
         Layout.fillWidth: true
-        tekst: "Экран"
+        tekst: qsTr("Экран")
     }
 
     RowLayout {
@@ -55,7 +55,7 @@ ColumnLayout {
 
         Button {
             objectName: "glavnaya"
-            text: ekran.idyot ? "Остановить" : "Начать трансляцию"
+            text: ekran.idyot ? qsTr("Остановить") : qsTr("Начать трансляцию")
             enabled: !ekran.zanyat
             onClicked: ekran.idyot ? ekran.ostanovit() : ekran.nachat()
         }
@@ -75,7 +75,7 @@ ColumnLayout {
             objectName: "svedeniya"
             Layout.fillWidth: true
             text: ekran.idyot && ekran.shirina > 0
-                  ? ekran.shirina + "×" + ekran.vysota + " · " + ekran.bitreyt + " Мбит/с" : ""
+                  ? qsTr("%1×%2 · %3 Мбит/с").arg(ekran.shirina).arg(ekran.vysota).arg(ekran.bitreyt) : ""
             color: Tema.priglushennyy
             font.family: "monospace"
             elide: Text.ElideRight
@@ -121,7 +121,7 @@ ColumnLayout {
                     width: vysota > 0 ? Math.min(kartina.width, kartina.height * shirina / vysota) : kartina.width
                     height: vysota > 0 ? Math.min(kartina.height, kartina.width * vysota / shirina) : kartina.height
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: "Экран телефона"
+                    Accessible.name: qsTr("Экран телефона")
                     seriya: stranica.seriya
                     perepodklyuchenie: stranica.perepodklyuchenie
                     // The choices of the last run; each new choice is kept.
@@ -136,7 +136,7 @@ ColumnLayout {
                     objectName: "sostoyanie"
                     anchors.centerIn: parent
                     visible: !ekran.idyot
-                    text: ekran.zanyat ? "Телефон запускает трансляцию" : "Трансляция не идёт"
+                    text: ekran.zanyat ? qsTr("Телефон запускает трансляцию") : qsTr("Трансляция не идёт")
                     color: Tema.podpisEkrana
                 }
             }
@@ -156,7 +156,7 @@ ColumnLayout {
                     objectName: "snimok"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    text: "Снимок"
+                    text: qsTr("Снимок")
                     enabled: ekran.idyot
                     onClicked: ekran.snimok()
                 }
@@ -165,21 +165,21 @@ ColumnLayout {
                     objectName: "zapis"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    text: ekran.zapisyvaet ? "Остановить запись" : "Запись"
+                    text: ekran.zapisyvaet ? qsTr("Остановить запись") : qsTr("Запись")
                     enabled: ekran.idyot || ekran.zapisyvaet
                     onClicked: ekran.zapisyvaet ? ekran.ostanovit_zapis() : ekran.zapisat()
                 }
             }
             Label {
                 Layout.topMargin: 8
-                text: "Размер кадра"
+                text: qsTr("Размер кадра")
                 color: Tema.priglushennyy
             }
             ComboBox {
                 id: razmer
                 objectName: "razmer"
                 Layout.fillWidth: true
-                Accessible.name: "Размер кадра"
+                Accessible.name: qsTr("Размер кадра")
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
@@ -192,14 +192,14 @@ ColumnLayout {
             }
             Label {
                 Layout.topMargin: 8
-                text: "Битрейт"
+                text: qsTr("Битрейт")
                 color: Tema.priglushennyy
             }
             ComboBox {
                 id: bitreyt
                 objectName: "bitreyt"
                 Layout.fillWidth: true
-                Accessible.name: "Битрейт"
+                Accessible.name: qsTr("Битрейт")
                 enabled: !ekran.zanyat && !ekran.zapisyvaet
                 textRole: "tekst"
                 valueRole: "znachenie"
@@ -214,12 +214,12 @@ ColumnLayout {
                 objectName: "upravlenie"
                 Layout.topMargin: 8
                 Layout.fillWidth: true
-                text: "Управлять телефоном"
+                text: qsTr("Управлять телефоном")
                 checked: ZapomnennyyVybor.upravlenie
                 onToggled: ZapomnennyyVybor.upravlenie = checked
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: "Нажатия, прокрутка и клавиши на картинке идут на телефон"
+                ToolTip.text: qsTr("Нажатия, прокрутка и клавиши на картинке идут на телефон")
             }
             // The phone's own buttons, live while the picture controls it.
             GridLayout {
@@ -232,38 +232,38 @@ ColumnLayout {
 
                 KnopkaTelefona {
                     objectName: "nazad"
-                    text: "Назад"
-                    podskazka: "Кнопка «Назад» телефона (также правая кнопка мыши на картинке)"
+                    text: qsTr("Назад")
+                    podskazka: qsTr("Кнопка «Назад» телефона (также правая кнопка мыши на картинке)")
                     onClicked: ekran.knopka(Ekran.Nazad)
                 }
                 KnopkaTelefona {
                     objectName: "domoy"
-                    text: "Домой"
-                    podskazka: "Кнопка «Домой» телефона (также средняя кнопка мыши на картинке)"
+                    text: qsTr("Домой")
+                    podskazka: qsTr("Кнопка «Домой» телефона (также средняя кнопка мыши на картинке)")
                     onClicked: ekran.knopka(Ekran.Domoy)
                 }
                 KnopkaTelefona {
                     objectName: "nedavnie"
-                    text: "Недавние"
-                    podskazka: "Недавние приложения телефона"
+                    text: qsTr("Недавние")
+                    podskazka: qsTr("Недавние приложения телефона")
                     onClicked: ekran.knopka(Ekran.Nedavnie)
                 }
                 KnopkaTelefona {
                     objectName: "pitanie"
-                    text: "Питание"
-                    podskazka: "Кнопка питания телефона: погасить или включить экран"
+                    text: qsTr("Питание")
+                    podskazka: qsTr("Кнопка питания телефона: погасить или включить экран")
                     onClicked: ekran.knopka(Ekran.Pitanie)
                 }
                 KnopkaTelefona {
                     objectName: "gromche"
-                    text: "Громче"
-                    podskazka: "Громкость телефона выше"
+                    text: qsTr("Громче")
+                    podskazka: qsTr("Громкость телефона выше")
                     onClicked: ekran.knopka(Ekran.Gromche)
                 }
                 KnopkaTelefona {
                     objectName: "tishe"
-                    text: "Тише"
-                    podskazka: "Громкость телефона ниже"
+                    text: qsTr("Тише")
+                    podskazka: qsTr("Громкость телефона ниже")
                     onClicked: ekran.knopka(Ekran.Tishe)
                 }
             }

@@ -15,7 +15,7 @@ Item {
 
         Zagolovok {
             Layout.fillWidth: true
-            tekst: "Обзор"
+            tekst: qsTr("Обзор")
         }
 
         ColumnLayout {
@@ -41,7 +41,7 @@ Item {
                 columnSpacing: 22
                 rowSpacing: 9
 
-                Label { text: "Система"; color: Tema.priglushennyy }
+                Label { text: qsTr("Система"); color: Tema.priglushennyy }
                 Label {
                     objectName: "versiya"
                     Layout.fillWidth: true
@@ -49,7 +49,7 @@ Item {
                     elide: Text.ElideRight
                     color: Tema.palitra.text
                 }
-                Label { text: "Подключение"; color: Tema.priglushennyy }
+                Label { text: qsTr("Подключение"); color: Tema.priglushennyy }
                 Label {
                     objectName: "sposob"
                     Layout.fillWidth: true
@@ -57,7 +57,7 @@ Item {
                     elide: Text.ElideRight
                     color: Tema.palitra.text
                 }
-                Label { text: "Батарея"; color: Tema.priglushennyy }
+                Label { text: qsTr("Батарея"); color: Tema.priglushennyy }
                 Label {
                     objectName: "batareya"
                     Layout.fillWidth: true
@@ -83,7 +83,7 @@ Item {
                 Button {
                     id: knopkaObnovit
                     objectName: "obnovit"
-                    text: "Обновить"
+                    text: qsTr("Обновить")
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.obnovit()
                 }
@@ -91,14 +91,14 @@ Item {
                 // Wi-Fi connection is the chosen one.
                 Button {
                     objectName: "poKabelyu"
-                    text: "Включить Wi-Fi по кабелю"
+                    text: qsTr("Включить Wi-Fi по кабелю")
                     visible: stranica.telefon.poUsb
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.po_kabelyu()
                 }
                 Button {
                     objectName: "snimokEkrana"
-                    text: "Снимок экрана"
+                    text: qsTr("Снимок экрана")
                     visible: stranica.telefon.podklyuchen
                     enabled: !stranica.telefon.zanyat
                     onClicked: stranica.telefon.snimok_ekrana()

@@ -17,7 +17,7 @@ Item {
 
         Zagolovok {
             Layout.fillWidth: true
-            tekst: "Сопряжение"
+            tekst: qsTr("Сопряжение")
         }
 
         ColumnLayout {
@@ -49,7 +49,7 @@ Item {
                     color: Tema.zhdyom
                     visible: stranica.svyaz.ishchem && !stranica.sprashivaem
                     Accessible.role: Accessible.Indicator
-                    Accessible.name: "Ждём телефон в сети"
+                    Accessible.name: qsTr("Ждём телефон в сети")
                 }
             }
 
@@ -57,7 +57,7 @@ Item {
                 objectName: "podskazka"
                 Layout.fillWidth: true
                 visible: !stranica.sprashivaem
-                text: "Откройте vorelan на телефоне. Оба устройства должны быть в одной сети Wi-Fi."
+                text: qsTr("Откройте vorelan на телефоне. Оба устройства должны быть в одной сети Wi-Fi.")
                 color: Tema.priglushennyy
                 wrapMode: Text.Wrap
             }
@@ -102,7 +102,7 @@ Item {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: "Такой же код показан на телефоне. Совпадает — подтвердите."
+                        text: qsTr("Такой же код показан на телефоне. Совпадает — подтвердите.")
                         color: Tema.priglushennyy
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -112,12 +112,12 @@ Item {
                         spacing: 8
                         Button {
                             objectName: "neMoy"
-                            text: "Не мой"
+                            text: qsTr("Не мой")
                             onClicked: stranica.svyaz.otklonit()
                         }
                         Button {
                             objectName: "etoMoy"
-                            text: "Это мой телефон"
+                            text: qsTr("Это мой телефон")
                             highlighted: true
                             onClicked: stranica.svyaz.podtverdit()
                         }
@@ -129,7 +129,7 @@ Item {
                 objectName: "podpisSpiska"
                 Layout.topMargin: 12
                 visible: spisok.count > 0
-                text: "Сопряжённые телефоны"
+                text: qsTr("Сопряжённые телефоны")
                 color: Tema.priglushennyy
             }
 
@@ -142,7 +142,7 @@ Item {
                 clip: true
                 model: stranica.svyaz.sopryazhennye
                 Accessible.role: Accessible.List
-                Accessible.name: "Сопряжённые телефоны"
+                Accessible.name: qsTr("Сопряжённые телефоны")
                 delegate: RowLayout {
                     required property string modelData
                     required property int index
@@ -156,8 +156,8 @@ Item {
                     }
                     Button {
                         objectName: "otklyuchit" + index
-                        text: "Отключить"
-                        Accessible.name: "Отключить " + modelData
+                        text: qsTr("Отключить")
+                        Accessible.name: qsTr("Отключить %1").arg(modelData)
                         flat: true
                         onClicked: stranica.svyaz.zabyt(index)
                     }

@@ -1,8 +1,11 @@
 #include "vypolnit_adb.h"
 
 #include "fd.h"
+#include "perevod.h"
 #include "sroki.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <csignal>
@@ -126,7 +129,7 @@ int dozhdatsya_vyvoda(Fd &vyvod, Fd &oshibki, std::string &tekst_vyvoda, std::st
 
 Oshibka ne_zapustilsya(const std::string &prichina)
 {
-    return oshibka("adb не запустился: " + prichina);
+    return oshibka(zapolnit(QCoreApplication::translate("adb", "adb не запустился: %1"), prichina));
 }
 
 namespace {
@@ -153,7 +156,8 @@ Rezultat<std::string> vypolnit(const std::vector<std::string> &argumenty, Srok s
     // Nothing a command of ours prints comes near the bound: it was ended
     // rather than have its output held.
     if (chtenie == Chtenie::slishkom_mnogo)
-        return oshibka("adb выдал больше " + std::to_string(NAIBOLSHIY_VYVOD_ADB >> 20) + " МБ, команда прервана");
+        return oshibka(zapolnit(QCoreApplication::translate("adb", "adb выдал больше %1 МБ, команда прервана"),
+                                NAIBOLSHIY_VYVOD_ADB >> 20));
 
     if (bayty && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         return syroy_vyvod;
@@ -177,7 +181,7 @@ Rezultat<std::string> itog_adb(int status, const std::string &vyvod, const std::
     std::string tekst_vyvoda = ispravit_utf8(vyvod);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return tekst_vyvoda;
-    // adb's and the phone's own words, in Russian where they are known.
+    // adb's and the phone's own words, in the interface's where they are known.
     std::string tekst_oshibok = obrezat(ispravit_utf8(oshibki));
     if (!tekst_oshibok.empty())
         return oshibka(po_russki(tekst_oshibok));
@@ -201,7 +205,7 @@ Rezultat<Podprocess> zapustit_adb(const std::vector<std::string> &argumenty, Kan
 std::string tekst_sroka(std::chrono::milliseconds srok)
 {
     const auto sekund = std::chrono::ceil<std::chrono::seconds>(srok).count();
-    return "adb не ответил за " + std::to_string(sekund) + " с";
+    return QCoreApplication::translate("adb", "adb не ответил за %n с", nullptr, int(sekund)).toStdString();
 }
 
 void vybrat_seriyu(const std::string &seriya)

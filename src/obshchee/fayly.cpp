@@ -1,7 +1,10 @@
 #include "fayly.h"
 
 #include "fd.h"
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <atomic>
 #include <cerrno>
@@ -169,11 +172,13 @@ Rezultat<std::string> zanyat_svobodnoe_imya(const std::string &papka, const std:
             continue;
         }
         if (kod != EEXIST)
-            return oshibka("не удалось сохранить " + put + ": " + sistemnaya_oshibka(kod));
+            return oshibka(zapolnit(QCoreApplication::translate("obshchee", "не удалось сохранить %1: %2"), put,
+                                    sistemnaya_oshibka(kod)));
         ++nomer;
     }
-    return oshibka("В папке " + papka + " заняты все имена от «" + imya_s_nomerom(imya, 1, s_rasshireniem) +
-                   "» до «" + imya_s_nomerom(imya, PREDEL_SVOBODNYH_IMEN, s_rasshireniem) + "»");
+    return oshibka(zapolnit(QCoreApplication::translate("obshchee", "В папке %1 заняты все имена от «%2» до «%3»"),
+                            papka, imya_s_nomerom(imya, 1, s_rasshireniem),
+                            imya_s_nomerom(imya, PREDEL_SVOBODNYH_IMEN, s_rasshireniem)));
 }
 
 std::optional<std::uint64_t> svobodno_na_diske(const std::string &put)
@@ -201,7 +206,8 @@ Rezultat<std::string> perenesti_pod_svobodnym_imenem(const std::string &otkuda, 
 {
     struct stat st;
     if (::lstat(otkuda.c_str(), &st) != 0)
-        return oshibka("не удалось сохранить " + soedinit(papka, imya) + ": " + sistemnaya_oshibka(errno));
+        return oshibka(zapolnit(QCoreApplication::translate("obshchee", "не удалось сохранить %1: %2"),
+                                soedinit(papka, imya), sistemnaya_oshibka(errno)));
     const bool papka_li = S_ISDIR(st.st_mode);
     return zanyat_svobodnoe_imya(papka, imya, s_rasshireniem, [&](const std::string &kuda) {
         if (::renameat2(AT_FDCWD, otkuda.c_str(), AT_FDCWD, kuda.c_str(), RENAME_NOREPLACE) == 0)

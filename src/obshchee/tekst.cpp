@@ -1,5 +1,9 @@
 #include "tekst.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -16,59 +20,59 @@ namespace {
 // The system's errors that a user of this program may meet.
 struct OpisanieOshibki {
     int nomer;
-    std::string_view tekst;
+    const char *tekst;
 };
 constexpr OpisanieOshibki OPISANIYA[] = {
-    {EPERM, "Операция не позволена"},
-    {ENOENT, "Нет такого файла или папки"},
-    {ESRCH, "Нет такого процесса"},
-    {EINTR, "Системный вызов прерван"},
-    {EIO, "Ошибка ввода-вывода"},
-    {ENXIO, "Нет такого устройства или адреса"},
-    {E2BIG, "Слишком длинный список аргументов"},
-    {ENOEXEC, "Неверный формат исполняемого файла"},
-    {EBADF, "Неверный дескриптор файла"},
-    {ECHILD, "Нет дочерних процессов"},
-    {EAGAIN, "Ресурс временно недоступен"},
-    {ENOMEM, "Не хватает памяти"},
-    {EACCES, "Отказано в доступе"},
-    {EFAULT, "Неверный адрес"},
-    {EBUSY, "Устройство или ресурс занято"},
-    {EEXIST, "Файл уже существует"},
-    {EXDEV, "Ссылка между разными устройствами"},
-    {ENODEV, "Нет такого устройства"},
-    {ENOTDIR, "Это не папка"},
-    {EISDIR, "Это папка"},
-    {EINVAL, "Недопустимый аргумент"},
-    {ENFILE, "Слишком много открытых файлов в системе"},
-    {EMFILE, "Слишком много открытых файлов"},
-    {ETXTBSY, "Исполняемый файл занят"},
-    {EFBIG, "Файл слишком велик"},
-    {ENOSPC, "Нет места на устройстве"},
-    {ESPIPE, "Недопустимое смещение"},
-    {EROFS, "Файловая система только для чтения"},
-    {EMLINK, "Слишком много ссылок"},
-    {EPIPE, "Канал закрыт с другой стороны"},
-    {ENAMETOOLONG, "Слишком длинное имя файла"},
-    {ENOTEMPTY, "Папка не пуста"},
-    {ELOOP, "Слишком много уровней символических ссылок"},
-    {EPROTO, "Ошибка протокола"},
-    {EOVERFLOW, "Значение слишком велико"},
-    {EILSEQ, "Недопустимая последовательность байтов"},
-    {ENOTSOCK, "Это не сокет"},
-    {EOPNOTSUPP, "Операция не поддерживается"},
-    {EADDRINUSE, "Адрес уже используется"},
-    {EADDRNOTAVAIL, "Адрес недоступен"},
-    {ENETDOWN, "Сеть не работает"},
-    {ENETUNREACH, "Сеть недоступна"},
-    {ECONNABORTED, "Соединение прервано"},
-    {ECONNRESET, "Соединение сброшено другой стороной"},
-    {ENOBUFS, "Нет места в буфере"},
-    {ENOTCONN, "Нет соединения"},
-    {ETIMEDOUT, "Время ожидания соединения истекло"},
-    {ECONNREFUSED, "В соединении отказано"},
-    {EHOSTUNREACH, "Нет пути до узла"},
-    {EDQUOT, "Превышена дисковая квота"},
+    {EPERM, QT_TRANSLATE_NOOP("obshchee", "Операция не позволена")},
+    {ENOENT, QT_TRANSLATE_NOOP("obshchee", "Нет такого файла или папки")},
+    {ESRCH, QT_TRANSLATE_NOOP("obshchee", "Нет такого процесса")},
+    {EINTR, QT_TRANSLATE_NOOP("obshchee", "Системный вызов прерван")},
+    {EIO, QT_TRANSLATE_NOOP("obshchee", "Ошибка ввода-вывода")},
+    {ENXIO, QT_TRANSLATE_NOOP("obshchee", "Нет такого устройства или адреса")},
+    {E2BIG, QT_TRANSLATE_NOOP("obshchee", "Слишком длинный список аргументов")},
+    {ENOEXEC, QT_TRANSLATE_NOOP("obshchee", "Неверный формат исполняемого файла")},
+    {EBADF, QT_TRANSLATE_NOOP("obshchee", "Неверный дескриптор файла")},
+    {ECHILD, QT_TRANSLATE_NOOP("obshchee", "Нет дочерних процессов")},
+    {EAGAIN, QT_TRANSLATE_NOOP("obshchee", "Ресурс временно недоступен")},
+    {ENOMEM, QT_TRANSLATE_NOOP("obshchee", "Не хватает памяти")},
+    {EACCES, QT_TRANSLATE_NOOP("obshchee", "Отказано в доступе")},
+    {EFAULT, QT_TRANSLATE_NOOP("obshchee", "Неверный адрес")},
+    {EBUSY, QT_TRANSLATE_NOOP("obshchee", "Устройство или ресурс занято")},
+    {EEXIST, QT_TRANSLATE_NOOP("obshchee", "Файл уже существует")},
+    {EXDEV, QT_TRANSLATE_NOOP("obshchee", "Ссылка между разными устройствами")},
+    {ENODEV, QT_TRANSLATE_NOOP("obshchee", "Нет такого устройства")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("obshchee", "Это не папка")},
+    {EISDIR, QT_TRANSLATE_NOOP("obshchee", "Это папка")},
+    {EINVAL, QT_TRANSLATE_NOOP("obshchee", "Недопустимый аргумент")},
+    {ENFILE, QT_TRANSLATE_NOOP("obshchee", "Слишком много открытых файлов в системе")},
+    {EMFILE, QT_TRANSLATE_NOOP("obshchee", "Слишком много открытых файлов")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("obshchee", "Исполняемый файл занят")},
+    {EFBIG, QT_TRANSLATE_NOOP("obshchee", "Файл слишком велик")},
+    {ENOSPC, QT_TRANSLATE_NOOP("obshchee", "Нет места на устройстве")},
+    {ESPIPE, QT_TRANSLATE_NOOP("obshchee", "Недопустимое смещение")},
+    {EROFS, QT_TRANSLATE_NOOP("obshchee", "Файловая система только для чтения")},
+    {EMLINK, QT_TRANSLATE_NOOP("obshchee", "Слишком много ссылок")},
+    {EPIPE, QT_TRANSLATE_NOOP("obshchee", "Канал закрыт с другой стороны")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("obshchee", "Слишком длинное имя файла")},
+    {ENOTEMPTY, QT_TRANSLATE_NOOP("obshchee", "Папка не пуста")},
+    {ELOOP, QT_TRANSLATE_NOOP("obshchee", "Слишком много уровней символических ссылок")},
+    {EPROTO, QT_TRANSLATE_NOOP("obshchee", "Ошибка протокола")},
+    {EOVERFLOW, QT_TRANSLATE_NOOP("obshchee", "Значение слишком велико")},
+    {EILSEQ, QT_TRANSLATE_NOOP("obshchee", "Недопустимая последовательность байтов")},
+    {ENOTSOCK, QT_TRANSLATE_NOOP("obshchee", "Это не сокет")},
+    {EOPNOTSUPP, QT_TRANSLATE_NOOP("obshchee", "Операция не поддерживается")},
+    {EADDRINUSE, QT_TRANSLATE_NOOP("obshchee", "Адрес уже используется")},
+    {EADDRNOTAVAIL, QT_TRANSLATE_NOOP("obshchee", "Адрес недоступен")},
+    {ENETDOWN, QT_TRANSLATE_NOOP("obshchee", "Сеть не работает")},
+    {ENETUNREACH, QT_TRANSLATE_NOOP("obshchee", "Сеть недоступна")},
+    {ECONNABORTED, QT_TRANSLATE_NOOP("obshchee", "Соединение прервано")},
+    {ECONNRESET, QT_TRANSLATE_NOOP("obshchee", "Соединение сброшено другой стороной")},
+    {ENOBUFS, QT_TRANSLATE_NOOP("obshchee", "Нет места в буфере")},
+    {ENOTCONN, QT_TRANSLATE_NOOP("obshchee", "Нет соединения")},
+    {ETIMEDOUT, QT_TRANSLATE_NOOP("obshchee", "Время ожидания соединения истекло")},
+    {ECONNREFUSED, QT_TRANSLATE_NOOP("obshchee", "В соединении отказано")},
+    {EHOSTUNREACH, QT_TRANSLATE_NOOP("obshchee", "Нет пути до узла")},
+    {EDQUOT, QT_TRANSLATE_NOOP("obshchee", "Превышена дисковая квота")},
 };
 
 // Phrases of adb, the phone's shell and toybox, and the TLS library, with
@@ -78,61 +82,63 @@ constexpr OpisanieOshibki OPISANIYA[] = {
 // ones come first where one holds another.
 struct Perevod {
     std::string_view angliyskiy;
-    std::string_view russkiy;
+    const char *russkiy;
     bool celikom;
 };
 constexpr Perevod PEREVODY[] = {
-    {"more than one device/emulator", "подключено больше одного телефона", true},
-    {"no devices/emulators found", "телефон не найден", true},
-    {"device unauthorized", "телефон не разрешил отладку с этого компьютера", true},
-    {"device offline", "телефон не отвечает", true},
-    {"device still authorizing", "телефон ещё решает, разрешить ли отладку", true},
-    {"error: closed", "телефон отключился", true},
-    {"incorrect pairing code", "неверный код сопряжения", true},
-    {"error: no such device", "нет такого телефона", false},
-    {"Unable to start pairing client", "не удалось начать сопряжение", true},
-    {"Wrong password or connection was dropped", "неверный код или соединение оборвалось", true},
+    {"more than one device/emulator", QT_TRANSLATE_NOOP("obshchee", "подключено больше одного телефона"), true},
+    {"no devices/emulators found", QT_TRANSLATE_NOOP("obshchee", "телефон не найден"), true},
+    {"device unauthorized", QT_TRANSLATE_NOOP("obshchee", "телефон не разрешил отладку с этого компьютера"), true},
+    {"device offline", QT_TRANSLATE_NOOP("obshchee", "телефон не отвечает"), true},
+    {"device still authorizing", QT_TRANSLATE_NOOP("obshchee", "телефон ещё решает, разрешить ли отладку"), true},
+    {"error: closed", QT_TRANSLATE_NOOP("obshchee", "телефон отключился"), true},
+    {"incorrect pairing code", QT_TRANSLATE_NOOP("obshchee", "неверный код сопряжения"), true},
+    {"error: no such device", QT_TRANSLATE_NOOP("obshchee", "нет такого телефона"), false},
+    {"Unable to start pairing client", QT_TRANSLATE_NOOP("obshchee", "не удалось начать сопряжение"), true},
+    {"Wrong password or connection was dropped",
+     QT_TRANSLATE_NOOP("obshchee", "неверный код или соединение оборвалось"), true},
     {"adb: error: ", "adb: ", false},
-    {"failed to stat remote object", "на телефоне не найден объект", false},
-    {"remote object", "объект на телефоне", false},
-    {"does not exist", "не существует", false},
-    {"failed to copy", "не удалось скопировать", false},
-    {"failed to create directory", "не удалось создать папку", false},
-    {"couldn't create file", "не удалось создать файл", false},
-    {"cannot stat", "не удалось открыть", false},
-    {"' to '", "' в '", false},
+    {"failed to stat remote object", QT_TRANSLATE_NOOP("obshchee", "на телефоне не найден объект"), false},
+    {"remote object", QT_TRANSLATE_NOOP("obshchee", "объект на телефоне"), false},
+    {"does not exist", QT_TRANSLATE_NOOP("obshchee", "не существует"), false},
+    {"failed to copy", QT_TRANSLATE_NOOP("obshchee", "не удалось скопировать"), false},
+    {"failed to create directory", QT_TRANSLATE_NOOP("obshchee", "не удалось создать папку"), false},
+    {"couldn't create file", QT_TRANSLATE_NOOP("obshchee", "не удалось создать файл"), false},
+    {"cannot stat", QT_TRANSLATE_NOOP("obshchee", "не удалось открыть"), false},
+    {"' to '", QT_TRANSLATE_NOOP("obshchee", "' в '"), false},
     {": remote ", ": ", false},
-    {"failed to connect to", "не удалось подключиться к", false},
-    {"cannot connect to", "не удалось подключиться к", false},
-    {"Connection refused", "в соединении отказано", false},
-    {"Connection reset by peer", "соединение сброшено другой стороной", false},
-    {"Connection timed out", "время ожидания соединения истекло", false},
-    {"No route to host", "нет пути до узла", false},
-    {"Network is unreachable", "сеть недоступна", false},
-    {"No such file or directory", "нет такого файла или папки", false},
-    {"Resource temporarily unavailable", "ресурс временно недоступен", false},
-    {"Permission denied", "отказано в доступе", false},
-    {"Not a directory", "это не папка", false},
-    {"Is a directory", "это папка", false},
-    {"Directory not empty", "папка не пуста", false},
-    {"File exists", "файл уже существует", false},
-    {"No space left on device", "нет места на устройстве", false},
-    {"Read-only file system", "файловая система только для чтения", false},
-    {"Operation not permitted", "операция не позволена", false},
-    {"File name too long", "слишком длинное имя файла", false},
-    {"unexpected eof while reading", "соединение оборвалось посреди данных", false},
-    {"wrong version number", "собеседник говорит не по TLS", false},
-    {"http request", "собеседник прислал запрос HTTP вместо TLS", false},
-    {"no shared cipher", "нет общего способа шифрования", false},
-    {"unsupported protocol", "версия TLS не поддерживается", false},
-    {"peer did not return a certificate", "телефон не предъявил сертификат", false},
-    {"sslv3 alert certificate unknown", "телефон не принял сертификат компьютера", false},
-    {"tlsv1 alert unknown ca", "телефон не принял сертификат компьютера", false},
-    {"tlsv13 alert certificate required", "нужен сертификат телефона", false},
-    {"record layer failure", "сбой уровня записей TLS", false},
-    {"decryption failed or bad record mac", "данные TLS повреждены", false},
-    {"bad record mac", "данные TLS повреждены", false},
-    {"packet length too long", "слишком длинная запись TLS", false},
+    {"failed to connect to", QT_TRANSLATE_NOOP("obshchee", "не удалось подключиться к"), false},
+    {"cannot connect to", QT_TRANSLATE_NOOP("obshchee", "не удалось подключиться к"), false},
+    {"Connection refused", QT_TRANSLATE_NOOP("obshchee", "в соединении отказано"), false},
+    {"Connection reset by peer", QT_TRANSLATE_NOOP("obshchee", "соединение сброшено другой стороной"), false},
+    {"Connection timed out", QT_TRANSLATE_NOOP("obshchee", "время ожидания соединения истекло"), false},
+    {"No route to host", QT_TRANSLATE_NOOP("obshchee", "нет пути до узла"), false},
+    {"Network is unreachable", QT_TRANSLATE_NOOP("obshchee", "сеть недоступна"), false},
+    {"No such file or directory", QT_TRANSLATE_NOOP("obshchee", "нет такого файла или папки"), false},
+    {"Resource temporarily unavailable", QT_TRANSLATE_NOOP("obshchee", "ресурс временно недоступен"), false},
+    {"Permission denied", QT_TRANSLATE_NOOP("obshchee", "отказано в доступе"), false},
+    {"Not a directory", QT_TRANSLATE_NOOP("obshchee", "это не папка"), false},
+    {"Is a directory", QT_TRANSLATE_NOOP("obshchee", "это папка"), false},
+    {"Directory not empty", QT_TRANSLATE_NOOP("obshchee", "папка не пуста"), false},
+    {"File exists", QT_TRANSLATE_NOOP("obshchee", "файл уже существует"), false},
+    {"No space left on device", QT_TRANSLATE_NOOP("obshchee", "нет места на устройстве"), false},
+    {"Read-only file system", QT_TRANSLATE_NOOP("obshchee", "файловая система только для чтения"), false},
+    {"Operation not permitted", QT_TRANSLATE_NOOP("obshchee", "операция не позволена"), false},
+    {"File name too long", QT_TRANSLATE_NOOP("obshchee", "слишком длинное имя файла"), false},
+    {"unexpected eof while reading", QT_TRANSLATE_NOOP("obshchee", "соединение оборвалось посреди данных"), false},
+    {"wrong version number", QT_TRANSLATE_NOOP("obshchee", "собеседник говорит не по TLS"), false},
+    {"http request", QT_TRANSLATE_NOOP("obshchee", "собеседник прислал запрос HTTP вместо TLS"), false},
+    {"no shared cipher", QT_TRANSLATE_NOOP("obshchee", "нет общего способа шифрования"), false},
+    {"unsupported protocol", QT_TRANSLATE_NOOP("obshchee", "версия TLS не поддерживается"), false},
+    {"peer did not return a certificate", QT_TRANSLATE_NOOP("obshchee", "телефон не предъявил сертификат"), false},
+    {"sslv3 alert certificate unknown", QT_TRANSLATE_NOOP("obshchee", "телефон не принял сертификат компьютера"),
+     false},
+    {"tlsv1 alert unknown ca", QT_TRANSLATE_NOOP("obshchee", "телефон не принял сертификат компьютера"), false},
+    {"tlsv13 alert certificate required", QT_TRANSLATE_NOOP("obshchee", "нужен сертификат телефона"), false},
+    {"record layer failure", QT_TRANSLATE_NOOP("obshchee", "сбой уровня записей TLS"), false},
+    {"decryption failed or bad record mac", QT_TRANSLATE_NOOP("obshchee", "данные TLS повреждены"), false},
+    {"bad record mac", QT_TRANSLATE_NOOP("obshchee", "данные TLS повреждены"), false},
+    {"packet length too long", QT_TRANSLATE_NOOP("obshchee", "слишком длинная запись TLS"), false},
 };
 
 } // namespace
@@ -141,8 +147,8 @@ std::string sistemnaya_oshibka(int nomer)
 {
     for (const auto &o : OPISANIYA)
         if (o.nomer == nomer)
-            return std::string(o.tekst) + " (" + std::to_string(nomer) + ")";
-    return "системная ошибка (" + std::to_string(nomer) + ")";
+            return QCoreApplication::translate("obshchee", o.tekst).toStdString() + " (" + std::to_string(nomer) + ")";
+    return zapolnit(QCoreApplication::translate("obshchee", "системная ошибка (%1)"), nomer);
 }
 
 std::string po_russki(std::string_view prichina)
@@ -161,10 +167,11 @@ std::string po_russki(std::string_view prichina)
                 i = konec;
                 continue;
             }
+            const std::string perevod = QCoreApplication::translate("obshchee", p.russkiy).toStdString();
             if (p.celikom)
-                return std::string(p.russkiy);
-            vyhod.replace(i, p.angliyskiy.size(), p.russkiy);
-            i += p.russkiy.size();
+                return perevod;
+            vyhod.replace(i, p.angliyskiy.size(), perevod);
+            i += perevod.size();
         }
     }
     return vyhod;
@@ -379,24 +386,24 @@ std::string razmer_tekstom(std::uint64_t bayty)
 {
     double znachenie = static_cast<double>(bayty);
     int znakov = 0;
-    const char *edinica = "Б";
+    const char *shablon = QT_TRANSLATE_NOOP("obshchee", "%1 Б");
     if (bayty >= (std::uint64_t{1} << 30)) {
         znachenie /= 1073741824.0;
         znakov = 1;
-        edinica = "ГБ";
+        shablon = QT_TRANSLATE_NOOP("obshchee", "%1 ГБ");
     } else if (bayty >= (std::uint64_t{1} << 20)) {
         znachenie /= 1048576.0;
         znakov = 1;
-        edinica = "МБ";
+        shablon = QT_TRANSLATE_NOOP("obshchee", "%1 МБ");
     } else if (bayty >= 1024) {
         znachenie /= 1024.0;
-        edinica = "КБ";
+        shablon = QT_TRANSLATE_NOOP("obshchee", "%1 КБ");
     }
     // to_chars rounds the exact binary value to nearest, ties to even, and
     // never consults the locale.
     char bufer[64];
     const auto itog = std::to_chars(bufer, bufer + sizeof bufer, znachenie, std::chars_format::fixed, znakov);
-    return std::string(bufer, itog.ptr) + " " + edinica;
+    return zapolnit(QCoreApplication::translate("obshchee", shablon), std::string_view(bufer, itog.ptr - bufer));
 }
 
 } // namespace vorelan

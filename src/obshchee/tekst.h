@@ -10,13 +10,15 @@
 
 namespace vorelan {
 
-// "<description in Russian> (<errno>)", the form of every system error text;
-// a number without a description of its own is "системная ошибка (<errno>)".
+// "<description> (<errno>)", the form of every system error text, in the
+// interface's language; a number without a description of its own is
+// "системная ошибка (<errno>)".
 std::string sistemnaya_oshibka(int nomer);
 
 // A reason that the tools and libraries give in English (adb and the
-// phone's shell, the TLS library), in Russian when it is a known one; any
-// other text comes back as it is. Exact phrases are replaced wherever they
+// phone's shell, the TLS library), in the interface's words when it is a
+// known one (the Russian texts, or their translation); any other text comes
+// back as it is. Exact phrases are replaced wherever they
 // stand, so "ls: /x: No such file or directory" keeps its path.
 std::string po_russki(std::string_view prichina);
 

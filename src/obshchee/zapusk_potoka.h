@@ -2,8 +2,11 @@
 // Starting a thread, with the failure as a value: std::thread throws when the
 // system has no thread to give, and no exception leaves a module.
 
+#include "perevod.h"
 #include "rezultat.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <system_error>
 #include <thread>
@@ -20,7 +23,8 @@ Rezultat<Potok> zapustit_potok(Rabota &&rabota)
     try {
         return Potok(std::forward<Rabota>(rabota));
     } catch (const std::system_error &e) {
-        return oshibka("не удалось запустить поток: " + sistemnaya_oshibka(e.code().value()));
+        return oshibka(zapolnit(QCoreApplication::translate("obshchee", "не удалось запустить поток: %1"),
+                                sistemnaya_oshibka(e.code().value())));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "rabochiy_stol.h"
 
+#include "vybor.h"
+#include "zapomnennyy_vybor.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -35,31 +38,56 @@ QIcon znachok_programmy()
     return znachok;
 }
 
-int zagruzit_perevody_qt(QCoreApplication &prilozhenie)
+std::vector<std::string> perevody_programmy()
 {
-    const QLocale russkiy(QLocale::Russian, QLocale::Russia);
+    std::vector<std::string> yazyki;
+    const QString nachalo = QStringLiteral("vorelan_");
+    for (const QString &f : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("vorelan_*.qm")}, QDir::Files))
+        yazyki.push_back(f.mid(nachalo.size(), f.size() - nachalo.size() - 3).toStdString());
+    return yazyki;
+}
+
+int ustanovit_yazyk(QCoreApplication &prilozhenie, const std::string &yazyk)
+{
+    const QString kod = QString::fromStdString(yazyk);
+    QLocale::setDefault(QLocale(kod));
+    if (yazyk != "ru") {
+        auto *programma = new QTranslator(&prilozhenie);
+        if (programma->load(QStringLiteral("vorelan_") + kod, QStringLiteral(":/i18n")))
+            QCoreApplication::installTranslator(programma);
+        else
+            delete programma;
+    }
     const QString papka = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     int ustanovleno = 0;
     for (const char *katalog : {"qtbase", "qtdeclarative"}) {
         auto *perevodchik = new QTranslator(&prilozhenie);
-        if (perevodchik->load(russkiy, QString::fromLatin1(katalog), QStringLiteral("_"), papka) &&
+        if (perevodchik->load(QString::fromLatin1(katalog) + QLatin1Char('_') + kod, papka) &&
             QCoreApplication::installTranslator(perevodchik)) {
             ++ustanovleno;
         } else {
             delete perevodchik;
         }
     }
-    if (ustanovleno > 0)
+    if (yazyk == "ru" && ustanovleno > 0)
         QCoreApplication::installTranslator(new OkPoRusski(&prilozhenie));
     return ustanovleno;
 }
 
-void oformit_prilozhenie(QCoreApplication &prilozhenie)
+std::string yazyk_zapuska()
+{
+    const Vybor v = prochitat_vybor();
+    std::vector<std::string> sistemnye;
+    for (const QString &teg : QLocale().uiLanguages())
+        sistemnye.push_back(teg.toStdString());
+    return yazyk_interfeysa(kod_yazyka(v.yazyk), sistemnye, perevody_programmy());
+}
+
+void oformit_prilozhenie()
 {
     // Lets the desktop match the window with vorelan.desktop (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vorelan"));
     QGuiApplication::setWindowIcon(znachok_programmy());
-    zagruzit_perevody_qt(prilozhenie);
 }
 
 } // namespace vorelan

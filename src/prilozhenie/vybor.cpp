@@ -1,5 +1,7 @@
 #include "vybor.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -75,6 +77,41 @@ Zapisi zapisi_vybora(const Vybor &v)
     VORELAN_VYBOR_POLYA(VORELAN_ZAPISAT_)
 #undef VORELAN_ZAPISAT_
     return z;
+}
+
+namespace {
+
+// A language tag as translation files name it: lower case, "_" between parts.
+std::string kak_v_fayle(std::string_view teg)
+{
+    std::string s(teg);
+    for (char &c : s)
+        c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::string yazyk_interfeysa(std::string_view vybrannyy, const std::vector<std::string> &sistemnye,
+                             const std::vector<std::string> &perevody)
+{
+    const auto est = [&](const std::string &kod) {
+        return kod == "ru" || std::find(perevody.begin(), perevody.end(), kod) != perevody.end();
+    };
+    if (const std::string v = kak_v_fayle(vybrannyy); !v.empty() && est(v))
+        return v;
+    // "en_latn_us", then "en_latn", then "en".
+    for (const std::string &teg : sistemnye) {
+        for (std::string t = kak_v_fayle(teg); !t.empty();) {
+            if (est(t))
+                return t;
+            const size_t chast = t.rfind('_');
+            if (chast == std::string::npos)
+                break;
+            t.resize(chast);
+        }
+    }
+    return "ru";
 }
 
 } // namespace vorelan

@@ -1,14 +1,18 @@
 #pragma once
 // The user's choices kept from one run to the next: window geometry, the
-// section, frame size, bit rate, and whether the picture controls the phone.
+// section, frame size, bit rate, whether the picture controls the phone, and
+// the interface's language.
 // Read from key/value texts as the settings file holds them; anything
 // missing, malformed or out of range falls back to its default, so a damaged
 // file never stops a start.
+
+#include <QtGlobal>
 
 #include <iterator>
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorelan {
@@ -20,7 +24,8 @@ struct Pryamougolnik {
     int vysota = 0;
 };
 
-// One entry of a choice list: the value kept and the text the user sees.
+// One entry of a choice list: the value kept and the text the user sees (a
+// source text of the "prilozhenie" context, looked up when shown).
 struct Variant {
     int znachenie;
     const char *tekst;
@@ -33,17 +38,35 @@ struct Razdel {
     const char *znachok; // the icon theme's name
     bool bez_telefona = false;
 };
-inline constexpr Razdel RAZDELY[] = {{"Обзор", "smartphone"},
-                                     {"Файлы", "folder"},
-                                     {"Экран", "video-display"},
-                                     {"Сопряжение", "network-wireless", true}};
+inline constexpr Razdel RAZDELY[] = {{QT_TRANSLATE_NOOP("prilozhenie", "Обзор"), "smartphone"},
+                                     {QT_TRANSLATE_NOOP("prilozhenie", "Файлы"), "folder"},
+                                     {QT_TRANSLATE_NOOP("prilozhenie", "Экран"), "video-display"},
+                                     {QT_TRANSLATE_NOOP("prilozhenie", "Сопряжение"), "network-wireless", true}};
 inline constexpr int RAZDEL_SVYAZI = int(std::size(RAZDELY)) - 1;
 
 // The entries of the Screen page's two lists, in the order shown; the first
 // of each is the default.
-inline constexpr Variant RAZMERY_KADRA[] = {
-    {1920, "До 1920 точек"}, {0, "Исходный"}, {1280, "До 1280 точек"}};
-inline constexpr Variant BITREYTY[] = {{8, "8 Мбит/с"}, {16, "16 Мбит/с"}, {4, "4 Мбит/с"}};
+inline constexpr Variant RAZMERY_KADRA[] = {{1920, QT_TRANSLATE_NOOP("prilozhenie", "До 1920 точек")},
+                                            {0, QT_TRANSLATE_NOOP("prilozhenie", "Исходный")},
+                                            {1280, QT_TRANSLATE_NOOP("prilozhenie", "До 1280 точек")}};
+inline constexpr Variant BITREYTY[] = {{8, QT_TRANSLATE_NOOP("prilozhenie", "8 Мбит/с")},
+                                       {16, QT_TRANSLATE_NOOP("prilozhenie", "16 Мбит/с")},
+                                       {4, QT_TRANSLATE_NOOP("prilozhenie", "4 Мбит/с")}};
+
+// The interface's language: the system's, or one named. A language's own
+// name is written in that language, as language lists do, and not
+// translated. KODY_YAZYKOV gives each value's code, empty for the system's.
+inline constexpr Variant YAZYKI[] = {
+    {0, QT_TRANSLATE_NOOP("prilozhenie", "Как в системе")}, {1, "Русский"}, {2, "English"}};
+inline constexpr std::string_view KODY_YAZYKOV[] = {"", "ru", "en"};
+static_assert(std::size(YAZYKI) == std::size(KODY_YAZYKOV));
+constexpr std::string_view kod_yazyka(int yazyk)
+{
+    for (size_t i = 0; i < std::size(YAZYKI); ++i)
+        if (YAZYKI[i].znachenie == yazyk)
+            return KODY_YAZYKOV[i];
+    return {};
+}
 
 // What a kept value must be to be used.
 struct Pravilo {
@@ -78,19 +101,21 @@ constexpr Pravilo odno_iz(std::span<const Variant> varianty) { return {Pravilo::
 // Every kept choice, once: X(type, name, Name, default, RW, key, rule). The
 // struct, the settings file's keys, reading and writing, and the QML object
 // all follow this list.
-#define VORELAN_VYBOR_POLYA(X)                                                                     \
-    /* x and y were kept and lie on a screen */                                                    \
-    X(bool, est_polozhenie, Est_polozhenie, false, RW, nullptr, PRIZNAK)                           \
-    X(int, okno_x, Okno_x, 0, RW, "okno/x", POLOZHENIE)                                            \
-    X(int, okno_y, Okno_y, 0, RW, "okno/y", POLOZHENIE)                                            \
-    /* The window's minimum is 720 by 480; nothing sensible is wider than 16384. */                \
-    X(int, okno_shirina, Okno_shirina, 1120, RW, "okno/shirina", predely(720, 16384))              \
-    X(int, okno_vysota, Okno_vysota, 740, RW, "okno/vysota", predely(480, 16384))                  \
-    X(bool, okno_razvernuto, Okno_razvernuto, false, RW, "okno/razvernuto", predely(0, 1))         \
-    X(int, razdel, Razdel, RAZDEL_SVYAZI, RW, "razdel", predely(0, RAZDEL_SVYAZI))                 \
-    X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, RW, "ekran/razmer", odno_iz(RAZMERY_KADRA)) \
-    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, RW, "ekran/bitreyt", odno_iz(BITREYTY))        \
-    X(bool, upravlenie, Upravlenie, true, RW, "ekran/upravlenie", predely(0, 1))
+#define VORELAN_VYBOR_POLYA(X)                                                                                         \
+    /* x and y were kept and lie on a screen */                                                                        \
+    X(bool, est_polozhenie, Est_polozhenie, false, RW, nullptr, PRIZNAK)                                               \
+    X(int, okno_x, Okno_x, 0, RW, "okno/x", POLOZHENIE)                                                                \
+    X(int, okno_y, Okno_y, 0, RW, "okno/y", POLOZHENIE)                                                                \
+    /* The window's minimum is 720 by 480; nothing sensible is wider than 16384. */                                    \
+    X(int, okno_shirina, Okno_shirina, 1120, RW, "okno/shirina", predely(720, 16384))                                  \
+    X(int, okno_vysota, Okno_vysota, 740, RW, "okno/vysota", predely(480, 16384))                                      \
+    X(bool, okno_razvernuto, Okno_razvernuto, false, RW, "okno/razvernuto", predely(0, 1))                             \
+    X(int, razdel, Razdel, RAZDEL_SVYAZI, RW, "razdel", predely(0, RAZDEL_SVYAZI))                                     \
+    X(int, razmer, Razmer, RAZMERY_KADRA[0].znachenie, RW, "ekran/razmer", odno_iz(RAZMERY_KADRA))                     \
+    X(int, bitreyt, Bitreyt, BITREYTY[0].znachenie, RW, "ekran/bitreyt", odno_iz(BITREYTY))                            \
+    X(bool, upravlenie, Upravlenie, true, RW, "ekran/upravlenie", predely(0, 1))                                       \
+    /* Read once at start: a new choice applies from the next run on. */                                               \
+    X(int, yazyk, Yazyk, YAZYKI[0].znachenie, RW, "yazyk", odno_iz(YAZYKI))
 
 struct Vybor {
 #define VORELAN_VYBOR_POLE_(T, imya, Imya, nach, dostup, klyuch, pravilo) T imya = nach;
@@ -126,5 +151,14 @@ Vybor razobrat_vybor(const std::map<std::string, std::string> &zapisi,
 
 // The texts to store for `v` (the position only when it is known).
 std::map<std::string, std::string> zapisi_vybora(const Vybor &v);
+
+// The language the interface speaks, as a code ("ru", "en"): `vybrannyy`
+// when Russian or one of `perevody` (the translations there are) is that;
+// else the first of `sistemnye` (the system's languages, as
+// QLocale::uiLanguages lists them: "en-US", "en-Latn-US", "en") that one of
+// them covers, a tag matching also by its language alone; else Russian,
+// the texts' own language.
+std::string yazyk_interfeysa(std::string_view vybrannyy, const std::vector<std::string> &sistemnye,
+                             const std::vector<std::string> &perevody);
 
 } // namespace vorelan

@@ -4,28 +4,42 @@
 #include "papki.h"
 #include "vybor.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 
 namespace vorelan {
 
-ZapomnennyyVybor::ZapomnennyyVybor(QObject *roditel)
-    : QObject(roditel),
-      fayl_(std::make_unique<QSettings>(QString::fromStdString(papka_nastroek() + "/vybor.ini"),
-                                        QSettings::IniFormat))
+namespace {
+
+std::unique_ptr<QSettings> fayl_vybora()
+{
+    return std::make_unique<QSettings>(QString::fromStdString(papka_nastroek() + "/vybor.ini"), QSettings::IniFormat);
+}
+
+Vybor razobrat_fayl(QSettings &fayl)
 {
     // An unreadable or damaged file reads as empty: every value keeps its default.
     std::map<std::string, std::string> zapisi;
-    for (const QString &k : fayl_->allKeys())
+    for (const QString &k : fayl.allKeys())
         if (!k.isEmpty())
-            zapisi[k.toStdString()] = fayl_->value(k).toString().toStdString();
+            zapisi[k.toStdString()] = fayl.value(k).toString().toStdString();
     std::vector<Pryamougolnik> ekrany;
     for (const QScreen *e : QGuiApplication::screens()) {
         const QRect r = e->availableGeometry();
         ekrany.push_back({r.x(), r.y(), r.width(), r.height()});
     }
-    const Vybor v = razobrat_vybor(zapisi, ekrany);
+    return razobrat_vybor(zapisi, ekrany);
+}
+
+} // namespace
+
+Vybor prochitat_vybor() { return razobrat_fayl(*fayl_vybora()); }
+
+ZapomnennyyVybor::ZapomnennyyVybor(QObject *roditel) : QObject(roditel), fayl_(fayl_vybora())
+{
+    const Vybor v = razobrat_fayl(*fayl_);
 #define VORELAN_VZYAT_(T, imya, Imya, nach, dostup, klyuch, pravilo) set##Imya(v.imya);
     VORELAN_VYBOR_POLYA(VORELAN_VZYAT_)
 #undef VORELAN_VZYAT_
@@ -49,7 +63,7 @@ QVariantMap ZapomnennyyVybor::varianty() const
             continue;
         QVariantList spisok;
         for (const Variant &d : p.pravilo.varianty)
-            spisok.append(QVariantMap{{QStringLiteral("tekst"), QString::fromUtf8(d.tekst)},
+            spisok.append(QVariantMap{{QStringLiteral("tekst"), QCoreApplication::translate("prilozhenie", d.tekst)},
                                       {QStringLiteral("znachenie"), d.znachenie}});
         vse.insert(QString::fromLatin1(p.imya), spisok);
     }
@@ -60,7 +74,7 @@ QVariantList ZapomnennyyVybor::razdely() const
 {
     QVariantList vse;
     for (const Razdel &r : RAZDELY)
-        vse.append(QVariantMap{{QStringLiteral("nazvanie"), QString::fromUtf8(r.nazvanie)},
+        vse.append(QVariantMap{{QStringLiteral("nazvanie"), QCoreApplication::translate("prilozhenie", r.nazvanie)},
                                {QStringLiteral("znachok"), QString::fromLatin1(r.znachok)},
                                {QStringLiteral("bezTelefona"), r.bez_telefona}});
     return vse;

@@ -17,6 +17,10 @@ class QSettings;
 
 namespace vorelan {
 
+// The choices as the file holds them now (needs the application object,
+// for the screens): for what is read before any window, such as the language.
+Vybor prochitat_vybor();
+
 class ZapomnennyyVybor : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ZapomnennyyVybor)

@@ -6,6 +6,7 @@
 #include "translyaciya.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -49,7 +50,11 @@ int zapusk(int argc, char *argv[])
     int chislo = argc;
 
     QGuiApplication prilozhenie(chislo, vektor.data());
-    oformit_prilozhenie(prilozhenie);
+    oformit_prilozhenie();
+    const std::string yazyk = yazyk_zapuska();
+    // The engine installs Qt's catalogue for the default locale: let that be
+    // the interface's language too.
+    QLocale::setDefault(QLocale(QString::fromStdString(yazyk)));
     vybrat_otrisovku();
     VyhodPoSignalu signaly;
     int kod = 0;
@@ -58,11 +63,18 @@ int zapusk(int argc, char *argv[])
         // a broadcast, finish a recording and join the pairing threads on
         // their way out.
         auto dvizhok = std::make_unique<QQmlApplicationEngine>();
+        // The engine installs Qt's catalogue for the default locale on its
+        // first load, and a translator installed later is asked first: the
+        // interface's come after an empty first load, before the window.
+        dvizhok->loadData("import QtQml\nQtObject {}");
+        qDeleteAll(dvizhok->rootObjects()); // the engine forgets each as it goes
+        ustanovit_yazyk(prilozhenie, yazyk);
         zagruzit_okno(*dvizhok);
         // Without its window (a QML module missing, say) the program would
         // run on with nothing to close; Qt has printed why.
         if (dvizhok->rootObjects().isEmpty()) {
-            std::fputs("vorelan: окно программы не загрузилось\n", stderr);
+            std::fprintf(stderr, "vorelan: %s\n",
+                         qPrintable(QCoreApplication::translate("prilozhenie", "окно программы не загрузилось")));
             kod = 1;
         } else {
             kod = QGuiApplication::exec();

@@ -3,7 +3,10 @@
 #include "openssl_vladenie.h"
 
 #include "papki.h"
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -26,14 +29,14 @@
 
 namespace vorelan {
 
-std::string oshibka_openssl(std::string_view zapasnoy)
+std::string oshibka_openssl(const char *zapasnoy)
 {
     const unsigned long kod = ERR_peek_last_error();
     ERR_clear_error();
     if (kod != 0)
         if (const char *prichina = ERR_reason_error_string(kod))
             return po_russki(prichina);
-    return std::string(zapasnoy);
+    return zapolnit(QCoreApplication::translate("sopryazhenie", zapasnoy));
 }
 
 Gotovo prigotovit_papku_nastroek()
@@ -54,7 +57,10 @@ Gotovo prigotovit_papku_nastroek()
         // the group, as with a umask of 002 and a group of one's own.
         const mode_t chuzhaya_zapis = put == papka ? (S_IWGRP | S_IWOTH) : S_IWOTH;
         if (st.st_uid != ::geteuid() || (st.st_mode & chuzhaya_zapis) != 0)
-            return oshibka("папка " + put + " чужая или открыта другим на запись: сопряжение выключено");
+            return oshibka(
+                zapolnit(QCoreApplication::translate(
+                             "sopryazhenie", "папка %1 чужая или открыта другим на запись: сопряжение выключено"),
+                         put));
     }
     return gotovo();
 }
@@ -154,7 +160,7 @@ Rezultat<std::string> der_sertifikata(X509 *x)
     unsigned char *bufer = nullptr;
     const int n = i2d_X509(x, &bufer);
     if (n <= 0)
-        return oshibka(oshibka_openssl("сертификат не удалось закодировать"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "сертификат не удалось закодировать")));
     std::string der(reinterpret_cast<char *>(bufer), static_cast<size_t>(n));
     OPENSSL_free(bufer);
     return der;
@@ -167,56 +173,56 @@ Rezultat<NovayaPara> sozdat_paru()
     ERR_clear_error();
     PKey klyuch(EVP_EC_gen("P-256"));
     if (!klyuch)
-        return oshibka(oshibka_openssl("ключ не удалось создать"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "ключ не удалось создать")));
 
     BIGNUM *bn = nullptr;
     if (!EVP_PKEY_get_bn_param(klyuch.get(), OSSL_PKEY_PARAM_PRIV_KEY, &bn))
-        return oshibka(oshibka_openssl("закрытый ключ недоступен"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "закрытый ключ недоступен")));
     Bignum skalyar_bn(bn);
     unsigned char skalyar[32];
     if (BN_bn2binpad(skalyar_bn.get(), skalyar, sizeof skalyar) != 32)
-        return oshibka("закрытый ключ не умещается в 32 байта");
+        return oshibka(zapolnit(QCoreApplication::translate("sopryazhenie", "закрытый ключ не умещается в 32 байта")));
     unsigned char tochka[65];
     size_t dlina_tochki = 0;
     if (!EVP_PKEY_get_octet_string_param(klyuch.get(), OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, tochka,
                                          sizeof tochka, &dlina_tochki) ||
         dlina_tochki != 65 || tochka[0] != 0x04)
-        return oshibka(oshibka_openssl("открытый ключ недоступен"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "открытый ключ недоступен")));
     std::string pkcs8 = pkcs8_p256(std::string_view(reinterpret_cast<char *>(skalyar), 32),
                                    std::string_view(reinterpret_cast<char *>(tochka), 65));
     OPENSSL_cleanse(skalyar, sizeof skalyar);
 
     Sertifikat x(X509_new());
     if (!x || !X509_set_version(x.get(), X509_VERSION_3))
-        return oshibka(oshibka_openssl("сертификат не удалось создать"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "сертификат не удалось создать")));
     unsigned char nomer[16];
     if (RAND_bytes(nomer, sizeof nomer) != 1)
-        return oshibka(oshibka_openssl("источник случайных чисел не ответил"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "источник случайных чисел не ответил")));
     nomer[0] &= 0x7f;
     nomer[0] |= 0x01;
     Bignum nomer_bn(BN_bin2bn(nomer, sizeof nomer, nullptr));
     if (!nomer_bn || !BN_to_ASN1_INTEGER(nomer_bn.get(), X509_get_serialNumber(x.get())))
-        return oshibka(oshibka_openssl("серийный номер сертификата не задан"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "серийный номер сертификата не задан")));
 
     X509_NAME *imya = X509_get_subject_name(x.get());
     if (!X509_NAME_add_entry_by_txt(imya, "CN", MBSTRING_ASC,
                                     reinterpret_cast<const unsigned char *>("vorelan"), -1, -1, 0) ||
         !X509_set_issuer_name(x.get(), imya))
-        return oshibka(oshibka_openssl("имя в сертификате не задано"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "имя в сертификате не задано")));
 
     Vremya s(ASN1_TIME_new()), po(ASN1_TIME_new());
     if (!s || !po || !ASN1_TIME_set_string_X509(s.get(), "19750101000000Z") ||
         !ASN1_TIME_set_string_X509(po.get(), "40960101000000Z") ||
         !X509_set1_notBefore(x.get(), s.get()) || !X509_set1_notAfter(x.get(), po.get()))
-        return oshibka(oshibka_openssl("срок сертификата не задан"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "срок сертификата не задан")));
 
     if (!X509_set_pubkey(x.get(), klyuch.get()))
-        return oshibka(oshibka_openssl("ключ сертификата не задан"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "ключ сертификата не задан")));
     Rasshirenie san(X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "DNS:vorelan"));
     if (!san || !X509_add_ext(x.get(), san.get(), -1))
-        return oshibka(oshibka_openssl("расширение сертификата не задано"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "расширение сертификата не задано")));
     if (X509_sign(x.get(), klyuch.get(), EVP_sha256()) <= 0)
-        return oshibka(oshibka_openssl("сертификат не удалось подписать"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "сертификат не удалось подписать")));
 
     auto der = der_sertifikata(x.get());
     if (!der)
@@ -293,10 +299,10 @@ Rezultat<LichnostKompyutera> zagruzit_lichnost()
 
     auto sertifikat = razobrat_pem(*pem_sertifikata);
     if (!sertifikat)
-        return oshibka("сертификат не разобран");
+        return oshibka(zapolnit(QCoreApplication::translate("sopryazhenie", "сертификат не разобран")));
     auto klyuch = razobrat_pem(*pem_klyucha);
     if (!klyuch)
-        return oshibka("ключ не разобран");
+        return oshibka(zapolnit(QCoreApplication::translate("sopryazhenie", "ключ не разобран")));
     l.sertifikat = std::move(*sertifikat);
     l.klyuch = std::move(*klyuch);
     l.otpechatok = otpechatok_der(l.sertifikat);
@@ -304,7 +310,7 @@ Rezultat<LichnostKompyutera> zagruzit_lichnost()
     if (auto t = prochitat_tekst("/etc/hostname"))
         l.imya = obrezat(*t);
     if (l.imya.empty())
-        l.imya = "компьютер";
+        l.imya = zapolnit(QCoreApplication::translate("sopryazhenie", "компьютер"));
     return l;
 }
 

@@ -46,7 +46,8 @@ Rezultat<NovayaPara> sozdat_paru();
 Rezultat<LichnostKompyutera> zagruzit_lichnost();
 
 // The reason text of the latest OpenSSL error (the queue is cleared), or
-// zapasnoy when the library left none.
-std::string oshibka_openssl(std::string_view zapasnoy);
+// zapasnoy, a source text of the "sopryazhenie" context, translated, when
+// the library left none.
+std::string oshibka_openssl(const char *zapasnoy);
 
 } // namespace vorelan

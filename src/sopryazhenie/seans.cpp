@@ -1,6 +1,9 @@
 #include "seans.h"
 
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <nlohmann/json.hpp>
 
@@ -85,7 +88,7 @@ std::vector<Shag> opoznat(Seans &s, std::string_view stroka)
                      p->get<uint64_t>() <= 65535;
     }
     if (!ustroystvo || !otpechatok || !port_veren)
-        return {zavershit(s, "опознание не разобрано")};
+        return {zavershit(s, zapolnit(QCoreApplication::translate("sopryazhenie", "опознание не разобрано")))};
 
     Opoznanie o;
     o.ustroystvo = *ustroystvo;
@@ -98,16 +101,18 @@ std::vector<Shag> opoznat(Seans &s, std::string_view stroka)
     o.versiya = celoe_ili_nol(dok, "versiya");
 
     if (o.vid != "telefon")
-        return {zavershit(s, "это не телефон")};
+        return {zavershit(s, zapolnit(QCoreApplication::translate("sopryazhenie", "это не телефон")))};
     s.opoznanie_telefona = o;
     if (o.versiya != VERSIYA_PROTOKOLA)
-        return {zavershit(s, "разные версии протокола")};
+        return {zavershit(s, zapolnit(QCoreApplication::translate("sopryazhenie", "разные версии протокола")))};
     if (o.otpechatok != s.otpechatok_telefona)
-        return {zavershit(s, "отпечаток в опознании не совпал с сертификатом")};
+        return {zavershit(s, zapolnit(QCoreApplication::translate("sopryazhenie",
+                                                                  "отпечаток в опознании не совпал с сертификатом")))};
     if (const auto z = s.reestr.find(o.ustroystvo); z != s.reestr.end()) {
         if (z->second.otpechatok == s.otpechatok_telefona)
             return soglasie_kompyutera(s);
-        return {zavershit(s, "устройство знакомо, но сертификат другой")};
+        return {zavershit(
+            s, zapolnit(QCoreApplication::translate("sopryazhenie", "устройство знакомо, но сертификат другой")))};
     }
     return {Shag{Shag::Vid::Sprosit, kod_sverki(s.svoyo_opoznanie.otpechatok, s.otpechatok_telefona), {}}};
 }
@@ -133,7 +138,7 @@ std::vector<Shag> obrabotat_stroku(Seans &s, std::string_view stroka)
         s.da_telefona = true;
         return zapomnit_esli_oba(s);
     }
-    return {zavershit(s, "собеседник отказал")};
+    return {zavershit(s, zapolnit(QCoreApplication::translate("sopryazhenie", "собеседник отказал")))};
 }
 
 std::vector<Shag> soglasie_kompyutera(Seans &s)
@@ -166,7 +171,9 @@ Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, Okruzh
             if (o.vzyat_vopros && !o.vzyat_vopros()) {
                 s.okoncheno = true;
                 auto r = vypolnit_shagi({Shag{Shag::Vid::Otpravit, std::string(RESHENIE_NET), {}},
-                                         Shag{Shag::Vid::Zavershit, std::string(ZANYAT_DRUGIM), {}}},
+                                         Shag{Shag::Vid::Zavershit,
+                                              zapolnit(QCoreApplication::translate("sopryazhenie", ZANYAT_DRUGIM)),
+                                              {}}},
                                         s, o);
                 if (!r || *r == Dalshe::stop)
                     return r;
@@ -184,7 +191,9 @@ Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, Okruzh
             } else {
                 s.okoncheno = true;
                 dalee = {Shag{Shag::Vid::Otpravit, std::string(RESHENIE_NET), {}},
-                         Shag{Shag::Vid::Zavershit, "отказано на компьютере", {}}};
+                         Shag{Shag::Vid::Zavershit,
+                              zapolnit(QCoreApplication::translate("sopryazhenie", "отказано на компьютере")),
+                              {}}};
             }
             auto r = vypolnit_shagi(dalee, s, o);
             if (!r || *r == Dalshe::stop)
@@ -239,7 +248,8 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
                 return std::nullopt;
             stroka = priem.ostatok();
         } else if (priem.ne_vzyato() > NAIBOLSHAYA_STROKA) {
-            return "строка от телефона длиннее " + std::to_string(NAIBOLSHAYA_STROKA) + " байт";
+            return zapolnit(QCoreApplication::translate("sopryazhenie", "строка от телефона длиннее %1 байт"),
+                            NAIBOLSHAYA_STROKA);
         } else {
             auto n = chitat(kusok, sizeof kusok);
             if (!n)
@@ -251,9 +261,10 @@ std::optional<std::string> provesti_seans(const Chtenie &chitat, OkruzhenieSeans
             continue;
         }
         if (stroka.size() > NAIBOLSHAYA_STROKA)
-            return "строка от телефона длиннее " + std::to_string(NAIBOLSHAYA_STROKA) + " байт";
+            return zapolnit(QCoreApplication::translate("sopryazhenie", "строка от телефона длиннее %1 байт"),
+                            NAIBOLSHAYA_STROKA);
         if (ispravit_utf8(stroka) != stroka)
-            return std::string("телефон прислал строку не в UTF-8");
+            return zapolnit(QCoreApplication::translate("sopryazhenie", "телефон прислал строку не в UTF-8"));
         const bool pervaya = !s.opoznanie_telefona && !s.okoncheno;
         const auto shagi = obrabotat_stroku(s, obrezat(stroka));
         // Accepted, the phone counts as identified before its steps run:

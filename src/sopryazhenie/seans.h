@@ -7,6 +7,8 @@
 #include "reestr.h"
 #include "rezultat.h"
 
+#include <QtGlobal>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -89,8 +91,9 @@ struct OkruzhenieSeansa {
 };
 
 // Text of a refusal because another phone's code is being compared.
-inline constexpr std::string_view ZANYAT_DRUGIM =
-    "компьютер занят: сверяется код другого телефона";
+// A source text of the "sopryazhenie" context.
+inline constexpr const char *ZANYAT_DRUGIM =
+    QT_TRANSLATE_NOOP("sopryazhenie", "компьютер занят: сверяется код другого телефона");
 
 enum class Dalshe { prodolzhit, stop };
 Rezultat<Dalshe> vypolnit_shagi(const std::vector<Shag> &shagi, Seans &s, OkruzhenieSeansa &o);

@@ -3,9 +3,12 @@
 #include "openssl_vladenie.h"
 
 #include "fd.h"
+#include "perevod.h"
 #include "sroki.h"
 #include "tekst.h"
 #include "zapusk_potoka.h"
+
+#include <QCoreApplication>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -66,11 +69,12 @@ Rezultat<SslCtx> nastroit_tls(const LichnostKompyutera &l)
                     : d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(l.klyuch.size())));
     if (!klyuch) {
         ERR_clear_error();
-        return oshibka("ключ не принят: неизвестный или неверный формат ключа");
+        return oshibka(zapolnit(
+            QCoreApplication::translate("sopryazhenie", "ключ не принят: неизвестный или неверный формат ключа")));
     }
     SslCtx ctx(SSL_CTX_new(TLS_server_method()));
     if (!ctx)
-        return oshibka(oshibka_openssl("не удалось подготовить TLS"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "не удалось подготовить TLS")));
     const auto *ps = reinterpret_cast<const unsigned char *>(l.sertifikat.data());
     Sertifikat sertifikat(d2i_X509(nullptr, &ps, static_cast<long>(l.sertifikat.size())));
     if (!SSL_CTX_set_min_proto_version(ctx.get(), TLS1_3_VERSION) ||
@@ -80,7 +84,7 @@ Rezultat<SslCtx> nastroit_tls(const LichnostKompyutera &l)
         !SSL_CTX_set1_groups_list(ctx.get(), "X25519:P-256:P-384") || !sertifikat ||
         !SSL_CTX_use_certificate(ctx.get(), sertifikat.get()) ||
         !SSL_CTX_use_PrivateKey(ctx.get(), klyuch.get()) || !SSL_CTX_check_private_key(ctx.get()))
-        return oshibka(oshibka_openssl("настройки TLS не приняты"));
+        return oshibka(oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "настройки TLS не приняты")));
     SSL_CTX_set_options(ctx.get(), SSL_OP_CIPHER_SERVER_PREFERENCE);
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, prinimaem_lyubogo);
     return ctx;
@@ -89,7 +93,8 @@ Rezultat<SslCtx> nastroit_tls(const LichnostKompyutera &l)
 Rezultat<Fd> otkryt_port()
 {
     const auto neudacha = [](int nomer) {
-        return oshibka("порт " + std::to_string(PORT_SOPRYAZHENIYA) + ": " + sistemnaya_oshibka(nomer));
+        return oshibka(zapolnit(QCoreApplication::translate("sopryazhenie", "порт %1: %2"), PORT_SOPRYAZHENIYA,
+                                sistemnaya_oshibka(nomer)));
     };
     Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!s.otkryt())
@@ -118,9 +123,9 @@ std::string oshibka_tls(SSL *ssl, int vozvrat, int nomer)
     case SSL_ERROR_SYSCALL:
         if (nomer != 0 && ERR_peek_error() == 0)
             return sistemnaya_oshibka(nomer);
-        return oshibka_openssl("соединение закрыто без завершения TLS");
+        return oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "соединение закрыто без завершения TLS"));
     default:
-        return oshibka_openssl("сбой TLS");
+        return oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "сбой TLS"));
     }
 }
 
@@ -221,7 +226,7 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     ERR_clear_error();
     Ssl ssl(SSL_new(ctx));
     if (!ssl || !SSL_set_fd(ssl.get(), fd))
-        return oshibka_openssl("не удалось открыть соединение TLS");
+        return oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "не удалось открыть соединение TLS"));
     // A failed or unfinished handshake leaves no trusted client certificate.
     bool svyazano = false;
     const auto srok_rukopozhatiya = Chasy::now() + nastroyki.srok_rukopozhatiya;
@@ -239,11 +244,11 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
     ERR_clear_error();
     X509 *klient = svyazano ? SSL_get0_peer_certificate(ssl.get()) : nullptr;
     if (!klient)
-        return std::string("телефон не предъявил сертификат");
+        return zapolnit(QCoreApplication::translate("sopryazhenie", "телефон не предъявил сертификат"));
     unsigned char *der = nullptr;
     const int dlina = i2d_X509(klient, &der);
     if (dlina <= 0)
-        return oshibka_openssl("сертификат не удалось закодировать");
+        return oshibka_openssl(QT_TRANSLATE_NOOP("sopryazhenie", "сертификат не удалось закодировать"));
     const std::string otpechatok =
         otpechatok_der(std::string_view(reinterpret_cast<char *>(der), static_cast<size_t>(dlina)));
     OPENSSL_free(der);
@@ -294,7 +299,8 @@ std::optional<std::string> obsluzhit(SSL_CTX *ctx, int fd, const LichnostKompyut
                 return oshibka(oshibka_tls(s, r, nomer));
             if (!dozhdatsya(fd, kod, srok))
                 return oshibka(*opoznan ? sistemnaya_oshibka(EAGAIN)
-                                        : std::string("телефон не прислал опознание вовремя"));
+                                        : zapolnit(QCoreApplication::translate(
+                                              "sopryazhenie", "телефон не прислал опознание вовремя")));
         }
     };
     return provesti_seans(chitat, okruzhenie, l, otpechatok);
@@ -352,7 +358,11 @@ void obsluzhit_soedinenie(Fd soedinenie, SSL_CTX *ctx, const LichnostKompyutera 
                 izvestit(std::move(i));
         };
         skazat(Izveshchenie{Izveshchenie::Vid::Oshibka, std::move(*oshibka_seansa), {}, {}, {}});
-        skazat(Izveshchenie{Izveshchenie::Vid::Sostoyanie, "Ждём телефон", {}, {}, {}});
+        skazat(Izveshchenie{Izveshchenie::Vid::Sostoyanie,
+                            zapolnit(QCoreApplication::translate("sopryazhenie", "Ждём телефон")),
+                            {},
+                            {},
+                            {}});
     }
     {
         std::lock_guard z(dvor.m);
@@ -388,7 +398,7 @@ void potok_servera(LichnostKompyutera l, std::shared_ptr<Kanal<Izveshchenie>> iz
     Fd &slushatel = *port;
     if (!ostanovka->zaregistrirovat(slushatel.get()))
         return;
-    izvestit(Izveshchenie::Vid::Sostoyanie, "Ждём телефон");
+    izvestit(Izveshchenie::Vid::Sostoyanie, zapolnit(QCoreApplication::translate("sopryazhenie", "Ждём телефон")));
     izveshcheniya->otpravit(spisok_reestra(prochitat_reestr()));
 
     Dvor dvor;

@@ -4,6 +4,8 @@
 #include "reestr.h"
 #include "server.h"
 
+#include <QCoreApplication>
+
 namespace vorelan {
 
 Svyaz::Svyaz(QObject *roditel) : QObject(roditel) {}
@@ -22,7 +24,7 @@ void Svyaz::zapustit()
     }
     setIshchem(true);
     setOshibka({});
-    setSostoyanie(QStringLiteral("Ищем телефон"));
+    setSostoyanie(QCoreApplication::translate("sopryazhenie", "Ищем телефон"));
     pokazat(zapisi_reestra(prochitat_reestr()));
     sluzhba_ = std::make_unique<Sluzhba>(*lichnost, NastroykiServera{},
                                          [potok = derzhatel_.potok()](Izveshchenie i) {
@@ -43,7 +45,7 @@ void Svyaz::otklonit()
     if (sluzhba_)
         sluzhba_->reshit(false);
     setKod({});
-    setSostoyanie(QStringLiteral("Ждём телефон"));
+    setSostoyanie(QCoreApplication::translate("sopryazhenie", "Ждём телефон"));
 }
 
 namespace {
@@ -99,13 +101,13 @@ void Svyaz::primenit(const Izveshchenie &i)
     case Izveshchenie::Vid::Vopros:
         setTelefon(tekst);
         setKod(QString::fromStdString(i.kod));
-        setSostoyanie(QStringLiteral("Сверьте код"));
+        setSostoyanie(QCoreApplication::translate("sopryazhenie", "Сверьте код"));
         break;
     case Izveshchenie::Vid::Sopryazheno:
         setTelefon(tekst);
         setKod({});
         setOshibka({});
-        setSostoyanie(QStringLiteral("Сопряжено"));
+        setSostoyanie(QCoreApplication::translate("sopryazhenie", "Сопряжено"));
         break;
     case Izveshchenie::Vid::Oshibka:
         setKod({});

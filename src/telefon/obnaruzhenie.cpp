@@ -1,5 +1,9 @@
 #include "obnaruzhenie.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
@@ -145,14 +149,15 @@ Rezultat<std::shared_ptr<Obnaruzhenie>> Obnaruzhenie::zapustit(Priemnik priemnik
     v.vladelec = o.get();
     v.poll.reset(avahi_threaded_poll_new());
     if (!v.poll)
-        return oshibka("не удалось запустить поиск в сети");
+        return oshibka(zapolnit(QCoreApplication::translate("telefon", "не удалось запустить поиск в сети")));
     int kod = 0;
     v.klient.reset(avahi_client_new(avahi_threaded_poll_get(v.poll.get()), AVAHI_CLIENT_NO_FAIL, &Vnutri::na_klient,
                                     &v, &kod));
     if (!v.klient)
-        return oshibka(std::string("служба Avahi недоступна: ") + avahi_strerror(kod));
+        return oshibka(
+            zapolnit(QCoreApplication::translate("telefon", "служба Avahi недоступна: %1"), avahi_strerror(kod)));
     if (avahi_threaded_poll_start(v.poll.get()) < 0)
-        return oshibka("не удалось запустить поиск в сети");
+        return oshibka(zapolnit(QCoreApplication::translate("telefon", "не удалось запустить поиск в сети")));
     return o;
 }
 

@@ -1,6 +1,9 @@
 #include "podrobnosti.h"
 
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cctype>
@@ -189,40 +192,55 @@ std::vector<StrokaObzora> stroki_obzora(const Podrobnosti &p)
     else if (!p.model.empty())
         ustroystvo = p.model;
     if (!ustroystvo.empty())
-        v.push_back({"Устройство", ustroystvo});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Устройство")), ustroystvo});
     if (!p.android.empty())
         v.push_back({"Android", p.android});
     if (!p.obnovlenie_bezopasnosti.empty())
-        v.push_back({"Обновление безопасности", p.obnovlenie_bezopasnosti});
+        v.push_back(
+            {zapolnit(QCoreApplication::translate("telefon", "Обновление безопасности")), p.obnovlenie_bezopasnosti});
     if (p.hranilishche_vsego && p.hranilishche_zanyato)
-        v.push_back({"Хранилище", "занято " + razmer_tekstom(*p.hranilishche_zanyato) + " из " +
-                                     razmer_tekstom(*p.hranilishche_vsego)});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Хранилище")),
+                     zapolnit(QCoreApplication::translate("telefon", "занято %1 из %2"),
+                              razmer_tekstom(*p.hranilishche_zanyato), razmer_tekstom(*p.hranilishche_vsego))});
     if (p.pamyat_vsego && p.pamyat_dostupno)
-        v.push_back({"Память", "свободно " + razmer_tekstom(*p.pamyat_dostupno) + " из " +
-                                  razmer_tekstom(*p.pamyat_vsego)});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Память")),
+                     zapolnit(QCoreApplication::translate("telefon", "свободно %1 из %2"),
+                              razmer_tekstom(*p.pamyat_dostupno), razmer_tekstom(*p.pamyat_vsego))});
     if (p.shirina > 0) {
         std::string ekran = std::to_string(p.shirina) + " × " + std::to_string(p.vysota);
         if (p.plotnost > 0)
             ekran += ", " + std::to_string(p.plotnost) + " dpi";
-        v.push_back({"Экран", ekran});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Экран")), ekran});
     }
     if (!p.adres_wifi.empty())
-        v.push_back({"Адрес Wi-Fi", p.adres_wifi});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Адрес Wi-Fi")), p.adres_wifi});
     std::vector<std::string> batareya;
-    static const char *const STATUSY[] = {nullptr, nullptr, "заряжается", "разряжается", "не заряжается", "заряжена"};
-    static const char *const ZDOROVIE[] = {nullptr,          nullptr,        "исправна",     "перегрета",
-                                           "изношена",       "перенапряжение", "неисправна", "переохлаждена"};
+    // Android's BatteryManager codes: status 2 to 5, health 2 to 7.
+    static const char *const STATUSY[] = {nullptr,
+                                          nullptr,
+                                          QT_TRANSLATE_NOOP("telefon", "заряжается"),
+                                          QT_TRANSLATE_NOOP("telefon", "разряжается"),
+                                          QT_TRANSLATE_NOOP("telefon", "не заряжается"),
+                                          QT_TRANSLATE_NOOP("telefon", "заряжена")};
+    static const char *const ZDOROVIE[] = {nullptr,
+                                           nullptr,
+                                           QT_TRANSLATE_NOOP("telefon", "исправна"),
+                                           QT_TRANSLATE_NOOP("telefon", "перегрета"),
+                                           QT_TRANSLATE_NOOP("telefon", "изношена"),
+                                           QT_TRANSLATE_NOOP("telefon", "перенапряжение"),
+                                           QT_TRANSLATE_NOOP("telefon", "неисправна"),
+                                           QT_TRANSLATE_NOOP("telefon", "переохлаждена")};
     if (p.status && *p.status >= 0 && *p.status < int(std::size(STATUSY)) && STATUSY[*p.status])
-        batareya.push_back(STATUSY[*p.status]);
+        batareya.push_back(zapolnit(QCoreApplication::translate("telefon", STATUSY[*p.status])));
     if (p.temperatura)
         batareya.push_back(desyatye(*p.temperatura) + " °C");
     if (p.zdorovie && *p.zdorovie >= 0 && *p.zdorovie < int(std::size(ZDOROVIE)) && ZDOROVIE[*p.zdorovie])
-        batareya.push_back(ZDOROVIE[*p.zdorovie]);
+        batareya.push_back(zapolnit(QCoreApplication::translate("telefon", ZDOROVIE[*p.zdorovie])));
     if (!batareya.empty()) {
         std::string t = batareya[0];
         for (size_t i = 1; i < batareya.size(); ++i)
             t += ", " + batareya[i];
-        v.push_back({"Состояние батареи", t});
+        v.push_back({zapolnit(QCoreApplication::translate("telefon", "Состояние батареи")), t});
     }
     return v;
 }

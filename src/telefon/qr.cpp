@@ -1,5 +1,9 @@
 #include "qr.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <openssl/rand.h>
 #include <qrencode.h>
 
@@ -21,7 +25,8 @@ Rezultat<std::string> sluchaynye_simvoly(size_t n)
     while (vyhod.size() < n) {
         unsigned char bayty[32];
         if (RAND_bytes(bayty, sizeof bayty) != 1)
-            return oshibka("не удалось получить случайные числа для QR-кода");
+            return oshibka(
+                zapolnit(QCoreApplication::translate("telefon", "не удалось получить случайные числа для QR-кода")));
         for (const unsigned char b : bayty)
             if (b < predel && vyhod.size() < n)
                 vyhod += ALFAVIT[b % ALFAVIT.size()];
@@ -58,7 +63,7 @@ Rezultat<MatricaQr> matrica_qr(std::string_view tekst)
     const std::string s(tekst);
     const std::unique_ptr<QRcode, OsvobozhdatQr> kod(QRcode_encodeString8bit(s.c_str(), 0, QR_ECLEVEL_M));
     if (!kod)
-        return oshibka("не удалось построить QR-код");
+        return oshibka(zapolnit(QCoreApplication::translate("telefon", "не удалось построить QR-код")));
     MatricaQr m;
     m.n = kod->width;
     m.moduli.resize(size_t(m.n) * size_t(m.n));

@@ -1,6 +1,9 @@
 #include "razbor.h"
 
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -172,14 +175,16 @@ std::string metka_versii(const std::string &obolochka, const std::string &androi
 std::string podskazka_sostoyaniya(const Ustroystvo &u)
 {
     if (u.sostoyanie == "unauthorized")
-        return "разрешите отладку в окне на экране телефона";
+        return zapolnit(QCoreApplication::translate("telefon", "разрешите отладку в окне на экране телефона"));
     if (u.sostoyanie == "authorizing")
-        return "телефон проверяет ключ компьютера, подождите";
+        return zapolnit(QCoreApplication::translate("telefon", "телефон проверяет ключ компьютера, подождите"));
     if (u.sostoyanie == "offline")
-        return "телефон не отвечает: подключите кабель заново или перезапустите отладку";
+        return zapolnit(QCoreApplication::translate(
+            "telefon", "телефон не отвечает: подключите кабель заново или перезапустите отладку"));
     if (u.sostoyanie == "no permissions")
-        return "нет доступа к USB-устройству: нужно правило udev для телефона (группа plugdev)";
-    return "состояние «" + u.sostoyanie + "»";
+        return zapolnit(QCoreApplication::translate(
+            "telefon", "нет доступа к USB-устройству: нужно правило udev для телефона (группа plugdev)"));
+    return zapolnit(QCoreApplication::translate("telefon", "состояние «%1»"), u.sostoyanie);
 }
 
 std::vector<Ustroystvo> nedostupnye(const std::vector<Ustroystvo> &ustroystva, const std::vector<std::string> &nomera)

@@ -1,10 +1,13 @@
 #include "shagi.h"
 
 #include "obnaruzhenie.h"
+#include "perevod.h"
 #include "razbor.h"
 #include "servisy.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -173,7 +176,7 @@ Gotovo wifi_po_kabelyu()
         }
     }
     if (seriya.empty())
-        return oshibka("телефон по кабелю не найден");
+        return oshibka(zapolnit(QCoreApplication::translate("telefon", "телефон по кабелю не найден")));
 
     if (const auto r = vypolnit_adb({"-s", seriya, "tcpip", "5555"}); !r)
         return oshibka(r.oshibka());
@@ -182,7 +185,7 @@ Gotovo wifi_po_kabelyu()
         return oshibka(marshruty.oshibka());
     const auto adres = adres_iz_marshrutov(*marshruty);
     if (!adres)
-        return oshibka("не удалось узнать адрес телефона в сети");
+        return oshibka(zapolnit(QCoreApplication::translate("telefon", "не удалось узнать адрес телефона в сети")));
     // adb reports a refused connection with exit status 0 here too.
     return podklyuchit_po_adresu(*adres + ":5555");
 }

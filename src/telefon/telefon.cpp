@@ -5,12 +5,15 @@
 #include "operaciya.h"
 #include "papki.h"
 #include "perepodklyuchenie.h"
+#include "perevod.h"
 #include "razbor.h"
 #include "servisy.h"
 #include "shagi.h"
 #include "slezhenie.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
+
+#include <QCoreApplication>
 
 #include <thread>
 
@@ -33,9 +36,13 @@ auto zatem_uznat(Shag shag)
     };
 }
 
-const char *const BEZ_AVAHI = "Поиск телефонов в сети идёт через службу avahi-daemon, а она недоступна: "
-                              "установите и запустите её (sudo systemctl enable --now avahi-daemon). "
-                              "Пока телефоны ищет сам adb.";
+QString bez_avahi()
+{
+    return QCoreApplication::translate("telefon",
+                                       "Поиск телефонов в сети идёт через службу avahi-daemon, а она недоступна: "
+                                       "установите и запустите её (sudo systemctl enable --now avahi-daemon). "
+                                       "Пока телефоны ищет сам adb.");
+}
 
 // Bound of the names kept for the addresses services gave.
 constexpr std::size_t PREDEL_IMEN_SERVISOV = 1024;
@@ -102,8 +109,9 @@ void Telefon::primenit(Svedeniya s)
     if (ozhidanie_ && s.podklyuchen && tekushchaya_seriya_ == seriya_perepodklyucheniya_)
         ostanovit_perepodklyuchenie();
     if (!s.sopryazhen_bez_porta.empty()) {
-        setSoobshchenie("Телефон сопряжён. Допишите после двоеточия порт с экрана «Беспроводная отладка» "
-                        "и нажмите «Подключить».");
+        setSoobshchenie(QCoreApplication::translate("telefon",
+                                                    "Телефон сопряжён. Допишите после двоеточия порт с экрана "
+                                                    "«Беспроводная отладка» и нажмите «Подключить»."));
         Q_EMIT nuzhenPort(QString::fromStdString(s.sopryazhen_bez_porta));
     }
 }
@@ -116,21 +124,21 @@ void Telefon::nachat_poisk()
         });
     });
     if (!poisk) {
-        setPoiskVSeti(BEZ_AVAHI);
+        setPoiskVSeti(bez_avahi());
         return;
     }
     obnaruzhenie_ = std::move(*poisk);
     // Until the daemon answers, adb's own search stands in.
     avahi_rabotaet_ = obnaruzhenie_->rabotaet();
     if (!avahi_rabotaet_)
-        setPoiskVSeti(BEZ_AVAHI);
+        setPoiskVSeti(bez_avahi());
 }
 
 void Telefon::novye_servisy(std::vector<Servis> servisy, bool rabotaet)
 {
     servisy_ = std::move(servisy);
     avahi_rabotaet_ = rabotaet;
-    setPoiskVSeti(rabotaet ? QString() : QString(BEZ_AVAHI));
+    setPoiskVSeti(rabotaet ? QString() : bez_avahi());
     qr_.avahi(rabotaet);
     zapomnit_imena(imena_servisov_, servisy_, PREDEL_IMEN_SERVISOV);
     obnovit_naydennye();
@@ -164,11 +172,12 @@ void Telefon::proverit_servisy()
         zapustit([adres = n->adres, parol = n->parol](const std::shared_ptr<Obnaruzhenie> &poisk) -> Itog {
             Itog itog = sopryach_i_podklyuchit(adres, parol, poisk);
             if (!itog)
-                return vorelan::oshibka("Сопряжение по QR-коду не удалось: " + itog.oshibka());
+                return vorelan::oshibka(zapolnit(
+                    QCoreApplication::translate("telefon", "Сопряжение по QR-коду не удалось: %1"), itog.oshibka()));
             return itog;
         });
         ostanovit_perepodklyuchenie();
-        setSoobshchenie("Телефон прочитал QR-код: сопряжение…");
+        setSoobshchenie(QCoreApplication::translate("telefon", "Телефон прочитал QR-код: сопряжение…"));
         return;
     }
     if (ozhidanie_) {
@@ -324,11 +333,13 @@ void Telefon::snimok_ekrana()
             // its bytes as they are (a shell's terminal would alter them).
             const auto bayty = vypolnit_adb_bayty({"-s", seriya, "exec-out", "screencap", "-p"});
             if (!bayty)
-                return vorelan::oshibka("Снимок не сделан: " + bayty.oshibka());
+                return vorelan::oshibka(
+                    zapolnit(QCoreApplication::translate("telefon", "Снимок не сделан: %1"), bayty.oshibka()));
             // Read as PNG only: anything else the phone printed is refused.
             QImage kartinka;
             if (!kartinka.loadFromData(reinterpret_cast<const uchar *>(bayty->data()), int(bayty->size()), "PNG"))
-                return vorelan::oshibka(std::string("Снимок не сделан: телефон прислал не картинку PNG"));
+                return vorelan::oshibka(zapolnit(
+                    QCoreApplication::translate("telefon", "Снимок не сделан: телефон прислал не картинку PNG")));
             return snyat_v_papku(kartinka, papka_snimkov());
         },
         [](Telefon &t, QString tekst) { t.setSoobshchenie(tekst); });

@@ -94,8 +94,8 @@ private Q_SLOTS:
         QTest::newRow("ZapomnennyyVybor")
             << &ZapomnennyyVybor::staticMetaObject << "ZapomnennyyVybor"
             << QStringList{"est_polozhenie rw", "okno_x rw", "okno_y rw", "okno_shirina rw", "okno_vysota rw",
-                           "okno_razvernuto rw", "razdel rw", "razmer rw", "bitreyt rw", "upravlenie rw", "varianty",
-                           "razdely", "razdelSvyazi"}
+                           "okno_razvernuto rw", "razdel rw", "razmer rw", "bitreyt rw", "upravlenie rw", "yazyk rw",
+                           "varianty", "razdely", "razdelSvyazi"}
             << QStringList{};
     }
     void tipy()

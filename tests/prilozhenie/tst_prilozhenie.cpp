@@ -16,10 +16,15 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGRendererInterface>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +37,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 
 namespace {
 // The screen page's item, in the window's tree of items.
@@ -71,6 +77,130 @@ public:
     }
 };
 
+// In a child: the item named `imya` in the tree of items under `element`.
+QQuickItem *najti_element(QQuickItem *element, const QString &imya)
+{
+    if (element->objectName() == imya)
+        return element;
+    for (QQuickItem *rebenok : element->childItems())
+        if (QQuickItem *e = najti_element(rebenok, imya))
+            return e;
+    return nullptr;
+}
+
+// Pages that still show Russian texts under every language: their
+// translation is still to come. Their items are not walked.
+const QStringList PO_RUSSKI_POKA = {"StranicaFaily"};
+
+// In a child: the texts a user can see under `element` (shown items only),
+// their tooltips and what a screen reader is told of them.
+void sobrat_teksty(QQuickItem *element, QStringList &teksty)
+{
+    if (!element->isVisible())
+        return;
+    const QString klass = QString::fromLatin1(element->metaObject()->className());
+    for (const QString &s : PO_RUSSKI_POKA)
+        if (klass.startsWith(s + "_QMLTYPE_"))
+            return;
+    const auto vzyat = [&teksty](const QObject *o, std::initializer_list<const char *> imena) {
+        for (const char *imya : imena) {
+            const int i = o->metaObject()->indexOfProperty(imya);
+            if (i < 0)
+                continue;
+            const QVariant v = o->metaObject()->property(i).read(o);
+            if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+                teksty << v.toString();
+        }
+    };
+    vzyat(element, {"text", "displayText", "placeholderText"});
+    // The attached ToolTip and Accessible objects are the item's children.
+    for (const QObject *rebenok : element->children())
+        if (!qobject_cast<const QQuickItem *>(rebenok) && QByteArray(rebenok->metaObject()->className()).endsWith("Attached"))
+            vzyat(rebenok, {"text", "name", "description"});
+    for (QQuickItem *rebenok : element->childItems())
+        sobrat_teksty(rebenok, teksty);
+}
+
+// In a child: the window's texts, then those of each choice list's popup,
+// opened one at a time.
+QStringList teksty_okna(QQuickWindow *okno)
+{
+    QStringList teksty{okno->title()};
+    sobrat_teksty(okno->contentItem(), teksty);
+    QList<QQuickItem *> spiski;
+    const std::function<void(QQuickItem *)> nayti = [&](QQuickItem *e) {
+        if (!e->isVisible())
+            return;
+        if (e->inherits("QQuickComboBox"))
+            spiski << e;
+        for (QQuickItem *r : e->childItems())
+            nayti(r);
+    };
+    nayti(okno->contentItem());
+    for (QQuickItem *spisok : spiski) {
+        QObject *popup = spisok->property("popup").value<QObject *>();
+        if (!popup)
+            continue;
+        QMetaObject::invokeMethod(popup, "open");
+        if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 10000))
+            teksty << "(a popup did not open)";
+        if (auto *soderzhimoe = popup->property("contentItem").value<QQuickItem *>())
+            sobrat_teksty(soderzhimoe, teksty);
+        QMetaObject::invokeMethod(popup, "close");
+        if (!QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 10000))
+            teksty << "(a popup did not close)";
+    }
+    teksty.removeDuplicates();
+    return teksty;
+}
+
+// In a child: prints each view's texts as a JSON line {"vid", "teksty"}:
+// every section of the side panel, and with a phone the Screen page while
+// it mirrors too. Then ends.
+void pokazat_teksty()
+{
+    QQuickWindow *okno = nullptr;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (auto *o = qobject_cast<QQuickWindow *>(w); o && o->isVisible())
+            okno = o;
+    const auto skazat = [](const QString &vid, const QStringList &teksty) {
+        const QJsonObject stroka{{"vid", vid}, {"teksty", QJsonArray::fromStringList(teksty)}};
+        std::printf("%s\n", QJsonDocument(stroka).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+    };
+    QObject *telefon = okno ? okno->property("tekushchiyTelefon").value<QObject *>() : nullptr;
+    const bool s_telefonom = qgetenv("VORELAN_S_TELEFONOM") == "1";
+    // The phone's facts read, or the search over.
+    if (!telefon || !QTest::qWaitFor([&] {
+            return !telefon->property("zanyat").toBool() &&
+                   (!s_telefonom || !telefon->property("podrobnosti").toStringList().isEmpty());
+        }, 30000)) {
+        skazat("(no window, or the phone never came)", {});
+        QCoreApplication::exit(1);
+        return;
+    }
+    for (int i = 0;; ++i) {
+        QQuickItem *razdel = najti_element(okno->contentItem(), QStringLiteral("razdel%1").arg(i));
+        if (!razdel)
+            break;
+        QMetaObject::invokeMethod(razdel, "clicked");
+        QTest::qWait(50);
+        skazat(razdel->property("text").toString(), teksty_okna(okno));
+    }
+    if (s_telefonom) {
+        QMetaObject::invokeMethod(najti_element(okno->contentItem(), "razdel2"), "clicked");
+        auto *e = najti_ekran(okno->contentItem());
+        e->nachat();
+        if (!QTest::qWaitFor([e] { return e->idyot() && e->kartinka() && e->shirina() > 0; }, 30000))
+            skazat("(the mirroring did not start)", {e->oshibka()});
+        else
+            skazat("mirroring", teksty_okna(okno));
+    }
+    skazat("Qt", {QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  QCoreApplication::translate("QPlatformTheme", "OK")});
+    QCoreApplication::exit(0);
+}
+
 // In a child: what to do once the application exists (from VORELAN_DEYSTVIE).
 void po_zapusku()
 {
@@ -100,6 +230,10 @@ void po_zapusku()
             }
         });
         taymer->start(50);
+        return;
+    }
+    if (kak == "teksty") {
+        QTimer::singleShot(0, pokazat_teksty);
         return;
     }
     if (kak == "platforma") {
@@ -515,6 +649,112 @@ private Q_SLOTS:
         QByteArray vyvod;
         QCOMPARE(zapustit("znachok", &vyvod), 0);
         QCOMPARE(QString::fromUtf8(vyvod), QString("16 22 24 32 48 64 128 256 512|vorelan|Отмена\n"));
+    }
+
+    // The language the program speaks: the system's (LANG), Russian where
+    // no translation fits, the kept choice over both. Every view's visible
+    // texts are in it: no Cyrillic in English (but the Russian language's
+    // own name in the language list), no Latin word in Russian but the
+    // phone's own names and those the Russian texts keep.
+    void yazyk_interfeysa_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("vybrannyy"); // the kept "yazyk", -1: none
+        QTest::addColumn<bool>("s_telefonom");
+        QTest::addColumn<QString>("yazyk");
+        QTest::newRow("English, no phone") << "en_US.UTF-8" << -1 << false << "en";
+        QTest::newRow("English, a phone") << "en_US.UTF-8" << -1 << true << "en";
+        QTest::newRow("Russian, no phone") << "ru_RU.UTF-8" << -1 << false << "ru";
+        QTest::newRow("Russian, a phone") << "ru_RU.UTF-8" << -1 << true << "ru";
+        QTest::newRow("German: Russian") << "de_DE.UTF-8" << -1 << false << "ru";
+        QTest::newRow("English kept under Russian") << "ru_RU.UTF-8" << 2 << false << "en";
+        QTest::newRow("Russian kept under English") << "en_US.UTF-8" << 1 << false << "ru";
+    }
+    void yazyk_interfeysa()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, vybrannyy);
+        QFETCH(bool, s_telefonom);
+        QFETCH(QString, yazyk);
+        const std::string seriya = "192.168.1.50:5555";
+        adb.sbrosit();
+        if (s_telefonom) {
+            adb.pravilo(nlohmann::json{{"argumenty", {"track-devices"}}, {"slezhenie", true}});
+            adb.ustroystva(seriya + "\tdevice\n");
+            adb.pravilo({"devices"}, {"List of devices attached\n" + seriya + "\tdevice\n", "", 0, 0});
+            adb.pravilo({"mdns", "services"}, {});
+            vorelan::test::telefon_otvechaet(
+                adb, seriya, {"Pixel 7", "", "14", "  status: 2\n  level: 85\n"},
+                "@@getprop\n[ro.product.manufacturer]: [Google]\n[ro.product.model]: [Pixel 7]\n"
+                "[ro.build.version.release]: [14]\n[ro.build.version.security_patch]: [2024-05-05]\n"
+                "@@battery\n  status: 2\n  health: 2\n  level: 85\n  temperature: 284\n"
+                "@@df\nFilesystem 1K-blocks Used Available Use% Mounted on\n"
+                "/dev/block/dm-47 115164592 40366888 74666632 36% /data\n"
+                "@@meminfo\nMemTotal: 7812340 kB\nMemAvailable: 3120004 kB\n"
+                "@@wm\nPhysical size: 1080x2400\nPhysical density: 420\n"
+                "@@ip\n32: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\n@@konec\n");
+            adb.pravilo({"shell", "ls -lA '/sdcard'"}, {});
+            adb.pravilo({"shell", vorelan::komanda_zonda()}, {"", "", 1, 0});
+            vorelan::test::pravila_translyacii(
+                adb, {"--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA), "--povtoryat"});
+        }
+        adb.pravilo({"**"}, {"List of devices attached\n\n", "", 0, 0});
+        {
+            QSettings vybor(dom.path() + "/.config/vorelan/vybor.ini", QSettings::IniFormat);
+            if (vybrannyy >= 0)
+                vybor.setValue("yazyk", vybrannyy);
+            else
+                vybor.remove("yazyk");
+        }
+
+        QProcess p;
+        QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+        for (const char *imya : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            sreda.remove(imya);
+        sreda.insert("LANG", lang);
+        sreda.insert("VORELAN_DEYSTVIE", "teksty");
+        sreda.insert("VORELAN_S_TELEFONOM", s_telefonom ? "1" : "0");
+        p.setProcessEnvironment(sreda);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(sebya, {"-platform", "offscreen"});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray vyvod = p.readAllStandardOutput();
+        QVERIFY2(p.exitCode() == 0, vyvod.constData());
+
+        // The phone's own names, and the names the Russian texts keep as they are.
+        const QStringList svoi{"Google", "Pixel", "Android", "vorelan", "Wi-Fi", "QR", "adb", "avahi-daemon",
+                               "sudo systemctl enable --now", "dpi", "English"};
+        const QRegularExpression kirillica(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        const QRegularExpression latinica(QStringLiteral("[A-Za-z]{2,}"));
+        QStringList vidy, ploho;
+        for (const QByteArray &stroka : vyvod.split('\n')) {
+            if (stroka.isEmpty())
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(stroka).object();
+            vidy << o.value("vid").toString();
+            for (const QJsonValue &t : o.value("teksty").toArray()) {
+                QString tekst = t.toString();
+                if (yazyk == "en") {
+                    if (tekst != "Русский" && tekst.contains(kirillica))
+                        ploho << vidy.last() + ": " + tekst;
+                } else {
+                    for (const QString &s : svoi)
+                        tekst.remove(s);
+                    if (tekst.contains(latinica))
+                        ploho << vidy.last() + ": " + t.toString();
+                }
+            }
+        }
+        ploho.removeDuplicates();
+        QVERIFY2(ploho.isEmpty(), qPrintable(ploho.join('\n')));
+        const QStringList ozhidaemye =
+            yazyk == "en" ? QStringList{"Overview", "Files", "Screen", "Pairing"} : QStringList{"Обзор", "Файлы", "Экран", "Сопряжение"};
+        QStringList vse = ozhidaemye;
+        if (s_telefonom)
+            vse << "mirroring";
+        vse << "Qt";
+        QCOMPARE(vidy, vse);
     }
 
     void kod_vyhoda_ot_cikla_sobytiy()

@@ -1,8 +1,9 @@
 // Qt Quick Test runner for the module's documents. Every tst_*.qml file in
 // this folder is run. QML tests reach the scripted adb through the context
 // property `podstavnoyAdb`; HOME points to an empty temporary folder, which is
-// also the working folder and holds a server file. Qt's translations are
-// installed as the program installs them.
+// also the working folder and holds a server file. The interface speaks
+// Russian, its texts' own language, with Qt's catalogues installed as the
+// program installs them for it.
 
 #include "podrobnosti.h"
 #include "podstavnoy_adb.h"
@@ -240,7 +241,7 @@ public:
     }
 
 public Q_SLOTS:
-    void applicationAvailable() { vorelan::zagruzit_perevody_qt(*QCoreApplication::instance()); }
+    void applicationAvailable() { vorelan::ustanovit_yazyk(*QCoreApplication::instance(), "ru"); }
 
     void qmlEngineAvailable(QQmlEngine *dvizhok)
     {

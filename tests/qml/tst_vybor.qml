@@ -1,8 +1,8 @@
 import QtQuick
 import QtTest
 
-// Window geometry, section, frame size, bit rate and the control switch
-// survive a restart: each start is the program's window in a QML engine of
+// Window geometry, section, frame size, bit rate, the control switch and
+// the interface's language survive a restart: each start is the program's window in a QML engine of
 // its own.
 TestCase {
     id: test
@@ -86,13 +86,43 @@ TestCase {
         verify(!element(o, "ekran").upravlenie)
     }
 
+    // The side panel's language list: the system's first, then each
+    // language by its own name. A choice is kept and, read only at start,
+    // says that it applies from the next one; going back to the language
+    // of this start takes the note away.
+    function test_yazyk() {
+        let o = zapustit()
+        const yazyk = element(o, "yazyk")
+        const posle = element(o, "yazykPosle")
+        compare(yazyk.count, 3)
+        compare(yazyk.currentText, "Как в системе")
+        compare(yazyk.textAt(1), "Русский")
+        compare(yazyk.textAt(2), "English")
+        verify(!posle.visible)
+        yazyk.currentIndex = 2
+        yazyk.activated(2)
+        verify(posle.visible)
+        compare(posle.text, "Язык сменится при следующем запуске")
+        yazyk.currentIndex = 0
+        yazyk.activated(0)
+        verify(!posle.visible)
+        yazyk.currentIndex = 2
+        yazyk.activated(2)
+        drugoyDvizhok.ostanovit()
+        verify(fayly.prochitat(fayl).indexOf("yazyk=2") >= 0, fayly.prochitat(fayl))
+
+        o = zapustit()
+        compare(element(o, "yazyk").currentText, "English")
+        verify(!element(o, "yazykPosle").visible)
+    }
+
     // A file that cannot be read, or holds nonsense, means the defaults.
     function test_plohoy_fayl_data() {
         return [
             { tag: "papka vmesto fayla", papka: true, tekst: "" },
             { tag: "ne ini", papka: false, tekst: "\u0000\u00ff[[[=\n===\n" },
             { tag: "vne predelov", papka: false,
-              tekst: "[General]\nrazdel=7\n[ekran]\nrazmer=777\nbitreyt=-8\nupravlenie=2\n[okno]\nshirina=10\nvysota=abc\nx=99999\ny=5\n" }
+              tekst: "[General]\nrazdel=7\nyazyk=9\n[ekran]\nrazmer=777\nbitreyt=-8\nupravlenie=2\n[okno]\nshirina=10\nvysota=abc\nx=99999\ny=5\n" }
         ]
     }
     function test_plohoy_fayl(d) {
@@ -108,6 +138,7 @@ TestCase {
         compare(element(o, "bitreyt").currentText, "8 Мбит/с")
         compare(element(o, "ekran").razmer, 1920)
         verify(element(o, "upravlenie").checked)
+        compare(element(o, "yazyk").currentText, "Как в системе")
         verify(o.x !== 99999)
     }
 }

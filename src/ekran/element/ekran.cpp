@@ -4,10 +4,12 @@
 #include "otchety.h"
 #include "papki.h"
 #include "peredacha_kadra.h"
+#include "perevod.h"
 #include "potok_ekrana.h"
 #include "tekst.h"
 #include "zapusk_potoka.h"
 
+#include <QCoreApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -235,7 +237,7 @@ void Ekran::itemChange(ItemChange izmenenie, const ItemChangeData &znachenie)
 void Ekran::zapis_prervana(const QString &tekst)
 {
     setZapisyvaet(false);
-    setSoobshchenie(QStringLiteral("Запись прервана: ") + tekst);
+    setSoobshchenie(QCoreApplication::translate("ekran", "Запись прервана: %1").arg(tekst));
 }
 
 void Ekran::smena_telefona()
@@ -245,7 +247,7 @@ void Ekran::smena_telefona()
         telefon_uhodil_ = true;
     if (translyaciya_ && !novaya.isEmpty() && !seriya_translyacii_.isEmpty() && novaya != seriya_translyacii_) {
         ostanovit();
-        setOshibka(QStringLiteral("Трансляция остановлена: выбран другой телефон"));
+        setOshibka(QCoreApplication::translate("ekran", "Трансляция остановлена: выбран другой телефон"));
     }
     if (!vozobnovit_)
         return;
@@ -319,7 +321,7 @@ void Ekran::paint(QPainter *painter)
 void Ekran::snimok(const QString &imya)
 {
     if (!kartinka_) {
-        setSoobshchenie(QStringLiteral("Снимок не сделан: трансляция не идёт"));
+        setSoobshchenie(QCoreApplication::translate("ekran", "Снимок не сделан: трансляция не идёт"));
         return;
     }
     // The picture is shared, not copied: nothing writes into it, and the

@@ -6,6 +6,7 @@
 
 #include "komandy.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -71,7 +72,8 @@ void Ekran::obnovit_upravlenie()
     o.zapisano = pri_zapisi_;
     auto kanal = KanalUpravleniya::zapustit(std::move(p), std::move(o));
     if (!kanal) {
-        setSoobshchenie(QStringLiteral("Управление телефоном недоступно: ") + QString::fromStdString(kanal.oshibka()));
+        setSoobshchenie(QCoreApplication::translate("ekran", "Управление телефоном недоступно: %1")
+                            .arg(QString::fromStdString(kanal.oshibka())));
         return;
     }
     kanal_ = std::move(*kanal);
@@ -208,7 +210,7 @@ void Ekran::keyPressEvent(QKeyEvent *s)
     if (input_tekst(std::string_view(utf8.constData(), size_t(utf8.size()))))
         kanal_->tekst(utf8.toStdString());
     else
-        setSoobshchenie(QString::fromUtf8(TEKST_NE_ASCII));
+        setSoobshchenie(QCoreApplication::translate("ekran", TEKST_NE_ASCII));
 }
 
 void Ekran::focusOutEvent(QFocusEvent *s)

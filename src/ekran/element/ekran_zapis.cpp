@@ -5,6 +5,9 @@
 #include "fayly.h"
 #include "imena.h"
 #include "papki.h"
+#include "perevod.h"
+
+#include <QCoreApplication>
 
 namespace vorelan {
 
@@ -13,7 +16,7 @@ void Ekran::zapisat(const QString &imya)
     if (zapisyvaet())
         return;
     if (!translyaciya_ || !idyot()) {
-        setSoobshchenie(QStringLiteral("Запись не начата: трансляция не идёт"));
+        setSoobshchenie(QCoreApplication::translate("ekran", "Запись не начата: трансляция не идёт"));
         return;
     }
     const std::string papka = papka_zapisey();
@@ -25,10 +28,11 @@ void Ekran::zapisat(const QString &imya)
         // threads wait meanwhile and write the pre-roll with their next packet.
         const std::string fayl = imya.isEmpty() ? imya_zapisi(mestnoe_vremya()) : imya.toStdString();
         nachata = translyaciya_->s_zapisyu([&](SlotZapisi &s) { return s.nachat(papka, fayl); })
-                      .value_or(vorelan::oshibka("запись недоступна"));
+                      .value_or(vorelan::oshibka(zapolnit(QCoreApplication::translate("ekran", "запись недоступна"))));
     }
     if (!nachata) {
-        setSoobshchenie(QStringLiteral("Запись не начата: ") + QString::fromStdString(nachata.oshibka()));
+        setSoobshchenie(QCoreApplication::translate("ekran", "Запись не начата: %1")
+                            .arg(QString::fromStdString(nachata.oshibka())));
         return;
     }
     papka_zapisi_ = QString::fromStdString(sokratit_put(papka));

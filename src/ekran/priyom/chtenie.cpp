@@ -1,6 +1,9 @@
 #include "chtenie.h"
 
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -16,10 +19,12 @@ Rezultat<std::vector<std::uint8_t>> prochitat_rovno(int fd, std::size_t n)
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            return oshibka("поток оборвался: " + sistemnaya_oshibka(errno));
+            return oshibka(
+                zapolnit(QCoreApplication::translate("ekran", "поток оборвался: %1"), sistemnaya_oshibka(errno)));
         }
         if (r == 0)
-            return oshibka("поток оборвался: соединение закрылось раньше, чем пришли все данные");
+            return oshibka(zapolnit(QCoreApplication::translate(
+                "ekran", "поток оборвался: соединение закрылось раньше, чем пришли все данные")));
         est += static_cast<std::size_t>(r);
     }
     return bufer;

@@ -2,7 +2,10 @@
 
 #include "chtenie.h"
 #include "dekoder.h"
+#include "perevod.h"
 #include "potok_zvuka.h"
+
+#include <QCoreApplication>
 
 #include <thread>
 
@@ -22,11 +25,11 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
     if (!kodek)
         return kodek.oshibka();
     if (*kodek == 0)
-        return std::string("телефон отключил видео");
+        return zapolnit(QCoreApplication::translate("ekran", "телефон отключил видео"));
     if (*kodek == 1)
-        return std::string("телефон не смог настроить кодировщик видео");
+        return zapolnit(QCoreApplication::translate("ekran", "телефон не смог настроить кодировщик видео"));
     if (*kodek != KODEK_H264)
-        return std::string("телефон прислал видео в неизвестном формате");
+        return zapolnit(QCoreApplication::translate("ekran", "телефон прислал видео в неизвестном формате"));
 
     auto razmer = prochitat_rovno(video, 12);
     if (!razmer)
@@ -34,7 +37,7 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
     std::int32_t shirina = static_cast<std::int32_t>(chislo_be32(razmer->data() + 4));
     std::int32_t vysota = static_cast<std::int32_t>(chislo_be32(razmer->data() + 8));
     if (!razmer_dopustim(shirina, vysota))
-        return std::string("телефон прислал непонятный заголовок видео");
+        return zapolnit(QCoreApplication::translate("ekran", "телефон прислал непонятный заголовок видео"));
 
     auto sozdan = sozdat_dekoder(shirina, vysota);
     if (!sozdan)
@@ -52,11 +55,11 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
         const ZagolovokPaketa h = razobrat_zagolovok(z->data());
         switch (h.vid) {
         case ZagolovokPaketa::Vid::neveren:
-            return std::string("телефон прислал непонятный заголовок кадра");
+            return zapolnit(QCoreApplication::translate("ekran", "телефон прислал непонятный заголовок кадра"));
         case ZagolovokPaketa::Vid::razmer:
             if (h.shirina != shirina || h.vysota != vysota) {
                 if (!razmer_dopustim(h.shirina, h.vysota))
-                    return std::string("телефон прислал непонятный заголовок кадра");
+                    return zapolnit(QCoreApplication::translate("ekran", "телефон прислал непонятный заголовок кадра"));
                 auto novyy = sozdat_dekoder(h.shirina, h.vysota);
                 if (!novyy)
                     return novyy.oshibka();

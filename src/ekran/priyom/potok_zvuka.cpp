@@ -3,6 +3,9 @@
 #include "chtenie.h"
 #include "dekoder_zvuka.h"
 #include "igrok_zvuka.h"
+#include "perevod.h"
+
+#include <QCoreApplication>
 
 #include <chrono>
 
@@ -34,15 +37,17 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
     if (!kodek)
         return;
     if (*kodek == 0) {
-        soobshchit(*otchety, "Звук телефон не отдаёт: нужен Android 11 или новее");
+        soobshchit(*otchety, zapolnit(QCoreApplication::translate(
+                                 "ekran", "Звук телефон не отдаёт: нужен Android 11 или новее")));
         return;
     }
     if (*kodek == 1) {
-        soobshchit(*otchety, "Звук не настроился на телефоне");
+        soobshchit(*otchety, zapolnit(QCoreApplication::translate("ekran", "Звук не настроился на телефоне")));
         return;
     }
     if (*kodek != KODEK_OPUS) {
-        soobshchit(*otchety, "Телефон прислал звук в неизвестном формате");
+        soobshchit(*otchety,
+                   zapolnit(QCoreApplication::translate("ekran", "Телефон прислал звук в неизвестном формате")));
         return;
     }
 
@@ -53,7 +58,7 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
     if (auto d = DekoderZvuka::sozdat())
         dekoder = std::move(*d);
     else
-        soobshchit(*otchety, "Звука не будет: " + d.oshibka());
+        soobshchit(*otchety, zapolnit(QCoreApplication::translate("ekran", "Звука не будет: %1"), d.oshibka()));
     std::unique_ptr<IgrokZvuka> igrok = std::make_unique<IgrokZvuka>(
         imya_telefona, OtchetyIgry{otchety->zvuk, otchety->zvuk_sygran, otchety->zvuk_sbroshen});
 
@@ -93,7 +98,7 @@ void potok_zvuka(std::string imya_telefona, Fd soket, std::shared_ptr<Translyaci
             continue;
         auto sempl = dekoder->dekodirovat(dlya_igry.data(), dlya_igry.size());
         if (!sempl) {
-            soobshchit(*otchety, "Звук прервался: " + sempl.oshibka());
+            soobshchit(*otchety, zapolnit(QCoreApplication::translate("ekran", "Звук прервался: %1"), sempl.oshibka()));
             igrok.reset();
             continue;
         }

@@ -4,12 +4,15 @@
 #include "komandy.h"
 #include "ostanovka.h"
 #include "peredacha_adb.h"
+#include "perevod.h"
 #include "podprocess.h"
 #include "sroki.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
 #include "zond.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -50,7 +53,12 @@ constexpr auto DOLGOE_NAZHATIE = 500ms;
 // Within this share of the display's shorter side a press stays a tap.
 constexpr double DROZH = 0.02;
 
-const std::string PREFIKS_NEDOSTUPNO = "Управление телефоном недоступно: ";
+int celyh_sekund(std::chrono::milliseconds srok) { return int(srok.count() / 1000); }
+
+std::string nedostupno(const std::string &prichina)
+{
+    return zapolnit(QCoreApplication::translate("ekran", "Управление телефоном недоступно: %1"), prichina);
+}
 
 std::atomic<int> nomer_ustroystva{0};
 
@@ -289,9 +297,12 @@ private:
                 pr.v_rabote = std::max(0, pr.v_rabote - 1);
                 if (auto p = prichina_otkaza(pr.otvet); p && !otkaz_) {
                     otkaz_ = true;
-                    soobshchit(false, PREFIKS_NEDOSTUPNO + "телефон не принимает ввод от компьютера (" + *p +
-                                          "). На некоторых телефонах для этого нужно включить отдельный "
-                                          "переключатель в параметрах разработчика");
+                    soobshchit(false, zapolnit(QCoreApplication::translate(
+                                                   "ekran", "Управление телефоном недоступно: телефон не принимает "
+                                                            "ввод от компьютера (%1). На некоторых телефонах для этого "
+                                                            "нужно включить отдельный переключатель в параметрах "
+                                                            "разработчика"),
+                                               *p));
                 }
                 pr.otvet.clear();
             }
@@ -300,10 +311,10 @@ private:
     }
 
     // Why a process ended, in its own words where it left any.
-    static std::string prichina_konca(Process &pr, const std::string &inache)
+    static std::string prichina_konca(Process &pr)
     {
         const std::string t = obrezat(ispravit_utf8(pr.oshibki));
-        return t.empty() ? inache : po_russki(t);
+        return t.empty() ? zapolnit(QCoreApplication::translate("ekran", "без объяснений")) : po_russki(t);
     }
 
     // Waits for the process's output (or its end) until `do_`; false when
@@ -335,12 +346,13 @@ private:
         const auto do_ = Chasy::now() + SROK_OBOLOCHKI;
         while (pr->v_rabote > 0) {
             if (!pr->otkryt())
-                return oshibka("оболочка телефона закрылась: " + prichina_konca(*pr, "без объяснений"));
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "оболочка телефона закрылась: %1"),
+                                        prichina_konca(*pr)));
             if (Chasy::now() >= do_)
-                return oshibka("оболочка телефона не ответила за " + std::to_string(SROK_OBOLOCHKI.count() / 1000) +
-                               " с");
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "оболочка телефона не ответила за %n с",
+                                                                    nullptr, celyh_sekund(SROK_OBOLOCHKI))));
             if (!zhdat_process(*pr, true, do_))
-                return oshibka("остановлено");
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "остановлено")));
         }
         pr->otvet.clear();
         return pr;
@@ -358,19 +370,20 @@ private:
         const auto do_ = Chasy::now() + SROK_POYAVLENIYA;
         for (;;) {
             if (!pr->otkryt())
-                return oshibka("uinput закрылся: " + prichina_konca(*pr, "без объяснений"));
+                return oshibka(
+                    zapolnit(QCoreApplication::translate("ekran", "uinput закрылся: %1"), prichina_konca(*pr)));
             if (pr->vyhod.empty()) {
                 const auto spisok = sprosit(komanda_spiska_vvoda(imya), SROK_VOPROSA);
                 if (o_->ostanovka.ostanovleno())
-                    return oshibka("остановлено");
+                    return oshibka(zapolnit(QCoreApplication::translate("ekran", "остановлено")));
                 if (spisok && ustroystvo_v_spiske(*spisok, imya))
                     return pr;
             }
             if (Chasy::now() >= do_)
-                return oshibka("телефон не показал виртуальный экран за " +
-                               std::to_string(SROK_POYAVLENIYA.count() / 1000) + " с");
+                return oshibka(zapolnit(QCoreApplication::translate(
+                    "ekran", "телефон не показал виртуальный экран за %n с", nullptr, celyh_sekund(SROK_POYAVLENIYA))));
             if (!zhdat_process(*pr, false, std::min(do_, Chasy::now() + 100ms)))
-                return oshibka("остановлено");
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "остановлено")));
         }
     }
 
@@ -381,25 +394,26 @@ private:
         if (o_->ostanovka.ostanovleno())
             return false;
         if (!otvet) {
-            soobshchit(false, PREFIKS_NEDOSTUPNO + otvet.oshibka());
+            soobshchit(false, nedostupno(otvet.oshibka()));
             return false;
         }
         auto zond = razobrat_zond(*otvet);
         if (!zond) {
-            soobshchit(false, PREFIKS_NEDOSTUPNO + zond.oshibka());
+            soobshchit(false, nedostupno(zond.oshibka()));
             return false;
         }
         zond_ = *zond;
         instrument_ = vybrat_instrument(zond_);
         if (instrument_ == Instrument::net) {
-            soobshchit(false, PREFIKS_NEDOSTUPNO + "на телефоне нет ни uinput, ни input");
+            soobshchit(false, zapolnit(QCoreApplication::translate(
+                                  "ekran", "Управление телефоном недоступно: на телефоне нет ни uinput, ни input")));
             return false;
         }
         auto obolochka = zapustit_obolochku();
         if (o_->ostanovka.ostanovleno())
             return false;
         if (!obolochka) {
-            soobshchit(false, PREFIKS_NEDOSTUPNO + obolochka.oshibka());
+            soobshchit(false, nedostupno(obolochka.oshibka()));
             return false;
         }
         obolochka_ = std::move(*obolochka);
@@ -476,7 +490,8 @@ private:
         if (!novyy) {
             sleduyushchiy_zapusk_ = Chasy::now() + pauza_;
             pauza_ = udvoit(std::max(pauza_, PAUZA_PERVAYA), PAUZA_MAKS);
-            soobshchit(true, "Управление телефоном прервалось: " + novyy.oshibka());
+            soobshchit(true, zapolnit(QCoreApplication::translate("ekran", "Управление телефоном прервалось: %1"),
+                                      novyy.oshibka()));
             return false;
         }
         pr = std::move(*novyy);

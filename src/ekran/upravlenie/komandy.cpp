@@ -1,7 +1,9 @@
 #include "komandy.h"
 
+#include "perevod.h"
 #include "vypolnit_adb.h"
 
+#include <QCoreApplication>
 #include <QtCore/qnamespace.h>
 
 namespace vorelan {
@@ -124,7 +126,7 @@ Rezultat<std::string> input_tekst(std::string_view tekst)
 {
     for (char c : tekst)
         if (c < 0x20 || c > 0x7e)
-            return oshibka(TEKST_NE_ASCII);
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", TEKST_NE_ASCII)));
     std::string komandy;
     size_t nachalo = 0;
     while (nachalo < tekst.size()) {

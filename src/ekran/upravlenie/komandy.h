@@ -6,6 +6,8 @@
 #include "otobrazhenie.h"
 #include "rezultat.h"
 
+#include <QtGlobal>
+
 #include <string>
 #include <string_view>
 
@@ -66,7 +68,8 @@ std::string input_klavisha(int kod);
 // 's' follows, one command per piece. Anything beyond printable ASCII is
 // refused with TEKST_NE_ASCII.
 Rezultat<std::string> input_tekst(std::string_view tekst);
+// A source text of the "ekran" context.
 inline constexpr const char *TEKST_NE_ASCII =
-    "Этот знак не передаётся на телефон: наберите его на самом телефоне";
+    QT_TRANSLATE_NOOP("ekran", "Этот знак не передаётся на телефон: наберите его на самом телефоне");
 
 } // namespace vorelan

@@ -1,7 +1,10 @@
 #include "zond.h"
 
+#include "perevod.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+
+#include <QCoreApplication>
 
 #include <utility>
 #include <vector>
@@ -111,7 +114,8 @@ Rezultat<Zond> razobrat_zond(std::string_view vyvod)
 {
     const auto r = razdely(vyvod);
     if (r.size() != 5)
-        return oshibka("телефон ответил на вопрос о вводе не так, как ожидалось");
+        return oshibka(
+            zapolnit(QCoreApplication::translate("ekran", "телефон ответил на вопрос о вводе не так, как ожидалось")));
     Zond z;
     for (std::string_view s : r[0]) {
         const std::string t = obrezat(s);
@@ -137,7 +141,7 @@ Rezultat<Zond> razobrat_zond(std::string_view vyvod)
         }
     }
     if (!est_panel)
-        return oshibka("телефон не сообщил размер экрана");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "телефон не сообщил размер экрана")));
     z.povorot = razobrat_povorot(vyvod.substr(vyvod.rfind(RAZDEL))).value_or(0);
     return z;
 }

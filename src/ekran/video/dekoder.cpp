@@ -1,5 +1,9 @@
 #include "dekoder.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libswscale/swscale.h>
@@ -30,21 +34,21 @@ Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int
 {
     const AVCodec *kodek = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!kodek)
-        return oshibka("в системе нет декодера H.264");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "в системе нет декодера H.264")));
     std::unique_ptr<Dekoder> d(new Dekoder);
     d->shirina_ = shirina;
     d->vysota_ = vysota;
     d->kontekst_.reset(avcodec_alloc_context3(kodek));
     if (!d->kontekst_)
-        return oshibka("не удалось выделить декодер");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось выделить декодер")));
     d->kontekst_->width = shirina;
     d->kontekst_->height = vysota;
     if (avcodec_open2(d->kontekst_.get(), kodek, nullptr) < 0)
-        return oshibka("декодер не открылся");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "декодер не открылся")));
     d->paket_.reset(av_packet_alloc());
     d->kadr_.reset(av_frame_alloc());
     if (!d->paket_ || !d->kadr_)
-        return oshibka("не удалось выделить буферы декодера");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось выделить буферы декодера")));
     return d;
 }
 
@@ -80,7 +84,7 @@ Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, st
                                       static_cast<AVPixelFormat>(kadr_->format), shirina_, vysota_,
                                       AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!perevod_)
-            return oshibka("не удалось подготовить перевод кадра");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить перевод кадра")));
     }
     const std::size_t stroka = std::size_t(shirina_) * BAYT_NA_TOCHKU;
     Kadr kadr;

@@ -1,24 +1,34 @@
 #include "imena.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
 
 namespace vorelan {
 
 namespace {
 
-std::string s_vremenem(const char *nachalo, const std::tm &vremya)
+// `shablon` holds the time as %1.
+std::string s_vremenem(const QString &shablon, const std::tm &vremya)
 {
     // Hyphens instead of colons: the name stays valid on every file system
     // the folder may be on.
     char data[32];
     std::strftime(data, sizeof data, "%Y-%m-%d %H-%M-%S", &vremya);
-    return std::string(nachalo) + ' ' + data;
+    return zapolnit(shablon, data);
 }
 
 } // namespace
 
-std::string imya_snimka(const std::tm &vremya) { return s_vremenem("Снимок", vremya); }
+std::string imya_snimka(const std::tm &vremya)
+{
+    return s_vremenem(QCoreApplication::translate("ekran", "Снимок %1"), vremya);
+}
 
-std::string imya_zapisi(const std::tm &vremya) { return s_vremenem("Запись", vremya); }
+std::string imya_zapisi(const std::tm &vremya)
+{
+    return s_vremenem(QCoreApplication::translate("ekran", "Запись %1"), vremya);
+}
 
 std::tm mestnoe_vremya()
 {

@@ -4,6 +4,8 @@
 #include "imena.h"
 #include "papki.h"
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 namespace vorelan {
@@ -42,10 +44,13 @@ QString snyat_v_papku(const QImage &kartinka, const std::string &papka, const st
 {
     const auto oshibka = sohranit_snimok(kartinka, papka, imya.empty() ? imya_snimka(mestnoe_vremya()) : imya);
     if (!oshibka)
-        return QStringLiteral("Снимок сохранён в ") + QString::fromStdString(sokratit_put(papka));
+        return QCoreApplication::translate("ekran", "Снимок сохранён в %1")
+            .arg(QString::fromStdString(sokratit_put(papka)));
     if (oshibka->papka)
-        return QStringLiteral("Снимок не сохранён: ") + QString::fromStdString(oshibka->tekst);
-    return QStringLiteral("Снимок не сохранён в ") + QString::fromStdString(sokratit_put(oshibka->tekst));
+        return QCoreApplication::translate("ekran", "Снимок не сохранён: %1")
+            .arg(QString::fromStdString(oshibka->tekst));
+    return QCoreApplication::translate("ekran", "Снимок не сохранён в %1")
+        .arg(QString::fromStdString(sokratit_put(oshibka->tekst)));
 }
 
 } // namespace vorelan

@@ -1,6 +1,9 @@
 #include "slot_zapisi.h"
 
+#include "perevod.h"
 #include "zapisyvatel.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -178,7 +181,7 @@ Rezultat<std::string> SlotZapisi::nachat(const std::string &papka, const std::st
     if (zapis_)
         return zapis_->put();
     if (!konfig_video_)
-        return oshibka("трансляция ещё не прислала первый кадр");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция ещё не прислала первый кадр")));
 
     ParametryZapisi p;
     p.papka = papka;

@@ -1,5 +1,9 @@
 #include "translyaciya.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -77,7 +81,9 @@ void Translyaciya::zavershit_zapis(ZavershenieZapisey::Itog itog)
         }
     }
     if (broshen && itog)
-        itog = [soobshchit = std::move(itog)](Gotovo) { soobshchit(oshibka("запись недоступна")); };
+        itog = [soobshchit = std::move(itog)](Gotovo) {
+            soobshchit(oshibka(zapolnit(QCoreApplication::translate("ekran", "запись недоступна"))));
+        };
     zavershenie_.zavershit(nullptr, std::move(itog));
 }
 

@@ -4,6 +4,8 @@
 #include "fd.h"
 #include "format_zvuka.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +21,7 @@ extern "C" {
 }
 
 #include "ffmpeg_vladenie.h"
+#include "perevod.h"
 
 namespace vorelan {
 
@@ -43,44 +46,45 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
 {
     std::string put = p.papka + "/" + p.imya + ".mp4";
     if (put.find('\0') != std::string::npos)
-        return oshibka("недопустимое имя файла записи");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "недопустимое имя файла записи")));
 
     ff::Vyvod kontekst;
     {
         AVFormatContext *k = nullptr;
         if (avformat_alloc_output_context2(&k, nullptr, "mp4", put.c_str()) < 0 || !k)
-            return oshibka("не удалось подготовить файл записи");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить файл записи")));
         kontekst.reset(k);
     }
 
     AVStream *video = avformat_new_stream(kontekst.get(), nullptr);
     if (!video)
-        return oshibka("не удалось добавить видео в запись");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось добавить видео в запись")));
     video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
     video->codecpar->codec_id = AV_CODEC_ID_H264;
     video->codecpar->width = p.shirina;
     video->codecpar->height = p.vysota;
     if (!zadat_extradata(video->codecpar, p.konfig_video))
-        return oshibka("не хватило памяти под заголовок записи");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не хватило памяти под заголовок записи")));
 
     bool so_zvukom = false;
     if (p.konfig_zvuka) {
         AVStream *zvuk = avformat_new_stream(kontekst.get(), nullptr);
         if (!zvuk)
-            return oshibka("не удалось добавить звук в запись");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось добавить звук в запись")));
         zvuk->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
         zvuk->codecpar->codec_id = AV_CODEC_ID_OPUS;
         zvuk->codecpar->sample_rate = CHASTOTA_ZVUKA;
         zvuk->codecpar->frame_size = SEMPLOV_V_KADRE_OPUS;
         av_channel_layout_default(&zvuk->codecpar->ch_layout, KANALOV_ZVUKA);
         if (!zadat_extradata(zvuk->codecpar, *p.konfig_zvuka))
-            return oshibka("не хватило памяти под заголовок записи");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "не хватило памяти под заголовок записи")));
         so_zvukom = true;
     }
 
     auto vybrannoe = sozdat_pod_svobodnym_imenem(p.papka, p.imya + ".mp4");
     if (!vybrannoe)
-        return oshibka("не удалось создать файл " + soedinit(p.papka, p.imya + ".mp4"));
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось создать файл %1"),
+                                soedinit(p.papka, p.imya + ".mp4")));
     put = std::move(*vybrannoe);
     // From here on a failure removes the file this attempt created.
     auto neudacha = [&](std::string tekst) -> Rezultat<std::unique_ptr<Zapisyvatel>> {
@@ -90,7 +94,7 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
     };
 
     if (avio_open(&kontekst->pb, put.c_str(), AVIO_FLAG_WRITE) < 0)
-        return neudacha("не удалось создать файл " + put);
+        return neudacha(zapolnit(QCoreApplication::translate("ekran", "не удалось создать файл %1"), put));
     // Fragmented: the moov goes out with the first fragment (so its edit
     // lists put a stream that starts later, the sound, at its true time),
     // then a moof and its mdat at every key frame and at least every second,
@@ -104,7 +108,7 @@ Rezultat<std::unique_ptr<Zapisyvatel>> Zapisyvatel::otkryt(const ParametryZapisi
     const int zagolovok = avformat_write_header(kontekst.get(), &opcii);
     av_dict_free(&opcii);
     if (zagolovok < 0)
-        return neudacha("не удалось записать заголовок файла");
+        return neudacha(zapolnit(QCoreApplication::translate("ekran", "не удалось записать заголовок файла")));
 
     std::unique_ptr<Zapisyvatel> z(new Zapisyvatel);
     z->kontekst_ = std::move(kontekst);
@@ -128,7 +132,7 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
 {
     if (!kontekst_ || nomer_potoka < 0 || nomer_potoka >= static_cast<int>(kontekst_->nb_streams)
         || razmer > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return oshibka("запись в файл не удалась");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "запись в файл не удалась")));
     AVStream *potok = kontekst_->streams[nomer_potoka];
 
     std::int64_t t = av_rescale_q(vremya, AVRational{1, 1000000}, potok->time_base);
@@ -139,7 +143,7 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
 
     ff::Paket paket(av_packet_alloc());
     if (!paket || av_new_packet(paket.get(), static_cast<int>(razmer)) < 0)
-        return oshibka("не хватило памяти под пакет записи");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не хватило памяти под пакет записи")));
     if (razmer > 0)
         std::memcpy(paket->data, bayty, razmer);
     paket->pts = t;
@@ -155,7 +159,7 @@ Gotovo Zapisyvatel::zapisat_paket(int nomer_potoka, const std::uint8_t *bayty, s
 
     if (av_interleaved_write_frame(kontekst_.get(), paket.get()) < 0) {
         sboy_ = true;
-        return oshibka("запись в файл не удалась");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "запись в файл не удалась")));
     }
     return gotovo();
 }
@@ -170,7 +174,7 @@ Gotovo Zapisyvatel::zavershit()
     // end; without it the file plays to its end with no error.
     if (sboy_ || rezultat < 0) {
         obrezat_do_celyh_fragmentov(put_);
-        return oshibka("файл записи не дописан");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "файл записи не дописан")));
     }
     return gotovo();
 }

@@ -1,6 +1,9 @@
 #include "zavershenie.h"
 
+#include "perevod.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 #include <exception>
 
@@ -16,7 +19,7 @@ void ZavershenieZapisey::vypolnit(Zadanie zadanie)
         try {
             itog = zadanie.zapis->zavershit();
         } catch (const std::exception &e) {
-            itog = oshibka("сбой записи: " + po_russki(e.what()));
+            itog = oshibka(zapolnit(QCoreApplication::translate("ekran", "сбой записи: %1"), po_russki(e.what())));
         }
         zadanie.zapis.reset(); // closed before anyone hears of it
     }
@@ -72,7 +75,8 @@ void ZavershenieZapisey::rabotat(std::stop_token stop)
 
 std::string tekst_zaversheniya(const Gotovo &itog, const std::string &papka)
 {
-    return itog ? "Запись сохранена в " + papka : "Запись не сохранилась: " + itog.oshibka();
+    return itog ? zapolnit(QCoreApplication::translate("ekran", "Запись сохранена в %1"), papka)
+                : zapolnit(QCoreApplication::translate("ekran", "Запись не сохранилась: %1"), itog.oshibka());
 }
 
 } // namespace vorelan

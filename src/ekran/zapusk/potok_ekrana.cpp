@@ -1,8 +1,11 @@
 #include "potok_ekrana.h"
 
+#include "perevod.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_servera.h"
+
+#include <QCoreApplication>
 
 #include <exception>
 #include <new>
@@ -27,9 +30,10 @@ void potok_ekrana(std::int32_t razmer, std::int32_t bitreyt, std::shared_ptr<Tra
             oshibka_translyacii = vesti_translyaciyu(std::move(s).znachenie(), translyaciya, otchety);
         }
     } catch (const std::bad_alloc &) {
-        oshibka_translyacii = std::string("сбой трансляции: не хватило памяти");
+        oshibka_translyacii = zapolnit(QCoreApplication::translate("ekran", "сбой трансляции: не хватило памяти"));
     } catch (const std::exception &e) {
-        oshibka_translyacii = "сбой трансляции: " + po_russki(e.what());
+        oshibka_translyacii =
+            zapolnit(QCoreApplication::translate("ekran", "сбой трансляции: %1"), po_russki(e.what()));
     }
 
     if (tunnel)

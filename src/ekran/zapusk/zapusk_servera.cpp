@@ -1,9 +1,12 @@
 #include "zapusk_servera.h"
 
 #include "chtenie.h"
+#include "perevod.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
+
+#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -43,8 +46,10 @@ Rezultat<std::string> fayl_servera()
     std::error_code oshibka_papki;
     const std::filesystem::path rabochaya = std::filesystem::current_path(oshibka_papki);
     const std::string vtoroe = oshibka_papki ? kandidaty[1] : (rabochaya / kandidaty[1]).string();
-    return oshibka(std::string("нет файла сервера трансляции (scrcpy-server версии 4.1): программа ищет его в ") +
-                   kandidaty[0] + " и в " + vtoroe);
+    return oshibka(zapolnit(
+        QCoreApplication::translate(
+            "ekran", "нет файла сервера трансляции (scrcpy-server версии 4.1): программа ищет его в %1 и в %2"),
+        kandidaty[0], vtoroe));
 }
 
 std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t bitreyt)
@@ -95,7 +100,8 @@ Gotovo zapustit_server(const std::string &komanda)
 {
     auto server = zapustit_adb({"shell", komanda}, Kanal::nol(), Kanal::nol());
     if (!server)
-        return oshibka("сервер трансляции не запустился: " + server.oshibka());
+        return oshibka(
+            zapolnit(QCoreApplication::translate("ekran", "сервер трансляции не запустился: %1"), server.oshibka()));
     // The server runs as long as the phone keeps it; its process is
     // collected when it ends so that it does not linger as a finished child.
     auto process = std::make_shared<Podprocess>(std::move(*server));
@@ -109,7 +115,7 @@ Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka)
     std::string poslednyaya;
     for (int popytka = 0; popytka < 100; ++popytka) {
         if (ostanovka.ostanovleno())
-            return oshibka("трансляция остановлена");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
         auto s = soedinitsya();
         if (!s) {
             poslednyaya = s.oshibka();
@@ -118,20 +124,20 @@ Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka)
             if (bayt == PervyyBayt::prishel)
                 return std::move(s).znachenie();
             if (bayt == PervyyBayt::ostanovka)
-                return oshibka("трансляция остановлена");
-            poslednyaya = "сервер ещё не готов";
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+            poslednyaya = zapolnit(QCoreApplication::translate("ekran", "сервер ещё не готов"));
         }
         if (ostanovka.zhdat(std::chrono::milliseconds(100)))
-            return oshibka("трансляция остановлена");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
     }
-    return oshibka("телефон не отдал поток: " + poslednyaya);
+    return oshibka(zapolnit(QCoreApplication::translate("ekran", "телефон не отдал поток: %1"), poslednyaya));
 }
 
 Rezultat<Fd> podklyuchit_zvuk()
 {
     auto s = soedinitsya();
     if (!s)
-        return oshibka("телефон не отдал звук: " + s.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "телефон не отдал звук: %1"), s.oshibka()));
     return s;
 }
 
@@ -143,13 +149,13 @@ Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
     Soedinenie s;
     s.video = std::move(v).znachenie();
     if (!t.zapomnit_soket(s.video.get()))
-        return oshibka("трансляция остановлена");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
     auto a = podklyuchit_zvuk();
     if (!a)
         return oshibka(a.oshibka()); // the video socket closes with `s`
     s.zvuk = std::move(a).znachenie();
     if (!t.zapomnit_soket(s.zvuk.get()))
-        return oshibka("трансляция остановлена");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
     return s;
 }
 

@@ -1,6 +1,9 @@
 #include "dekoder_zvuka.h"
 
 #include "format_zvuka.h"
+#include "perevod.h"
+
+#include <QCoreApplication>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,18 +17,18 @@ Rezultat<std::unique_ptr<DekoderZvuka>> DekoderZvuka::sozdat()
 {
     const AVCodec *kodek = avcodec_find_decoder(AV_CODEC_ID_OPUS);
     if (!kodek)
-        return oshibka("в системе нет декодера Opus");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "в системе нет декодера Opus")));
     std::unique_ptr<DekoderZvuka> d(new DekoderZvuka);
     d->kontekst_.reset(avcodec_alloc_context3(kodek));
     d->paket_.reset(av_packet_alloc());
     d->kadr_.reset(av_frame_alloc());
     if (!d->kontekst_ || !d->paket_ || !d->kadr_)
-        return oshibka("не удалось выделить декодер звука");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось выделить декодер звука")));
     d->kontekst_->sample_rate = CHASTOTA_ZVUKA;
     av_channel_layout_uninit(&d->kontekst_->ch_layout);
     av_channel_layout_default(&d->kontekst_->ch_layout, KANALOV_ZVUKA);
     if (avcodec_open2(d->kontekst_.get(), kodek, nullptr) < 0)
-        return oshibka("декодер звука не открылся");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "декодер звука не открылся")));
     return d;
 }
 
@@ -56,7 +59,7 @@ Rezultat<std::vector<std::uint8_t>> DekoderZvuka::dekodirovat(const std::uint8_t
             if (r < 0 || !peresempler_ || swr_init(peresempler_.get()) < 0) {
                 peresempler_.reset();
                 av_frame_unref(kadr_.get());
-                return oshibka("не удалось подготовить перевод звука");
+                return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить перевод звука")));
             }
         }
         int mozhno = swr_get_out_samples(peresempler_.get(), kadr_->nb_samples);

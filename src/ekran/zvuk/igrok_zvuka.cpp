@@ -1,8 +1,12 @@
 #include "igrok_zvuka.h"
 
+#include "perevod.h"
 #include "vyvod_zvuka.h"
 
 #include "format_zvuka.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -31,7 +35,8 @@ IgrokZvuka::IgrokZvuka(std::string imya_telefona, OtchetyIgry otchety)
         })) {
         vyvod_otkazal_ = true;
         if (otchety_.zvuk)
-            otchety_.zvuk("Звука не будет: не удалось запустить поток звука");
+            otchety_.zvuk(
+                zapolnit(QCoreApplication::translate("ekran", "Звука не будет: не удалось запустить поток звука")));
     }
 }
 
@@ -105,7 +110,7 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
             ochered_.clear();
         }
         if (otchety_.zvuk)
-            otchety_.zvuk("Звука не будет: " + v.oshibka());
+            otchety_.zvuk(zapolnit(QCoreApplication::translate("ekran", "Звука не будет: %1"), v.oshibka()));
         return;
     }
     std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
@@ -139,7 +144,7 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
             }
             vyvod.reset();
             if (otchety_.zvuk)
-                otchety_.zvuk("Звук прервался: " + g.oshibka());
+                otchety_.zvuk(zapolnit(QCoreApplication::translate("ekran", "Звук прервался: %1"), g.oshibka()));
             return;
         }
         if (otchety_.sygran) {

@@ -1,6 +1,10 @@
 #include "vyvod_zvuka.h"
 
 #include "format_zvuka.h"
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,13 +26,13 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
     {
         AVFormatContext *k = nullptr;
         if (avformat_alloc_output_context2(&k, nullptr, "pulse", "vorelan") < 0 || !k)
-            return oshibka("вывод звука PulseAudio недоступен");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "вывод звука PulseAudio недоступен")));
         v->kontekst_.reset(k);
     }
     v->paket_.reset(av_packet_alloc());
     AVStream *potok = v->paket_ ? avformat_new_stream(v->kontekst_.get(), nullptr) : nullptr;
     if (!potok)
-        return oshibka("не удалось подготовить вывод звука");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить вывод звука")));
     potok->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
     potok->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
     potok->codecpar->format = AV_SAMPLE_FMT_S16;
@@ -48,8 +52,8 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
         int est_server = avdevice_list_output_sinks(nullptr, "pulse", nullptr, &spisok);
         avdevice_free_list_devices(&spisok);
         if (est_server < 0)
-            return oshibka("вывод звука PulseAudio недоступен");
-        return oshibka("звуковой сервер не принял поток");
+            return oshibka(zapolnit(QCoreApplication::translate("ekran", "вывод звука PulseAudio недоступен")));
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "звуковой сервер не принял поток")));
     }
     v->zagolovok_zapisan_ = true;
     return v;
@@ -69,13 +73,13 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
         return gotovo();
     if (sempl.size() > static_cast<std::size_t>(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         || av_new_packet(paket_.get(), static_cast<int>(sempl.size())) < 0)
-        return oshibka("не хватило памяти под звук");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не хватило памяти под звук")));
     std::memcpy(paket_->data, sempl.data(), sempl.size());
     paket_->stream_index = 0;
     int r = av_write_frame(kontekst_.get(), paket_.get());
     av_packet_unref(paket_.get());
     if (r < 0)
-        return oshibka("звуковой сервер перестал принимать звук");
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "звуковой сервер перестал принимать звук")));
     zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / BAYT_NA_SEMPL);
     return gotovo();
 }
@@ -122,7 +126,7 @@ Gotovo VyvodZvuka::doigrat(const std::function<bool()> &prervat)
         if (Gotovo g = igrat(tishina); !g)
             return g;
     }
-    return oshibka("звуковой сервер не доиграл звук");
+    return oshibka(zapolnit(QCoreApplication::translate("ekran", "звуковой сервер не доиграл звук")));
 }
 
 } // namespace vorelan
