@@ -4,6 +4,7 @@
 #include "rabochiy_stol.h"
 #include "signaly.h"
 #include "translyaciya.h"
+#include "uvedomleniya.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -52,6 +53,8 @@ int zapusk(int argc, char *argv[])
     oformit_prilozhenie(prilozhenie);
     vybrat_otrisovku();
     VyhodPoSignalu signaly;
+    // Outlives the backend objects, which report their events to it.
+    Uvedomleniya uvedomleniya;
     int kod = 0;
     {
         // Destroyed before the application, so the backend objects can stop

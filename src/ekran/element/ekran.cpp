@@ -5,6 +5,7 @@
 #include "papki.h"
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
+#include "sobytie.h"
 #include "tekst.h"
 #include "zapusk_potoka.h"
 
@@ -236,6 +237,7 @@ void Ekran::zapis_prervana(const QString &tekst)
 {
     setZapisyvaet(false);
     setSoobshchenie(QStringLiteral("Запись прервана: ") + tekst);
+    uvedomit(KonecZapisi{KonecZapisi::Ishod::prervana, papka_zapisi_.toStdString(), tekst.toStdString()});
 }
 
 void Ekran::smena_telefona()
@@ -284,7 +286,7 @@ void Ekran::zavershit(Gotovo zapis, std::optional<std::string> oshibka)
     setIdyot(false);
     if (zapisyvaet()) {
         setZapisyvaet(false);
-        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(zapis, papka_zapisi_.toStdString())));
+        zapis_zavershena(zapis, papka_zapisi_.toStdString());
     }
     if (!oshibka)
         return;

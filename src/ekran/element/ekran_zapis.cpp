@@ -5,6 +5,7 @@
 #include "fayly.h"
 #include "imena.h"
 #include "papki.h"
+#include "sobytie.h"
 
 namespace vorelan {
 
@@ -43,15 +44,21 @@ void Ekran::ostanovit_zapis()
     setZapisyvaet(false);
     const std::string papka = papka_zapisi_.toStdString();
     if (!translyaciya_) {
-        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(gotovo(), papka)));
+        zapis_zavershena(gotovo(), papka);
         return;
     }
     setSoobshchenie(QString());
     // The message comes once the file is closed.
     translyaciya_->zavershit_zapis([potok = potok(), papka](Gotovo itog) {
-        PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst_zaversheniya(itog, papka))](
-                                                     Ekran &e) { e.setSoobshchenie(t); });
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [itog, papka](Ekran &e) { e.zapis_zavershena(itog, papka); });
     });
+}
+
+void Ekran::zapis_zavershena(const Gotovo &itog, const std::string &papka)
+{
+    setSoobshchenie(QString::fromStdString(tekst_zaversheniya(itog, papka)));
+    uvedomit(KonecZapisi{itog ? KonecZapisi::Ishod::sohranena : KonecZapisi::Ishod::ne_sohranena, papka,
+                         itog ? std::string() : itog.oshibka()});
 }
 
 } // namespace vorelan
