@@ -10,7 +10,9 @@
 #include "perepodklyuchenie.h"
 #include "podstavnoy_adb.h"
 #include "pravila.h"
+#include "predel_fayla.h"
 #include "telefon.h"
+#include "testovoe_ozhidanie.h"
 #include "uvedomleniya.h"
 
 #include <QDBusConnection>
@@ -28,12 +30,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include <condition_variable>
-#include <csignal>
-#include <fcntl.h>
-#include <mutex>
+#include <optional>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -212,83 +210,56 @@ bool otdat_fokus()
     return QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, DOLGO);
 }
 
-// Reconnection pauses that last until the test lets them end.
-class Zatvor : public Ozhidanie {
-public:
-    bool spat(std::chrono::seconds) override
-    {
-        std::unique_lock l(m_);
-        cv_.wait(l, [&] { return otkryt_ || stop_; });
-        return !stop_;
-    }
-    void ostanovit() override
-    {
-        std::lock_guard l(m_);
-        stop_ = true;
-        cv_.notify_all();
-    }
-    bool ostanovleno() override
-    {
-        std::lock_guard l(m_);
-        return stop_;
-    }
-    void otkryt()
-    {
-        std::lock_guard l(m_);
-        otkryt_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool otkryt_ = false, stop_ = false;
-};
-
-// One gate per reconnection, kept for the test.
-struct Zatvory {
-    std::vector<std::shared_ptr<Zatvor>> sozdany;
-    Telefon::FabrikaOzhidaniya fabrika()
-    {
-        return [this] {
-            sozdany.push_back(std::make_shared<Zatvor>());
-            return sozdany.back();
-        };
-    }
-    // Every reconnection's thread has ended and what it posted has run, so
-    // none reaches the phone object after it has gone.
-    bool otpushcheny() const
-    {
-        return QTest::qWaitFor([&] {
-            for (const auto &z : sozdany)
-                if (z.use_count() > 1)
-                    return false;
-            return true;
-        }, DOLGO);
-    }
-};
-
-// A network phone that adb lists live (not yet), answers and connects again.
-void telefon_v_seti(PodstavnoyAdb &adb, const std::string &s)
+// Every reconnection's thread has ended and what it posted has run, so
+// nothing reaches the phone object after it has gone.
+bool otpushcheny(const Chasy &chasy)
 {
-    adb.ustroystva("");
-    adb.pravilo(json{{"argumenty", {"track-devices"}}, {"slezhenie", true}});
-    adb.pravilo(json{{"argumenty", {"devices"}}, {"spisok", true}});
-    adb.pravilo({"mdns", "services"}, {});
-    telefon_otvechaet(adb, s, {"Pixel", "", "14", "level: 60\n"});
-    adb.pravilo(json{{"argumenty", {"connect", s}}, {"vyvod", "connected to " + s + "\n"},
-                     {"ustroystva", s + "\tdevice\n"}});
+    return QTest::qWaitFor([&] {
+        for (const auto &z : chasy.sozdany)
+            if (z.use_count() > 1)
+                return false;
+        return true;
+    }, DOLGO);
 }
 
-// The start-up reading finds no phone; then the phone `s` is there.
-bool pervoe_chtenie(Telefon &t, PodstavnoyAdb &adb, const std::string &s)
-{
-    t.obnovit();
-    if (!QTest::qWaitFor([&] { return !t.zanyat(); }, DOLGO) || t.podklyuchen())
-        return false;
-    adb.ustroystva(s + "\tdevice\n");
-    return QTest::qWaitFor([&] { return t.podklyuchen(); }, DOLGO);
-}
+// The connection's tests: the bus with the service, the notifications, and
+// a network phone that adb lists live, answers and connects again, with
+// the reconnection pauses under the test's control.
+struct SvyazTelefona {
+    const std::string seriya = "10.0.0.7:5555";
+    Shina shina;
+    std::optional<Uvedomleniya> uvedomleniya;
+    PodstavnoyAdb adb;
+    Chasy chasy;
+    Telefon telefon;
+
+    // The start-up reading finds no phone, then the phone comes: empty on
+    // success, else what went wrong.
+    QString zapustit()
+    {
+        if (QString o = shina.zapustit(); !o.isEmpty())
+            return o;
+        if (QString o = shina.zapustit_sluzhbu(); !o.isEmpty())
+            return o;
+        uvedomleniya.emplace(shina.adres());
+        adb.ustroystva("");
+        adb.pravilo(json{{"argumenty", {"track-devices"}}, {"slezhenie", true}});
+        adb.pravilo(json{{"argumenty", {"devices"}}, {"spisok", true}});
+        adb.pravilo({"mdns", "services"}, {});
+        telefon_otvechaet(adb, seriya, {"Pixel", "", "14", "level: 60\n"});
+        adb.pravilo(json{{"argumenty", {"connect", seriya}}, {"vyvod", "connected to " + seriya + "\n"},
+                         {"ustroystva", seriya + "\tdevice\n"}});
+        telefon.zadat_ozhidanie(chasy.fabrika());
+        telefon.obnovit();
+        if (!QTest::qWaitFor([&] { return !telefon.zanyat(); }, DOLGO) || telefon.podklyuchen())
+            return "a phone at start";
+        adb.ustroystva(seriya + "\tdevice\n");
+        if (!QTest::qWaitFor([&] { return telefon.podklyuchen(); }, DOLGO))
+            return "the phone was not found";
+        return {};
+    }
+    int ozhidaet() { return uvedomleniya->uvedomitel().ozhidaet(); }
+};
 
 // Shows the folder `put` of the phone made of files and selects row `imya`.
 bool vybrat(Faily &f, const QString &put, const QString &imya)
@@ -484,41 +455,34 @@ private Q_SLOTS:
     // and nothing for the readings that changed nothing.
     void telefon_poteryan_i_vernulsya()
     {
-        Shina shina;
-        QCOMPARE(shina.zapustit(), QString());
-        QCOMPARE(shina.zapustit_sluzhbu(), QString());
-        Uvedomleniya u(shina.adres());
-        const std::string s = "10.0.0.7:5555";
-        PodstavnoyAdb adb;
-        telefon_v_seti(adb, s);
-        Zatvory zatvory;
-        Telefon t;
-        t.zadat_ozhidanie(zatvory.fabrika());
-        QVERIFY(pervoe_chtenie(t, adb, s));
+        SvyazTelefona c;
+        QCOMPARE(c.zapustit(), QString());
+        Telefon &t = c.telefon;
+        const Shina &shina = c.shina;
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 1, DOLGO);
         const QString opisanie = "Pixel · Wi-Fi · 10.0.0.7:5555";
         QCOMPARE(bez_id(shina.notify()[0]), notify("Телефон подключён", opisanie, "device.added", 0));
         const qint64 pervoe = id(shina.notify()[0]);
 
-        adb.ustroystva("");
+        c.adb.ustroystva("");
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 2, DOLGO);
         QCOMPARE(bez_id(shina.notify()[1]),
                  notify("Связь с телефоном потеряна", "Pixel: идёт переподключение", "device.removed", pervoe));
         QCOMPARE(id(shina.notify()[1]), pervoe);
         QVERIFY(t.perepodklyuchenie());
-        QCOMPARE(zatvory.sozdany.size(), size_t(1));
+        QCOMPARE(c.chasy.sozdany.size(), size_t(1));
 
-        zatvory.sozdany[0]->otkryt();
+        QVERIFY(c.chasy.sozdany[0]->otpustit(1));
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 3, DOLGO);
         QCOMPARE(bez_id(shina.notify()[2]), notify("Телефон снова подключён", opisanie, "device.added", pervoe));
         QTRY_VERIFY_WITH_TIMEOUT(!t.perepodklyuchenie() && !t.zanyat(), DOLGO);
         // A reading more, of the same phone: nothing new.
         t.obnovit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QTRY_COMPARE_WITH_TIMEOUT(u.uvedomitel().ozhidaet(), 0, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(c.ozhidaet(), 0, DOLGO);
         QCOMPARE(shina.notify().size(), 3);
         QCOMPARE(shina.vyzovy("CloseNotification").size(), 0);
-        QVERIFY(zatvory.otpushcheny());
+        QVERIFY(otpushcheny(c.chasy));
     }
 
     // While the window is active nothing is shown, and the connection's
@@ -526,35 +490,28 @@ private Q_SLOTS:
     // the window left, the next change is shown anew.
     void okno_aktivno()
     {
-        Shina shina;
-        QCOMPARE(shina.zapustit(), QString());
-        QCOMPARE(shina.zapustit_sluzhbu(), QString());
-        Uvedomleniya u(shina.adres());
-        const std::string s = "10.0.0.7:5555";
-        PodstavnoyAdb adb;
-        telefon_v_seti(adb, s);
-        Zatvory zatvory;
-        Telefon t;
-        t.zadat_ozhidanie(zatvory.fabrika());
-        QVERIFY(pervoe_chtenie(t, adb, s));
+        SvyazTelefona c;
+        QCOMPARE(c.zapustit(), QString());
+        Telefon &t = c.telefon;
+        const Shina &shina = c.shina;
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 1, DOLGO);
         const qint64 pervoe = id(shina.notify()[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(u.uvedomitel().ozhidaet(), 0, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(c.ozhidaet(), 0, DOLGO);
 
         QWindow okno;
         QVERIFY(aktivirovat(okno));
-        adb.ustroystva("");
+        c.adb.ustroystva("");
         QTRY_COMPARE_WITH_TIMEOUT(shina.vyzovy("CloseNotification").size(), 1, DOLGO);
         QCOMPARE(id(shina.vyzovy("CloseNotification")[0]), pervoe);
         QTRY_VERIFY_WITH_TIMEOUT(t.perepodklyuchenie() && !t.zanyat(), DOLGO);
-        zatvory.sozdany.at(0)->otkryt();
+        QVERIFY(c.chasy.sozdany.at(0)->otpustit(1));
         QTRY_VERIFY_WITH_TIMEOUT(t.podklyuchen() && !t.perepodklyuchenie() && !t.zanyat(), DOLGO);
-        QTRY_COMPARE_WITH_TIMEOUT(u.uvedomitel().ozhidaet(), 0, DOLGO);
+        QTRY_COMPARE_WITH_TIMEOUT(c.ozhidaet(), 0, DOLGO);
         QCOMPARE(shina.notify().size(), 1);
         QCOMPARE(shina.vyzovy("CloseNotification").size(), 1);
 
         QVERIFY(otdat_fokus());
-        adb.ustroystva("");
+        c.adb.ustroystva("");
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 2, DOLGO);
         QCOMPARE(bez_id(shina.notify()[1]),
                  notify("Связь с телефоном потеряна", "Pixel: идёт переподключение", "device.removed", 0));
@@ -563,8 +520,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(t.perepodklyuchenie() && !t.zanyat(), DOLGO);
         t.otklyuchit();
         QTRY_VERIFY_WITH_TIMEOUT(!t.zanyat(), DOLGO);
-        QVERIFY(zatvory.otpushcheny());
-        QTRY_COMPARE_WITH_TIMEOUT(u.uvedomitel().ozhidaet(), 0, DOLGO);
+        QVERIFY(otpushcheny(c.chasy));
+        QTRY_COMPARE_WITH_TIMEOUT(c.ozhidaet(), 0, DOLGO);
         QCOMPARE(shina.notify().size(), 2);
     }
 
@@ -659,15 +616,11 @@ private Q_SLOTS:
         QCOMPARE(e.soobshchenie(), QString("Запись сохранена в ~/Videos/vorelan"));
         QCOMPARE(bez_id(shina.notify()[0]), notify("Запись экрана сохранена", "В папке ~/Videos/vorelan", {}, 0));
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit staryy{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
-        rlimit novyy = staryy;
-        novyy.rlim_cur = 8192;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &novyy), 0);
+        PredelFayla predel(8192);
+        QVERIFY(predel.ustanovlen());
         e.zapisat("predel");
         const bool prervana = QTest::qWaitFor([&] { return !e.zapisyvaet(); }, DOLGO);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(predel.snyat());
         QVERIFY(prervana);
         QTRY_COMPARE_WITH_TIMEOUT(shina.notify().size(), 2, DOLGO);
         QCOMPARE(bez_id(shina.notify()[1]), notify("Запись экрана прервана", "запись в файл не удалась", {}, 0));
