@@ -143,12 +143,12 @@ void Faily::zapustit(Rabota rabota)
 }
 
 template <class Rabota>
-void Faily::zapustit_peredachu(Rabota rabota)
+void Faily::zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota)
 {
     if (zanyat())
         return;
     auto otmena = std::make_shared<Ostanovka>();
-    zapustit([rabota = std::move(rabota), otmena, potok = potok()]() mutable {
+    zapustit([vid, rabota = std::move(rabota), otmena, potok = potok()]() mutable {
         // Texts are made here; the GUI thread only assigns them.
         const Soobshchit soobshchit = [&potok](const Hod &h) {
             PotokObekta::v_potok_gui_k<Faily>(
@@ -158,12 +158,20 @@ void Faily::zapustit_peredachu(Rabota rabota)
                 });
         };
         auto itog = rabota(*otmena, soobshchit);
+        KonecPeredachi konec{vid, otmena->ostanovleno(), std::nullopt, {}, {}};
+        if (!itog) {
+            konec.oshibka = itog.oshibka();
+        } else {
+            konec.soobshchenie = itog->soobshchenie;
+            konec.oshibki = itog->oshibki;
+        }
         // Queued before the result, so the result finds the transfer over.
-        PotokObekta::v_potok_gui_k<Faily>(potok, [](Faily &f) {
+        PotokObekta::v_potok_gui_k<Faily>(potok, [konec = std::move(konec)](Faily &f) mutable {
             f.otmena_.reset();
             f.setPeredacha(false);
             f.setProgress(0);
             f.setHod(QString());
+            uvedomit(std::move(konec));
         });
         return itog;
     });
@@ -238,7 +246,7 @@ void Faily::otpravit_fayly(const QList<QUrl> &adresa)
 
 void Faily::otpravit_puti(std::vector<std::string> puti)
 {
-    zapustit_peredachu([puti = std::move(puti), tekushchaya = put().toStdString()](
+    zapustit_peredachu(KonecPeredachi::Vid::otpravka, [puti = std::move(puti), tekushchaya = put().toStdString()](
                            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
         return vorelan::otpravit(puti, tekushchaya, ostanovka, soobshchit);
     });
@@ -337,10 +345,11 @@ void Faily::skachat_vybrannoe(const QUrl &kuda)
     std::vector<Vybrannoe> vybrannoe;
     for (const auto &s : stroki)
         vybrannoe.push_back({s.imya_na_telefone, s.papka, s.papka ? std::nullopt : s.bayty});
-    zapustit_peredachu([vybrannoe = std::move(vybrannoe), k = *k, tekushchaya = put().toStdString()](
+    zapustit_peredachu(KonecPeredachi::Vid::skachivanie,
+                       [vybrannoe = std::move(vybrannoe), k = *k, tekushchaya = put().toStdString()](
                            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
-        return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
-    });
+                           return vorelan::skachat_vybrannoe(vybrannoe, k, tekushchaya, ostanovka, soobshchit);
+                       });
 }
 
 void Faily::udalit_vybrannoe()

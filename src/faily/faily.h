@@ -5,6 +5,7 @@
 #include "miniatyury.h"
 #include "ostanovka.h"
 #include "potok_obekta.h"
+#include "sobytie.h"
 #include "svoystva.h"
 #include "vydelenie.h"
 #include "zapisi_papki.h"
@@ -105,8 +106,9 @@ private:
     void zapustit(Rabota rabota);
     // A download or send: `rabota(ostanovka, soobshchit)` reports its
     // progress through `soobshchit` and ends early when `ostanovka` stops.
+    // Its end is reported to the notifications as a queue of kind `vid`.
     template <class Rabota>
-    void zapustit_peredachu(Rabota rabota);
+    void zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota);
     void otpravit_puti(std::vector<std::string> puti);
     // False, with the refusal shown, when the listing could not carry the
     // row's name exactly and an operation on it might reach another path.

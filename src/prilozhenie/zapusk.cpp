@@ -4,6 +4,7 @@
 #include "rabochiy_stol.h"
 #include "signaly.h"
 #include "translyaciya.h"
+#include "uvedomleniya.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -57,6 +58,8 @@ int zapusk(int argc, char *argv[])
     QLocale::setDefault(QLocale(QString::fromStdString(yazyk)));
     vybrat_otrisovku();
     VyhodPoSignalu signaly;
+    // Outlives the backend objects, which report their events to it.
+    Uvedomleniya uvedomleniya;
     int kod = 0;
     {
         // Destroyed before the application, so the backend objects can stop

@@ -10,6 +10,7 @@
 #include "servisy.h"
 #include "shagi.h"
 #include "slezhenie.h"
+#include "sobytie.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
 
@@ -84,6 +85,10 @@ bool Telefon::zapustit(Shag shag)
 
 void Telefon::primenit(Svedeniya s)
 {
+    SmenaTelefona smena{std::nullopt, {s.podklyuchen, s.seriya, s.imya, s.sposob},
+                        ozhidanie_ ? seriya_perepodklyucheniya_ : std::string()};
+    if (std::exchange(prochitan_, true))
+        smena.bylo = SostoyanieTelefona{podklyuchen(), tekushchaya_seriya_, imya().toStdString(), sposob().toStdString()};
     setPodklyuchen(s.podklyuchen);
     setImya(QString::fromStdString(s.imya));
     setSposob(QString::fromStdString(s.sposob));
@@ -114,6 +119,7 @@ void Telefon::primenit(Svedeniya s)
                                                     "«Беспроводная отладка» и нажмите «Подключить»."));
         Q_EMIT nuzhenPort(QString::fromStdString(s.sopryazhen_bez_porta));
     }
+    uvedomit(std::move(smena));
 }
 
 void Telefon::nachat_poisk()

@@ -107,6 +107,7 @@ private:
     void ostanovit_perepodklyuchenie();
 
     std::string tekushchaya_seriya_;
+    bool prochitan_ = false; // a reading has been applied
     std::string otklyuchena_polzovatelem_; // never reconnected on its own
     // What arrived while an operation ran, looked at when it has ended.
     std::optional<std::vector<Ustroystvo>> otlozhennyy_spisok_;

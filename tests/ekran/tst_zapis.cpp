@@ -1,6 +1,7 @@
 // The MP4 recorder on its own, fed with real H.264 and Opus packets; the files
 // are judged by the real ffprobe and ffmpeg commands.
 
+#include "predel_fayla.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_proverka.h"
 #include "zapisyvatel.h"
@@ -415,12 +416,8 @@ private slots:
     {
         auto z = Zapisyvatel::otkryt(parametry("predel", false));
         QVERIFY(z);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit staryy{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
-        rlimit noviy = staryy;
-        noviy.rlim_cur = 65536;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
+        PredelFayla predel(65536);
+        QVERIFY(predel.ustanovlen());
         std::string oshibka;
         // Several times the size of FFmpeg's write buffer, so that it is flushed.
         for (int krug = 0; krug < 8 && oshibka.empty(); ++krug)
@@ -433,7 +430,7 @@ private slots:
                 }
             }
         Gotovo konec = (*z)->zavershit();
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(predel.snyat());
         QCOMPARE(QString::fromStdString(oshibka), QString("запись в файл не удалась"));
         QVERIFY(!konec);
         QCOMPARE(QString::fromStdString(konec.oshibka()), QString("файл записи не дописан"));

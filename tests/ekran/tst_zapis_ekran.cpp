@@ -4,6 +4,7 @@
 
 #include "ekran.h"
 #include "obshchee_translyacii.h"
+#include "predel_fayla.h"
 #include "tst_zvuk_proverka.h"
 #include "tst_zvuk_pulse.h"
 #include "zapusk_servera.h"
@@ -320,14 +321,10 @@ private slots:
         QVERIFY(zapustit(e, adb, {}));
         e.zapisat("predel");
         QVERIFY(e.zapisyvaet());
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit staryy{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
-        rlimit noviy = staryy;
-        noviy.rlim_cur = 65536;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
+        PredelFayla predel(65536);
+        QVERIFY(predel.ustanovlen());
         const bool prervana = QTest::qWaitFor([&] { return !e.zapisyvaet(); }, 60000);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(predel.snyat());
         QVERIFY(prervana);
         QCOMPARE(e.soobshchenie(), QString("Запись прервана: запись в файл не удалась"));
         QVERIFY(e.idyot());

@@ -1,6 +1,7 @@
 // Recording through the broadcast's recorder slot: the pre-roll from the last
 // key frame, sound from the first written picture on, the start refusals.
 
+#include "predel_fayla.h"
 #include "translyaciya.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_proverka.h"
@@ -298,17 +299,13 @@ private slots:
         kormit(slot, 0, 16);
         auto put = slot.nachat(papka_.path().toStdString(), "sboy");
         QVERIFY(put);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit staryy{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &staryy), 0);
-        rlimit noviy = staryy;
-        noviy.rlim_cur = QFileInfo(QString::fromStdString(*put)).size() + 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &noviy), 0);
+        PredelFayla predel(QFileInfo(QString::fromStdString(*put)).size() + 1024);
+        QVERIFY(predel.ustanovlen());
         std::optional<SboyZapisi> sboy;
         std::size_t v = 16;
         for (; v < video_.pakety.size() && !sboy; ++v)
             sboy = slot.video(paket(video_.pakety[v]));
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &staryy), 0);
+        QVERIFY(predel.snyat());
         QVERIFY(sboy);
         QCOMPARE(QString::fromStdString(sboy->oshibka), QString("запись в файл не удалась"));
         QVERIFY(sboy->zapis);

@@ -6,6 +6,7 @@
 #include "peredacha_kadra.h"
 #include "perevod.h"
 #include "potok_ekrana.h"
+#include "sobytie.h"
 #include "tekst.h"
 #include "zapusk_potoka.h"
 
@@ -238,6 +239,7 @@ void Ekran::zapis_prervana(const QString &tekst)
 {
     setZapisyvaet(false);
     setSoobshchenie(QCoreApplication::translate("ekran", "Запись прервана: %1").arg(tekst));
+    uvedomit(KonecZapisi{KonecZapisi::Ishod::prervana, papka_zapisi_.toStdString(), tekst.toStdString()});
 }
 
 void Ekran::smena_telefona()
@@ -286,7 +288,7 @@ void Ekran::zavershit(Gotovo zapis, std::optional<std::string> oshibka)
     setIdyot(false);
     if (zapisyvaet()) {
         setZapisyvaet(false);
-        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(zapis, papka_zapisi_.toStdString())));
+        zapis_zavershena(zapis, papka_zapisi_.toStdString());
     }
     if (!oshibka)
         return;

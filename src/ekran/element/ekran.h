@@ -112,6 +112,8 @@ private:
     };
     void zapustit(int razmer, int bitreyt);
     void zavershit(Gotovo zapis, std::optional<std::string> oshibka);
+    // The recording's file is finished: the message, and the notification.
+    void zapis_zavershena(const Gotovo &itog, const std::string &papka); // ekran_zapis.cpp
     void smena_telefona();
     void smena_ozhidaniya();
     // Starts or ends the control channel as `upravlenie` and `idyot` say.

@@ -6,6 +6,7 @@
 #include "imena.h"
 #include "papki.h"
 #include "perevod.h"
+#include "sobytie.h"
 
 #include <QCoreApplication>
 
@@ -47,15 +48,21 @@ void Ekran::ostanovit_zapis()
     setZapisyvaet(false);
     const std::string papka = papka_zapisi_.toStdString();
     if (!translyaciya_) {
-        setSoobshchenie(QString::fromStdString(tekst_zaversheniya(gotovo(), papka)));
+        zapis_zavershena(gotovo(), papka);
         return;
     }
     setSoobshchenie(QString());
     // The message comes once the file is closed.
     translyaciya_->zavershit_zapis([potok = potok(), papka](Gotovo itog) {
-        PotokObekta::v_potok_gui_k<Ekran>(potok, [t = QString::fromStdString(tekst_zaversheniya(itog, papka))](
-                                                     Ekran &e) { e.setSoobshchenie(t); });
+        PotokObekta::v_potok_gui_k<Ekran>(potok, [itog, papka](Ekran &e) { e.zapis_zavershena(itog, papka); });
     });
+}
+
+void Ekran::zapis_zavershena(const Gotovo &itog, const std::string &papka)
+{
+    setSoobshchenie(QString::fromStdString(tekst_zaversheniya(itog, papka)));
+    uvedomit(KonecZapisi{itog ? KonecZapisi::Ishod::sohranena : KonecZapisi::Ishod::ne_sohranena, papka,
+                         itog ? std::string() : itog.oshibka()});
 }
 
 } // namespace vorelan
