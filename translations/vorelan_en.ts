@@ -1410,4 +1410,67 @@
         <translation>No screenshot taken: the phone did not send a PNG picture</translation>
     </message>
 </context>
+<context>
+    <name>uvedomleniya</name>
+    <message>
+        <source>Скачивание не удалось</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>Отправка не удалась</source>
+        <translation>Sending failed</translation>
+    </message>
+    <message>
+        <source>Скачивание завершено с ошибками</source>
+        <translation>Download finished with errors</translation>
+    </message>
+    <message>
+        <source>Отправка завершена с ошибками</source>
+        <translation>Sending finished with errors</translation>
+    </message>
+    <message>
+        <source>Скачивание завершено</source>
+        <translation>Download finished</translation>
+    </message>
+    <message>
+        <source>Отправка завершена</source>
+        <translation>Sending finished</translation>
+    </message>
+    <message>
+        <source>Запись экрана сохранена</source>
+        <translation>Screen recording saved</translation>
+    </message>
+    <message>
+        <source>В папке %1</source>
+        <translation>In the folder %1</translation>
+    </message>
+    <message>
+        <source>Запись экрана не сохранилась</source>
+        <translation>Screen recording was not saved</translation>
+    </message>
+    <message>
+        <source>Запись экрана прервана</source>
+        <translation>Screen recording interrupted</translation>
+    </message>
+    <message>
+        <source>Телефон снова подключён</source>
+        <translation>Phone connected again</translation>
+    </message>
+    <message>
+        <source>Телефон подключён</source>
+        <translation>Phone connected</translation>
+    </message>
+    <message>
+        <source>Связь с телефоном потеряна</source>
+        <translation>Connection to the phone lost</translation>
+    </message>
+    <message>
+        <source>%1: идёт переподключение</source>
+        <translation>%1: reconnecting</translation>
+    </message>
+    <message>
+        <source>%1 больше не подключён</source>
+        <translation>%1 is no longer connected</translation>
+    </message>
+</context>
 </TS>

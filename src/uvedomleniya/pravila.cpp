@@ -6,6 +6,7 @@ namespace vorelan {
 
 namespace {
 
+// A text marked with QT_TRANSLATE_NOOP, looked up.
 QString t(const char *tekst) { return QCoreApplication::translate("uvedomleniya", tekst); }
 QString q(const std::string &tekst) { return QString::fromStdString(tekst); }
 
@@ -14,26 +15,33 @@ Deystvie pokaz(const KonecPeredachi &k)
     if (k.otmeneno)
         return {};
     const bool skachivanie = k.vid == KonecPeredachi::Vid::skachivanie;
-    if (k.oshibka)
-        return Pokaz{Mesto::svoyo, skachivanie ? t("Скачивание не удалось") : t("Отправка не удалась"), q(*k.oshibka),
-                     QStringLiteral("transfer.error")};
-    if (!k.oshibki.empty())
-        return Pokaz{Mesto::svoyo,
-                     skachivanie ? t("Скачивание завершено с ошибками") : t("Отправка завершена с ошибками"),
-                     q(k.soobshchenie) + '\n' + q(k.oshibki), QStringLiteral("transfer.error")};
-    return Pokaz{Mesto::svoyo, skachivanie ? t("Скачивание завершено") : t("Отправка завершена"), q(k.soobshchenie),
-                 QStringLiteral("transfer.complete")};
+    if (k.oshibka) {
+        const QString zagolovok = skachivanie ? t(QT_TRANSLATE_NOOP("uvedomleniya", "Скачивание не удалось"))
+                                              : t(QT_TRANSLATE_NOOP("uvedomleniya", "Отправка не удалась"));
+        return Pokaz{Mesto::svoyo, zagolovok, q(*k.oshibka), QStringLiteral("transfer.error")};
+    }
+    if (!k.oshibki.empty()) {
+        const QString zagolovok = skachivanie
+                                      ? t(QT_TRANSLATE_NOOP("uvedomleniya", "Скачивание завершено с ошибками"))
+                                      : t(QT_TRANSLATE_NOOP("uvedomleniya", "Отправка завершена с ошибками"));
+        return Pokaz{Mesto::svoyo, zagolovok, q(k.soobshchenie) + '\n' + q(k.oshibki), QStringLiteral("transfer.error")};
+    }
+    const QString zagolovok = skachivanie ? t(QT_TRANSLATE_NOOP("uvedomleniya", "Скачивание завершено"))
+                                          : t(QT_TRANSLATE_NOOP("uvedomleniya", "Отправка завершена"));
+    return Pokaz{Mesto::svoyo, zagolovok, q(k.soobshchenie), QStringLiteral("transfer.complete")};
 }
 
 Deystvie pokaz(const KonecZapisi &k)
 {
     switch (k.ishod) {
     case KonecZapisi::Ishod::sohranena:
-        return Pokaz{Mesto::svoyo, t("Запись экрана сохранена"), t("В папке %1").arg(q(k.papka)), {}};
+        return Pokaz{Mesto::svoyo, t(QT_TRANSLATE_NOOP("uvedomleniya", "Запись экрана сохранена")),
+                     t(QT_TRANSLATE_NOOP("uvedomleniya", "В папке %1")).arg(q(k.papka)), {}};
     case KonecZapisi::Ishod::ne_sohranena:
-        return Pokaz{Mesto::svoyo, t("Запись экрана не сохранилась"), q(k.oshibka), {}};
+        return Pokaz{Mesto::svoyo, t(QT_TRANSLATE_NOOP("uvedomleniya", "Запись экрана не сохранилась")),
+                     q(k.oshibka), {}};
     case KonecZapisi::Ishod::prervana:
-        return Pokaz{Mesto::svoyo, t("Запись экрана прервана"), q(k.oshibka), {}};
+        return Pokaz{Mesto::svoyo, t(QT_TRANSLATE_NOOP("uvedomleniya", "Запись экрана прервана")), q(k.oshibka), {}};
     }
     return {};
 }
@@ -43,7 +51,7 @@ QString imya(const SostoyanieTelefona &s) { return q(s.imya.empty() ? s.seriya :
 
 QString opisanie(const SostoyanieTelefona &s)
 {
-    return s.sposob.empty() ? imya(s) : t("%1 · %2").arg(imya(s), q(s.sposob));
+    return s.sposob.empty() ? imya(s) : QStringLiteral("%1 · %2").arg(imya(s), q(s.sposob));
 }
 
 Deystvie pokaz(const SmenaTelefona &s)
@@ -55,15 +63,17 @@ Deystvie pokaz(const SmenaTelefona &s)
         if (bylo.podklyuchen && bylo.seriya == s.stalo.seriya)
             return {};
         const bool vernulsya = !s.perepodklyuchenie.empty() && s.perepodklyuchenie == s.stalo.seriya;
-        return Pokaz{Mesto::telefon, vernulsya ? t("Телефон снова подключён") : t("Телефон подключён"),
-                     opisanie(s.stalo), QStringLiteral("device.added")};
+        const QString zagolovok = vernulsya ? t(QT_TRANSLATE_NOOP("uvedomleniya", "Телефон снова подключён"))
+                                           : t(QT_TRANSLATE_NOOP("uvedomleniya", "Телефон подключён"));
+        return Pokaz{Mesto::telefon, zagolovok, opisanie(s.stalo), QStringLiteral("device.added")};
     }
     if (!bylo.podklyuchen)
         return {};
     const bool ishchem = !s.perepodklyuchenie.empty() && s.perepodklyuchenie == bylo.seriya;
-    return Pokaz{Mesto::telefon, t("Связь с телефоном потеряна"),
-                 (ishchem ? t("%1: идёт переподключение") : t("%1 больше не подключён")).arg(imya(bylo)),
-                 QStringLiteral("device.removed")};
+    const QString tekst = ishchem ? t(QT_TRANSLATE_NOOP("uvedomleniya", "%1: идёт переподключение"))
+                                  : t(QT_TRANSLATE_NOOP("uvedomleniya", "%1 больше не подключён"));
+    return Pokaz{Mesto::telefon, t(QT_TRANSLATE_NOOP("uvedomleniya", "Связь с телефоном потеряна")),
+                 tekst.arg(imya(bylo)), QStringLiteral("device.removed")};
 }
 
 } // namespace
