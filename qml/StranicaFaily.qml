@@ -21,6 +21,7 @@ ColumnLayout {
         id: faily
         objectName: "faily"
         seriya: stranica.seriya
+        pokazat_mesto: true
     }
 
     Zagolovok {
@@ -48,6 +49,12 @@ ColumnLayout {
             text: faily.put
             font.family: "monospace"
             elide: Text.ElideMiddle
+        }
+        Label {
+            objectName: "mesto"
+            text: faily.mesto
+            color: Tema.priglushennyy
+            visible: text !== ""
         }
         Zanyatost {
             zanyat: faily.zanyat

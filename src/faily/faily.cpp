@@ -2,6 +2,7 @@
 
 #include "fayly.h"
 #include "ikonki.h"
+#include "mesto.h"
 #include "operacii.h"
 #include "peredachi.h"
 #include "operaciya.h"
@@ -68,6 +69,10 @@ Faily::Faily(QObject *roditel)
     : QObject(roditel), papka_miniatyur_(papka_kesha() + "/miniatyury")
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
+    connect(this, &Faily::pokazat_mestoChanged, this, [this] {
+        if (!zanyat())
+            perechitat_mesto();
+    });
     // Queued, so that it runs after the whole outcome has been applied.
     connect(this, &Faily::zanyatChanged, this, &Faily::posle_operacii, Qt::QueuedConnection);
     // An operation of the user has the phone's link to itself: a thumbnail
@@ -81,6 +86,8 @@ Faily::Faily(QObject *roditel)
     // none); the new phone's listing brings its own.
     connect(this, &Faily::seriyaChanged, this, [this] {
         ++pokolenie_;
+        ++pokolenie_mesta_;
+        setMesto(QString());
         ochered_miniatyur_.zadat({}, true);
         if (ostanovka_miniatyury_)
             ostanovka_miniatyury_->ostanovit();
@@ -107,8 +114,29 @@ void Faily::novyy_telefon()
 
 void Faily::posle_operacii()
 {
-    if (!zanyat() && std::exchange(perechitat_, false))
+    if (zanyat())
+        return;
+    if (std::exchange(perechitat_, false))
         novyy_telefon();
+    else
+        perechitat_mesto();
+}
+
+void Faily::perechitat_mesto()
+{
+    const int pokolenie = ++pokolenie_mesta_;
+    if (!pokazat_mesto() || !prochitano())
+        return;
+    const Gotovo zapushchen = zapustit_otdelno([potok = potok(), put = put().toStdString(), pokolenie] {
+        const auto mesto = prochitat_mesto(put);
+        PotokObekta::v_potok_gui_k<Faily>(
+            potok, [pokolenie, tekst = mesto ? QString::fromStdString(tekst_mesta(*mesto)) : QString()](Faily &f) {
+                if (pokolenie == f.pokolenie_mesta_)
+                    f.setMesto(tekst);
+            });
+    });
+    if (!zapushchen)
+        setMesto(QString());
 }
 
 Faily::~Faily()

@@ -31,7 +31,10 @@
 // a folder actually read. `zapisi`, the shown folder's entries, is one
 // model for the object's life: a new listing resets its rows.
 // Thumbnails of the shown folder's images come as a role of `zapisi`;
-// `miniatyura_idet` is true while one is being fetched.
+// `miniatyura_idet` is true while one is being fetched. `mesto` is the free
+// and total space of the storage that holds `put` (empty while unknown),
+// read again after every operation while the page shows it
+// (`pokazat_mesto`): each reading is an adb round trip of its own.
 #define FAILY_SVOYSTVA(X)                                \
     X(QString, put, Put, QStringLiteral("/sdcard"), RO)  \
     X(bool, zanyat, Zanyat, false, RO)                   \
@@ -44,7 +47,9 @@
     X(int, tekushchaya, Tekushchaya, -1, RO)             \
     X(bool, prochitano, Prochitano, false, RO)           \
     X(QString, seriya, Seriya, {}, RW)                   \
-    X(bool, miniatyura_idet, Miniatyura_idet, false, RO)
+    X(bool, miniatyura_idet, Miniatyura_idet, false, RO)      \
+    X(QString, mesto, Mesto, {}, RO)                          \
+    X(bool, pokazat_mesto, Pokazat_mesto, false, RW)
 
 namespace vorelan {
 
@@ -126,6 +131,11 @@ private:
     void posle_operacii();
 
     bool perechitat_ = false; // a new phone came while an operation ran
+
+    // The free space of the shown folder's storage; an answer for an
+    // earlier folder or phone is dropped.
+    void perechitat_mesto();
+    int pokolenie_mesta_ = 0;
 
     // Thumbnails: one fetch at a time, only while no operation runs (a
     // running one is stopped when an operation starts and waits again).

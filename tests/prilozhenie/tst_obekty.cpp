@@ -73,7 +73,8 @@ private Q_SLOTS:
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
-                           "tekushchaya", "prochitano", "seriya rw", "miniatyura_idet", "zapisi", "papkaZagruzok"}
+                           "tekushchaya", "prochitano", "seriya rw", "miniatyura_idet", "mesto", "pokazat_mesto rw", "zapisi",
+                           "papkaZagruzok"}
             << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
                            "vybrat_vse()", "klavisha(int klavisha, int modifikatory, int na_stranice)",

@@ -26,14 +26,19 @@ TestCase {
     readonly property string listingSdcard: "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg")
 
     // The scripted adb's calls, without the thumbnails' head reads and pulls
-    // into the cache (they come whenever an image is on screen).
+    // into the cache (they come whenever an image is on screen) and the
+    // free-space readings (after every operation, in their own time).
     function miniatyura(k) {
         const a = JSON.parse(k)
         return (a[0] === "pull" && a.length === 3 && a[2].indexOf("/vorelan/miniatyury/") >= 0)
             || (a[0] === "shell" && a.length === 2 && a[1].startsWith("head -c 65536 "))
     }
+    function mesto(k) {
+        const a = JSON.parse(k)
+        return a[0] === "shell" && a.length === 2 && a[1].startsWith("df -k -- ")
+    }
     function komandy() {
-        return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k))
+        return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k) && !mesto(k))
     }
     // A command with the random ending of a partial copy's name taken off.
     function bezSluchaynogo(k) {

@@ -190,13 +190,15 @@ TestCase {
         mouseClick(findChild(o.contentItem, "razdel1"))
         compare(stranicy.currentIndex, 1)
         // The page read its folder when the cable phone was chosen and
-        // again when the Wi-Fi one was; a refresh goes there too.
+        // again when the Wi-Fi one was; a refresh goes there too. (Its free
+        // space is read after each listing, from the phone then chosen.)
         const stranica = stranicy.children[1]
         const faily = findChild(stranica, "faily")
         tryVerify(function() { return !faily.zanyat }, 60000)
         compare(faily.oshibka, "")
         const ls = podstavnoyAdb.vseVyzovy().map(function(v, i) { return [v, podstavnoyAdb.serii()[i]] })
-                                          .filter(function(p) { return JSON.parse(p[0])[0] === "shell" })
+                                          .filter(function(p) { return JSON.parse(p[0])[0] === "shell"
+                                                                       && JSON.parse(p[0])[1].startsWith("ls ") })
         compare(ls.map(function(p) { return p[1] }), ["U", w])
         const ranshe = podstavnoyAdb.vseVyzovy().length
         mouseClick(findChild(stranica, "obnovit"))
@@ -236,7 +238,8 @@ TestCase {
         const serii = podstavnoyAdb.serii()
         const pervyyLs = vyzovy.indexOf('["shell","ls -lA \'/sdcard\'"]')
         verify(pervyyLs > vyzovy.indexOf('["-s","' + w + '","shell","dumpsys","battery"]'))
-        compare(vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" }).length, 1)
+        // The listing, and the free space read after it from the same phone.
+        compare(vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" && !JSON.parse(v)[1].startsWith("df ") }).length, 1)
         compare(serii[pervyyLs], w)
     }
 
