@@ -11,6 +11,7 @@
 #include "spisok.h"
 #include "zapusk_potoka.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 
@@ -31,6 +32,9 @@ struct Primenyaemoe {
     QString soobshchenie;
     QString oshibki;
     bool prezhnie_stroki = false;
+    std::vector<std::string> vydelit;
+    QString vopros;
+    std::string otkryt;
 };
 
 Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
@@ -45,6 +49,9 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     p.soobshchenie = QString::fromStdString(itog->soobshchenie);
     p.oshibki = QString::fromStdString(itog->oshibki);
     p.prezhnie_stroki = itog->prezhnie_stroki;
+    p.vydelit = std::move(itog->vydelit);
+    p.vopros = QString::fromStdString(itog->vopros);
+    p.otkryt = std::move(itog->otkryt);
     return p;
 }
 
@@ -88,6 +95,10 @@ Faily::Faily(QObject *roditel)
         ++pokolenie_;
         ++pokolenie_mesta_;
         setMesto(QString());
+        // Paths of another phone.
+        bufer_.reset();
+        setV_bufere(0);
+        setBufer_vyrezan(false);
         ochered_miniatyur_.zadat({}, true);
         if (ostanovka_miniatyury_)
             ostanovka_miniatyury_->ostanovit();
@@ -116,6 +127,9 @@ void Faily::posle_operacii()
 {
     if (zanyat())
         return;
+    // A paste that did not stop at its question has ended.
+    if (vopros_vstavki().isEmpty())
+        vstavka_.reset();
     if (std::exchange(perechitat_, false))
         novyy_telefon();
     else
@@ -148,30 +162,37 @@ Faily::~Faily()
 }
 
 template <class Rabota>
-void Faily::zapustit(Rabota rabota)
+void Faily::zapustit(Rabota rabota, PosleUspekha posle)
 {
     obychnaya_operaciya(
         *this, [rabota = std::move(rabota)]() mutable { return podgotovit(rabota()); },
-        [](Faily &f, Primenyaemoe p) {
+        [posle = std::move(posle)](Faily &f, Primenyaemoe p) {
             if (p.prezhnie_stroki) {
                 f.setSoobshchenie(p.soobshchenie);
                 f.setOshibka(p.oshibki);
-                return;
+                f.setVopros_vstavki(p.vopros);
+            } else {
+                f.setPut(p.put);
+                // Rows of another listing are other entries: nothing stays selected.
+                if (p.zapisi != f.zapisi_.zapisi()) {
+                    f.primenit_vybor({});
+                    f.otmenit_pereimenovanie();
+                }
+                f.zapisi_.zadat(std::move(p.zapisi));
+                f.setProchitano(true);
+                f.setSoobshchenie(p.soobshchenie);
+                f.setOshibka(p.oshibki);
+                if (!p.vydelit.empty())
+                    f.vydelit_imena(p.vydelit);
+                f.novye_miniatyury();
             }
-            f.setPut(p.put);
-            // Rows of another listing are other entries: nothing stays selected.
-            if (p.zapisi != f.zapisi_.zapisi())
-                f.primenit_vybor({});
-            f.zapisi_.zadat(std::move(p.zapisi));
-            f.setProchitano(true);
-            f.setSoobshchenie(p.soobshchenie);
-            f.setOshibka(p.oshibki);
-            f.novye_miniatyury();
+            if (posle)
+                posle(f);
         });
 }
 
 template <class Rabota>
-void Faily::zapustit_peredachu(Rabota rabota)
+void Faily::zapustit_peredachu(Rabota rabota, QString nachalo, PosleUspekha posle)
 {
     if (zanyat())
         return;
@@ -194,11 +215,15 @@ void Faily::zapustit_peredachu(Rabota rabota)
             f.setHod(QString());
         });
         return itog;
-    });
+    }, std::move(posle));
     if (!zanyat())
         return; // no thread could be started
     otmena_ = std::move(otmena);
     setPeredacha(true);
+    if (!nachalo.isEmpty()) {
+        setProgress(-1);
+        setHod(nachalo);
+    }
 }
 
 bool Faily::tochnaya(const ZapisPapki &zapis)
@@ -390,6 +415,143 @@ void Faily::udalit_vybrannoe()
     for (const auto &s : stroki)
         puti.push_back(soedinit(tekushchaya, s.imya_na_telefone));
     zapustit([puti = std::move(puti), tekushchaya] { return udalit_neskolko(puti, tekushchaya); });
+}
+
+void Faily::vydelit_imena(const std::vector<std::string> &imena)
+{
+    const std::set<std::string> nuzhnye(imena.begin(), imena.end());
+    Vydelenie v;
+    for (int i = 0; i < zapisi_.kolichestvo(); ++i)
+        if (nuzhnye.count(zapisi_.stroka(i)->imya_na_telefone))
+            v.stroki.push_back(i);
+    if (!v.stroki.empty())
+        v.tekushchaya = v.yakor = v.stroki.front();
+    primenit_vybor(std::move(v));
+}
+
+bool Faily::nachat_pereimenovanie()
+{
+    if (zanyat() || vybor_.stroki.size() != 1)
+        return false;
+    const ZapisPapki *z = zapisi_.stroka(vybor_.stroki.front());
+    if (!z || !tochnaya(*z))
+        return true;
+    pereimenuemaya_zapis_ = *z;
+    setPereimenuemaya(vybor_.stroki.front());
+    return true;
+}
+
+void Faily::otmenit_pereimenovanie()
+{
+    pereimenuemaya_zapis_.reset();
+    setPereimenuemaya(-1);
+}
+
+void Faily::pereimenovat(const QString &imya)
+{
+    if (zanyat() || !pereimenuemaya_zapis_)
+        return;
+    const std::string novoe = imya.toStdString();
+    if (novoe == pereimenuemaya_zapis_->imya_na_telefone) {
+        otmenit_pereimenovanie();
+        return;
+    }
+    // A name that cannot be is told at once, and the editor stays for the fix.
+    if (const auto otkaz = plohoe_imya(novoe)) {
+        setOshibka(QString::fromStdString(*otkaz));
+        setSoobshchenie(QString());
+        return;
+    }
+    const std::string staroe = pereimenuemaya_zapis_->imya_na_telefone;
+    otmenit_pereimenovanie();
+    zapustit([papka = put().toStdString(), staroe, novoe] { return vorelan::pereimenovat(papka, staroe, novoe); });
+}
+
+void Faily::vyrezat()
+{
+    kopirovat();
+    if (!bufer_)
+        return;
+    bufer_->peremestit = true;
+    setBufer_vyrezan(true);
+    setSoobshchenie(QCoreApplication::translate("faily", "Вырезано: %n, вставьте в другой папке", nullptr,
+                                                int(bufer_->zapisi.size())));
+}
+
+void Faily::kopirovat()
+{
+    const auto stroki = vybrannye_stroki();
+    if (stroki.empty())
+        return;
+    for (const auto &s : stroki)
+        if (!tochnaya(s))
+            return;
+    Nabor nabor{put().toStdString(), {}, false};
+    for (const auto &s : stroki)
+        nabor.zapisi.push_back({s.imya_na_telefone, s.papka});
+    bufer_ = std::move(nabor);
+    setV_bufere(int(bufer_->zapisi.size()));
+    setBufer_vyrezan(false);
+    setOshibka(QString());
+    setSoobshchenie(
+        QCoreApplication::translate("faily", "Скопировано в буфер: %n", nullptr, int(bufer_->zapisi.size())));
+}
+
+void Faily::vstavit()
+{
+    if (bufer_ && !zanyat())
+        zapustit_vstavku(*bufer_, put().toStdString(), Stolknovenie::sprosit);
+}
+
+void Faily::peretashchit(int stroka, bool kopirovat)
+{
+    const ZapisPapki *cel = zapisi_.stroka(stroka);
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || !cel || !cel->papka || stroki.empty() || !tochnaya(*cel))
+        return;
+    Nabor nabor{put().toStdString(), {}, !kopirovat};
+    for (const auto &s : stroki) {
+        if (!tochnaya(s))
+            return;
+        nabor.zapisi.push_back({s.imya_na_telefone, s.papka});
+    }
+    zapustit_vstavku(std::move(nabor), soedinit(put().toStdString(), cel->imya_na_telefone), Stolknovenie::sprosit);
+}
+
+void Faily::otvetit_na_vopros(int otvet)
+{
+    if (zanyat() || !vstavka_ || vopros_vstavki().isEmpty())
+        return;
+    setVopros_vstavki(QString());
+    Vstavka v = std::move(*vstavka_);
+    vstavka_.reset();
+    if (otvet == 1 || otvet == 2)
+        zapustit_vstavku(std::move(v.nabor), std::move(v.kuda),
+                         otvet == 1 ? Stolknovenie::propustit : Stolknovenie::oba);
+}
+
+void Faily::zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie)
+{
+    if (zanyat())
+        return;
+    setVopros_vstavki(QString());
+    vstavka_ = Vstavka{nabor, kuda};
+    const QString nachalo = nabor.peremestit ? QCoreApplication::translate("faily", "Перемещение…")
+                                             : QCoreApplication::translate("faily", "Копирование…");
+    // A cut is pasted once: its entries have left their folder.
+    PosleUspekha posle = [nabor](Faily &f) {
+        if (nabor.peremestit && f.bufer_ == nabor && f.vopros_vstavki().isEmpty()) {
+            f.bufer_.reset();
+            f.setV_bufere(0);
+            f.setBufer_vyrezan(false);
+        }
+    };
+    zapustit_peredachu(
+        [nabor = std::move(nabor), kuda = std::move(kuda), reshenie, tekushchaya = put().toStdString()](
+            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+            return vorelan::vstavit(nabor, kuda, tekushchaya, reshenie, ostanovka, soobshchit);
+        },
+        nachalo, std::move(posle));
 }
 
 void Faily::novye_miniatyury()

@@ -4,6 +4,7 @@
 
 #include "miniatyury.h"
 #include "ostanovka.h"
+#include "perenos.h"
 #include "potok_obekta.h"
 #include "svoystva.h"
 #include "vydelenie.h"
@@ -16,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +37,10 @@
 // and total space of the storage that holds `put` (empty while unknown),
 // read again after every operation while the page shows it
 // (`pokazat_mesto`): each reading is an adb round trip of its own.
+// `pereimenuemaya` is the row whose name is being edited in place (-1:
+// none). `v_bufere` entries were cut (`bufer_vyrezan`) or copied, to be
+// pasted into another folder of the same phone; `vopros_vstavki` is the
+// question a paste waits on while names it brings are taken there.
 #define FAILY_SVOYSTVA(X)                                \
     X(QString, put, Put, QStringLiteral("/sdcard"), RO)  \
     X(bool, zanyat, Zanyat, false, RO)                   \
@@ -49,7 +55,11 @@
     X(QString, seriya, Seriya, {}, RW)                   \
     X(bool, miniatyura_idet, Miniatyura_idet, false, RO)      \
     X(QString, mesto, Mesto, {}, RO)                          \
-    X(bool, pokazat_mesto, Pokazat_mesto, false, RW)
+    X(bool, pokazat_mesto, Pokazat_mesto, false, RW)          \
+    X(int, pereimenuemaya, Pereimenuemaya, -1, RO)            \
+    X(int, v_bufere, V_bufere, 0, RO)                         \
+    X(bool, bufer_vyrezan, Bufer_vyrezan, false, RO)          \
+    X(QString, vopros_vstavki, Vopros_vstavki, {}, RO)
 
 namespace vorelan {
 
@@ -100,18 +110,43 @@ public:
     // Nothing is fetched for a listing before its view has told this.
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
 
+    // F2: the one selected row's name is edited in place; false when not
+    // exactly one row is selected.
+    Q_INVOKABLE bool nachat_pereimenovanie();
+    // The edited name: refused at once when it cannot be a name (the editor
+    // stays), else given on the phone unless it is taken there.
+    Q_INVOKABLE void pereimenovat(const QString &imya);
+    Q_INVOKABLE void otmenit_pereimenovanie();
+    // Ctrl+X, Ctrl+C, Ctrl+V: the selection into the clipboard, and what it
+    // holds into the shown folder (moved or copied).
+    Q_INVOKABLE void vyrezat();
+    Q_INVOKABLE void kopirovat();
+    Q_INVOKABLE void vstavit();
+    // The selection dropped on the folder row `stroka`: moved there, or
+    // copied with `kopirovat` (Ctrl held).
+    Q_INVOKABLE void peretashchit(int stroka, bool kopirovat);
+    // The answer to `vopros_vstavki`: 0 nothing, 1 skip the taken names,
+    // 2 keep both under free names.
+    Q_INVOKABLE void otvetit_na_vopros(int otvet);
+
     ZapisiPapki *zapisi() { return &zapisi_; }
     QUrl papkaZagruzok() const;
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
 private:
+    using PosleUspekha = std::function<void(Faily &)>;
+    // `posle` runs once a successful outcome is applied.
     template <class Rabota>
-    void zapustit(Rabota rabota);
+    void zapustit(Rabota rabota, PosleUspekha posle = {});
     // A download or send: `rabota(ostanovka, soobshchit)` reports its
     // progress through `soobshchit` and ends early when `ostanovka` stops.
+    // `nachalo` is the progress line until the first report.
     template <class Rabota>
-    void zapustit_peredachu(Rabota rabota);
+    void zapustit_peredachu(Rabota rabota, QString nachalo = {}, PosleUspekha posle = {});
+    void zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie);
+    // The rows of the names given selected, the first one focused.
+    void vydelit_imena(const std::vector<std::string> &imena);
     void otpravit_puti(std::vector<std::string> puti);
     // False, with the refusal shown, when the listing could not carry the
     // row's name exactly and an operation on it might reach another path.
@@ -125,6 +160,15 @@ private:
 
     Vydelenie vybor_;
     ZapisiPapki zapisi_;
+
+    std::optional<ZapisPapki> pereimenuemaya_zapis_;
+    std::optional<Nabor> bufer_;
+    // The paste that asked `vopros_vstavki`.
+    struct Vstavka {
+        Nabor nabor;
+        std::string kuda;
+    };
+    std::optional<Vstavka> vstavka_;
 
     // The shown folder of the newly chosen phone, or /sdcard when it is not there.
     void novyy_telefon();

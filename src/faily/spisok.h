@@ -45,6 +45,14 @@ struct SpisokPapki {
     // The folder was not read again: the rows shown stay, only the message
     // and the errors are new.
     bool prezhnie_stroki = false;
+    // Names of the rows to select once the listing is shown (a renamed
+    // entry, what was pasted into this folder).
+    std::vector<std::string> vydelit;
+    // A move or copy that waits for the user's answer to this question
+    // (names taken in its target); nothing ran.
+    std::string vopros;
+    // A file downloaded into the cache, to open on the desktop.
+    std::string otkryt;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
 

@@ -4,7 +4,9 @@
 // phone's answers that files cannot give from the scripted adb.
 
 #include "faily.h"
+#include "fayly.h"
 #include "mesto.h"
+#include "perenos.h"
 #include "podstavnoy_adb.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
@@ -31,6 +33,72 @@ void dozhdatsya(Faily &f) { QTRY_VERIFY_WITH_TIMEOUT(!f.zanyat(), 30000); }
 std::string stroka_ls(const std::string &prava, const std::string &imya)
 {
     return prava + " 1 u0_a1 media_rw 3 2024-05-01 10:20 " + imya + "\n";
+}
+
+// A name of 255 bytes, the most a phone's file system takes.
+const QString DLINNOE = QString(127, QChar(0x44F)) + "x";
+// Names a shell would take apart unless quoted, each of its own kind.
+const QStringList NEUDOBNYE{"a  b", "it's", "say \"hi\"", "$(id)", "-lead", "Ёлка", "a;b", "`x` *", DLINNOE};
+
+// A folder on this machine that the phone made of files shows.
+struct Papka {
+    QTemporaryDir dir;
+
+    QString put(const QString &imya = {}) const { return imya.isEmpty() ? dir.path() : dir.path() + "/" + imya; }
+    void fayl(const QString &imya, const QByteArray &soderzhimoe)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(put(imya)).path()));
+        QFile f(put(imya));
+        QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(imya));
+        QCOMPARE(f.write(soderzhimoe), qint64(soderzhimoe.size()));
+    }
+    void papka(const QString &imya) { QVERIFY(QDir().mkpath(put(imya))); }
+    QByteArray prochitat(const QString &imya) const
+    {
+        QFile f(put(imya));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<нет>");
+    }
+    // The names in a folder below this one, sorted.
+    QStringList imena(const QString &podpapka = {}) const
+    {
+        QStringList v = QDir(put(podpapka)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        v.sort();
+        return v;
+    }
+};
+
+int stroka_s_imenem(Faily &f, const QString &imya)
+{
+    for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+        if (f.zapisi()->stroka(i)->imya == imya)
+            return i;
+    return -1;
+}
+
+void pokazat(Faily &f, const QString &put)
+{
+    f.setPut(put);
+    f.obnovit();
+    dozhdatsya(f);
+    QCOMPARE(f.oshibka(), QString());
+    QCOMPARE(f.put(), put);
+}
+
+// Selects the rows of these names, as clicks with Ctrl do.
+void vybrat(Faily &f, const QStringList &imena)
+{
+    f.vybrat(stroka_s_imenem(f, imena.value(0)), Qt::NoModifier);
+    for (qsizetype i = 1; i < imena.size(); ++i)
+        f.vybrat(stroka_s_imenem(f, imena[i]), Qt::ControlModifier);
+    QCOMPARE(f.vybrannye().size(), imena.size());
+}
+
+QStringList imena_vybrannyh(Faily &f)
+{
+    QStringList v;
+    for (const int i : f.vybrannye())
+        v << f.zapisi()->stroka(i)->imya;
+    return v;
 }
 
 } // namespace
@@ -148,7 +216,109 @@ private Q_SLOTS:
         const QString vsego = q(razmer_tekstom(std::uint64_t(st.f_blocks) * st.f_frsize));
         QVERIFY2(f.mesto().startsWith("Свободно ") && f.mesto().endsWith(" из " + vsego), qPrintable(f.mesto()));
     }
+
+    // F2 and a typed name: any name a shell would misread reaches exactly
+    // the entry and its new name; what cannot be a name is refused before
+    // anything runs (the editor stays for the fix); a taken name is kept.
+    void pereimenovanie_data()
+    {
+        QTest::addColumn<QString>("staroe");
+        QTest::addColumn<QString>("novoe");
+        QTest::addColumn<QString>("oshibka"); // empty: renamed
+        QTest::addColumn<bool>("na_telefone"); // the phone was asked
+        for (qsizetype i = 0; i < NEUDOBNYE.size(); ++i) {
+            const QString staroe = NEUDOBNYE[i], novoe = NEUDOBNYE[(i + 1) % NEUDOBNYE.size()] + "2";
+            if (novoe.toUtf8().size() <= 255)
+                QTest::newRow(qPrintable("to " + novoe.left(12))) << staroe << novoe << QString() << true;
+        }
+        QTest::newRow("255 bytes") << "x" << DLINNOE << QString() << true;
+        QTest::newRow("a folder with what it holds") << "Папка" << "Папка 2" << QString() << true;
+        QTest::newRow("taken") << "x" << "b"
+                               << "В папке уже есть «b»: имя не изменено" << true;
+        QTest::newRow("taken by a folder") << "x" << "Папка"
+                                           << "В папке уже есть «Папка»: имя не изменено" << true;
+        const QString pustoe = "Имя не может быть пустым";
+        QTest::newRow("empty") << "x" << "" << pustoe << false;
+        QTest::newRow("dot") << "x" << "." << "Имена «.» и «..» значат саму папку и папку над ней: дать их нельзя"
+                             << false;
+        QTest::newRow("dot dot") << "x" << ".."
+                                 << "Имена «.» и «..» значат саму папку и папку над ней: дать их нельзя" << false;
+        QTest::newRow("slash") << "x" << "../x"
+                               << "В имени не может быть знака «/»: он разделяет папки" << false;
+        QTest::newRow("line break") << "x" << "a\nb"
+                                    << "В имени не может быть управляющих знаков, таких как перевод строки" << false;
+        QTest::newRow("256 bytes") << "x" << DLINNOE + "y"
+                                   << "Имя длиннее 255 байт: столько файловая система не примет" << false;
+    }
+    void pereimenovanie()
+    {
+        QFETCH(QString, staroe);
+        QFETCH(QString, novoe);
+        QFETCH(QString, oshibka);
+        QFETCH(bool, na_telefone);
+        Papka p;
+        p.fayl("b", "B");
+        p.fayl("Папка/вложенный", "inside");
+        if (staroe != "Папка")
+            p.fayl(staroe, "old");
+        QTemporaryDir zhurnaly;
+        TelefonIzFaylov telefon(zhurnaly.path() + "/telefon.jsonl");
+        Faily f;
+        pokazat(f, p.put());
+        const auto do_ = telefon.zhurnal().size();
+        vybrat(f, {staroe});
+        QVERIFY(f.nachat_pereimenovanie());
+        QCOMPARE(f.pereimenuemaya(), stroka_s_imenem(f, staroe));
+        f.pereimenovat(novoe);
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), oshibka);
+        QCOMPARE(telefon.zhurnal().size() > do_, na_telefone);
+        QCOMPARE(f.pereimenuemaya(), na_telefone ? -1 : stroka_s_imenem(f, staroe));
+        if (!oshibka.isEmpty()) {
+            QVERIFY(p.imena().contains(staroe));
+            QCOMPARE(p.prochitat("b"), QByteArray("B"));
+            QCOMPARE(p.prochitat("Папка/вложенный"), QByteArray("inside"));
+            return;
+        }
+        QCOMPARE(f.soobshchenie(), "Переименовано: «" + staroe + "» → «" + novoe + "»");
+        QVERIFY(!p.imena().contains(staroe));
+        QCOMPARE(p.prochitat(staroe == "Папка" ? novoe + "/вложенный" : novoe),
+                 QByteArray(staroe == "Папка" ? "inside" : "old"));
+        QCOMPARE(p.prochitat("b"), QByteArray("B"));
+        // The renamed row is the one selected.
+        QCOMPARE(imena_vybrannyh(f), QStringList{novoe});
+    }
+
+    // The same name again, or Escape, closes the editor and asks nothing;
+    // F2 with no row or two rows selected opens none.
+    void pereimenovanie_bez_izmeneniy()
+    {
+        Papka p;
+        p.fayl("a", "A");
+        p.fayl("b", "B");
+        QTemporaryDir zhurnaly;
+        TelefonIzFaylov telefon(zhurnaly.path() + "/telefon.jsonl");
+        Faily f;
+        pokazat(f, p.put());
+        const auto do_ = telefon.zhurnal().size();
+        QVERIFY(!f.nachat_pereimenovanie());
+        vybrat(f, {"a", "b"});
+        QVERIFY(!f.nachat_pereimenovanie());
+        QCOMPARE(f.pereimenuemaya(), -1);
+        vybrat(f, {"a"});
+        QVERIFY(f.nachat_pereimenovanie());
+        f.pereimenovat("a");
+        QCOMPARE(f.pereimenuemaya(), -1);
+        QVERIFY(f.nachat_pereimenovanie());
+        f.otmenit_pereimenovanie();
+        QCOMPARE(f.pereimenuemaya(), -1);
+        f.pereimenovat("c");
+        QVERIFY(!f.zanyat());
+        QCOMPARE(telefon.zhurnal().size(), do_);
+        QCOMPARE(p.imena(), (QStringList{"a", "b"}));
+    }
 };
 
+// The tests above, against the rules and the phone.
 QTEST_GUILESS_MAIN(TstOperacii)
 #include "tst_operacii.moc"
