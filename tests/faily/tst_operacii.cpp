@@ -18,7 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace vorelan;
 using namespace vorelan::test;
@@ -99,6 +102,35 @@ QStringList imena_vybrannyh(Faily &f)
     for (const int i : f.vybrannye())
         v << f.zapisi()->stroka(i)->imya;
     return v;
+}
+
+enum Perenos { VYREZAT, KOPIROVAT, TASHCHIT, TASHCHIT_S_CTRL };
+
+// Files 0 to n-1 in a new folder, made without a process per file.
+void mnogo_faylov(const QString &papka, int n, const QString &nachalo = "IMG_")
+{
+    QVERIFY(QDir().mkpath(papka));
+    for (int i = 0; i < n; ++i) {
+        const QByteArray put = (papka + "/" + nachalo + QString::number(10000 + i) + ".jpg").toUtf8();
+        const int fd = ::open(put.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+}
+
+// Whether a process of this machine still has `tekst` in its command line.
+bool process_s(const QByteArray &tekst)
+{
+    DIR *d = ::opendir("/proc");
+    bool est = false;
+    while (const dirent *z = d ? ::readdir(d) : nullptr) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(z->d_name));
+        if (z->d_name[0] >= '0' && z->d_name[0] <= '9' && f.open(QIODevice::ReadOnly) && f.readAll().contains(tekst))
+            est = true;
+    }
+    if (d)
+        ::closedir(d);
+    return est;
 }
 
 } // namespace
@@ -287,6 +319,295 @@ private Q_SLOTS:
         QCOMPARE(p.prochitat("b"), QByteArray("B"));
         // The renamed row is the one selected.
         QCOMPARE(imena_vybrannyh(f), QStringList{novoe});
+    }
+
+    // Where each entry goes: taken names (whatever their case) skipped or
+    // given the next free number, folders numbered without an ending, and
+    // no number given twice.
+    void plan_data()
+    {
+        QTest::addColumn<QStringList>("imena");   // the set; a final "/" marks a folder
+        QTest::addColumn<QStringList>("v_celi");  // what the target holds
+        QTest::addColumn<int>("reshenie");
+        QTest::addColumn<QStringList>("kuda");    // names taken in the target, in the set's order
+        QTest::addColumn<QStringList>("zanyatye");
+        const int P = int(Stolknovenie::propustit), O = int(Stolknovenie::oba);
+        QTest::newRow("nothing taken") << QStringList{"a.jpg", "Б/"} << QStringList{"c"} << P
+                                       << QStringList{"a.jpg", "Б"} << QStringList{};
+        QTest::newRow("skip, case ignored") << QStringList{"A.jpg", "b"} << QStringList{"a.JPG"} << P
+                                            << QStringList{"b"} << QStringList{"A.jpg"};
+        QTest::newRow("keep both") << QStringList{"a.jpg", "Фото/", ".bashrc"} << QStringList{"a.jpg", "фото", ".bashrc"} << O
+                                   << QStringList{"a (2).jpg", "Фото (2)", ".bashrc (2)"}
+                                   << QStringList{"a.jpg", "Фото", ".bashrc"};
+        QTest::newRow("the next free number") << QStringList{"a.jpg"} << QStringList{"a.jpg", "a (2).jpg", "A (3).JPG"} << O
+                                              << QStringList{"a (4).jpg"} << QStringList{"a.jpg"};
+        QTest::newRow("a number the set brings itself") << QStringList{"a.jpg", "a (2).jpg"} << QStringList{"a.jpg"} << O
+                                                        << QStringList{"a (2).jpg", "a (3).jpg"} << QStringList{"a.jpg"};
+    }
+    void plan()
+    {
+        QFETCH(QStringList, imena);
+        QFETCH(QStringList, v_celi);
+        QFETCH(int, reshenie);
+        QFETCH(QStringList, kuda);
+        QFETCH(QStringList, zanyatye);
+        Nabor nabor{"/sdcard/a", {}, true};
+        for (QString i : imena) {
+            const bool papka = i.endsWith('/');
+            nabor.zapisi.push_back({i.remove('/').toStdString(), papka});
+        }
+        std::vector<std::string> cel;
+        for (const auto &i : v_celi)
+            cel.push_back(i.toStdString());
+        const PlanVstavki plan = sostavit_plan(nabor, "/sdcard/b", cel, Stolknovenie(reshenie));
+        QStringList poluchennye, zanyatye_v_plane;
+        for (const Punkt &p : plan.punkty) {
+            QVERIFY(nachinaetsya_s(p.otkuda, "/sdcard/a/") && nachinaetsya_s(p.kuda, "/sdcard/b/"));
+            poluchennye << q(p.kuda.substr(10));
+        }
+        poluchennye.sort();
+        kuda.sort();
+        QCOMPARE(poluchennye, kuda);
+        for (const auto &z : plan.zanyatye)
+            zanyatye_v_plane << q(z);
+        QCOMPARE(zanyatye_v_plane, zanyatye);
+    }
+
+    // Cut and paste, copy and paste, and a drag onto a folder row (with
+    // Ctrl: a copy), on the phone made of files: every name reaches its
+    // own entry, bytes and folders arrive whole, a taken name is asked
+    // about once, and nothing goes into itself.
+    void perenos_data()
+    {
+        QTest::addColumn<int>("kak");
+        QTest::addColumn<QStringList>("imena");   // in the shown folder; "Папка" holds a tree
+        QTest::addColumn<QString>("cel");         // the target below the shown folder; "" the shown one
+        QTest::addColumn<QStringList>("v_celi");  // files the target holds before, with "old" in them
+        QTest::addColumn<int>("otvet");           // to the question; -1: none asked
+        QTest::addColumn<QStringList>("posle");   // the target's names after
+        QTest::addColumn<QString>("itog");        // the message, or "!" and the error
+        QTest::newRow("cut, awkward names") << int(VYREZAT) << NEUDOBNYE << "cel" << QStringList{} << -1
+                                           << NEUDOBNYE << "Перемещено: 9";
+        QTest::newRow("copy a tree") << int(KOPIROVAT) << QStringList{"Папка"} << "cel" << QStringList{} << -1
+                                     << QStringList{"Папка"} << "Скопировано: Папка";
+        QTest::newRow("drag") << int(TASHCHIT) << QStringList{"$(id)", "Папка"} << "cel" << QStringList{} << -1
+                              << QStringList{"$(id)", "Папка"} << "Перемещено: 2";
+        QTest::newRow("drag with Ctrl") << int(TASHCHIT_S_CTRL) << QStringList{"-lead"} << "cel" << QStringList{}
+                                        << -1 << QStringList{"-lead"} << "Скопировано: -lead";
+        QTest::newRow("taken, skipped") << int(VYREZAT) << QStringList{"a;b", "it's"} << "cel" << QStringList{"It's"}
+                                        << 1 << QStringList{"It's", "a;b"} << "Перемещено: a;b; пропущено: 1";
+        QTest::newRow("taken, both kept") << int(KOPIROVAT) << QStringList{"it's", "Папка"} << "cel"
+                                          << QStringList{"it's", "Папка"} << 2
+                                          << QStringList{"Папка", "Папка (2)", "it's", "it's (2)"} << "Скопировано: 2";
+        QTest::newRow("taken, dragged, both kept") << int(TASHCHIT) << QStringList{"Ёлка"} << "cel" << QStringList{"ёлка"}
+                                                   << 2 << QStringList{"ёлка", "Ёлка (2)"} << "Перемещено: Ёлка (2)";
+        QTest::newRow("taken, not pasted") << int(VYREZAT) << QStringList{"it's"} << "cel" << QStringList{"it's"} << 0
+                                           << QStringList{"it's"} << "";
+        QTest::newRow("copied into its own folder: both kept") << int(KOPIROVAT) << QStringList{"a  b"} << ""
+                                                               << QStringList{} << 2 << QStringList{} << "Скопировано: a  b (2)";
+        QTest::newRow("cut and pasted where it is") << int(VYREZAT) << QStringList{"a  b"} << "" << QStringList{} << -1
+                                                    << QStringList{} << "Уже в этой папке";
+        QTest::newRow("a folder into itself") << int(VYREZAT) << QStringList{"Папка"} << "Папка" << QStringList{} << -1
+                                              << QStringList{"в", "файл"} << "!Папку «Папка» нельзя поместить в саму себя";
+        QTest::newRow("a folder into its own subfolder") << int(KOPIROVAT) << QStringList{"Папка"} << "Папка/в"
+                                                         << QStringList{} << -1 << QStringList{"г"}
+                                                         << "!Папку «Папка» нельзя поместить в саму себя";
+    }
+    void perenos()
+    {
+        QFETCH(int, kak);
+        QFETCH(QStringList, imena);
+        QFETCH(QString, cel);
+        QFETCH(QStringList, v_celi);
+        QFETCH(int, otvet);
+        QFETCH(QStringList, posle);
+        QFETCH(QString, itog);
+        Papka p;
+        for (const QString &i : imena)
+            if (i != "Папка")
+                p.fayl(i, i.toUtf8());
+        p.fayl("Папка/в/г", "tree");
+        p.fayl("Папка/файл", "file");
+        p.papka("cel");
+        for (const QString &i : v_celi)
+            p.fayl("cel/" + i, "old");
+        const QString put_celi = cel.isEmpty() ? p.put() : p.put(cel);
+        QStringList bylo_v_celi = p.imena(cel);
+        TelefonIzFaylov telefon;
+        Faily f;
+        pokazat(f, p.put());
+        vybrat(f, imena);
+        if (kak == VYREZAT || kak == KOPIROVAT) {
+            kak == VYREZAT ? f.vyrezat() : f.kopirovat();
+            QCOMPARE(f.v_bufere(), int(imena.size()));
+            QCOMPARE(f.bufer_vyrezan(), kak == VYREZAT);
+            if (!cel.isEmpty())
+                pokazat(f, put_celi);
+            f.vstavit();
+        } else {
+            f.peretashchit(stroka_s_imenem(f, cel), kak == TASHCHIT_S_CTRL);
+        }
+        dozhdatsya(f);
+        QCOMPARE(f.vopros_vstavki().isEmpty(), otvet < 0);
+        if (otvet >= 0) {
+            QVERIFY2(f.vopros_vstavki().startsWith("В папке «" + QFileInfo(put_celi).fileName() + "» уже есть «"),
+                     qPrintable(f.vopros_vstavki()));
+            QCOMPARE(p.imena(cel), bylo_v_celi); // nothing ran yet
+            f.otvetit_na_vopros(otvet);
+            dozhdatsya(f);
+            QCOMPARE(f.vopros_vstavki(), QString());
+        }
+        if (itog.startsWith('!')) {
+            QCOMPARE(f.oshibka(), itog.mid(1));
+        } else {
+            QCOMPARE(f.oshibka(), QString());
+            QCOMPARE(f.soobshchenie(), itog);
+        }
+        if (!cel.isEmpty()) {
+            QStringList ozhidaemye = posle;
+            ozhidaemye.sort();
+            QCOMPARE(p.imena(cel), ozhidaemye);
+        }
+        const bool peremeshcheno = kak == VYREZAT || kak == TASHCHIT;
+        for (const QString &i : imena) {
+            // Every entry that went anywhere holds its own bytes there.
+            QString gde;
+            for (const QString &n : posle)
+                if (!v_celi.contains(n) && (n == i || n.startsWith(i + " (")))
+                    gde = cel + "/" + n;
+            if (cel.isEmpty() && itog.startsWith("Скопировано"))
+                gde = i + " (2)";
+            const bool ushlo = !gde.isEmpty() && !itog.startsWith('!');
+            if (ushlo)
+                QCOMPARE(p.prochitat(i == "Папка" ? gde + "/в/г" : gde), QByteArray(i == "Папка" ? "tree" : i.toUtf8()));
+            QCOMPARE(p.imena().contains(i), !(ushlo && peremeshcheno));
+        }
+        for (const QString &i : v_celi)
+            QCOMPARE(p.prochitat("cel/" + i), QByteArray("old"));
+        // A pasted entry in the folder shown is selected; a cut is pasted once.
+        if (cel.isEmpty() && itog.startsWith("Скопировано"))
+            QCOMPARE(imena_vybrannyh(f), QStringList{itog.mid(13)});
+        if (kak == VYREZAT && !itog.startsWith('!') && otvet != 0 && !cel.isEmpty())
+            QCOMPARE(f.v_bufere(), 0);
+    }
+
+    // A path through a link to the same folder is caught on the phone, by
+    // the resolved paths, before anything is copied.
+    void v_sebya_cherez_ssylku()
+    {
+        Papka p;
+        p.fayl("Папка/в/г", "tree");
+        QVERIFY(QFile::link(p.put(), p.put("ssylka")));
+        TelefonIzFaylov telefon;
+        Faily f;
+        pokazat(f, p.put());
+        vybrat(f, {"Папка"});
+        f.kopirovat();
+        pokazat(f, p.put("ssylka/Папка/в"));
+        f.vstavit();
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString("Папку «Папка» нельзя поместить в саму себя"));
+        QCOMPARE(p.imena("Папка/в"), QStringList{"г"});
+    }
+
+    // A folder of 10,000 files moves with one command, and the listing
+    // after it shows it in its new place.
+    void desyat_tysyach()
+    {
+        Papka p;
+        mnogo_faylov(p.put("Большая"), 10000);
+        p.papka("cel");
+        QTemporaryDir zhurnaly;
+        TelefonIzFaylov telefon(zhurnaly.path() + "/telefon.jsonl");
+        Faily f;
+        pokazat(f, p.put());
+        vybrat(f, {"Большая"});
+        f.vyrezat();
+        pokazat(f, p.put("cel"));
+        const auto do_ = telefon.zhurnal().size();
+        f.vstavit();
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), QString("Перемещено: Большая"));
+        const auto zhurnal = telefon.zhurnal();
+        QCOMPARE(zhurnal.size() - do_, size_t(3)); // the target read, the move, the listing
+        QCOMPARE(std::count_if(zhurnal.begin() + std::ptrdiff_t(do_), zhurnal.end(),
+                               [](const auto &k) { return k.at(1).find("mv -n -- ") != std::string::npos; }),
+                 1);
+        QCOMPARE(stroka_s_imenem(f, "Большая"), 0);
+        QCOMPARE(imena_vybrannyh(f), QStringList{"Большая"});
+        QCOMPARE(p.imena("cel/Большая").size(), 10000);
+        QVERIFY(!QFileInfo::exists(p.put("Большая")));
+    }
+
+    // A long copy shows the copies' size read on the phone against the
+    // sources'; a cancel ends it and removes what it had made.
+    void kopiya_s_hodom_i_otmena()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {stroka_ls("drwxrwx--x", "Папка") + stroka_ls("drwxrwx--x", "cel"), "", 0});
+        adb.pravilo({"shell", "ls -lA '/sdcard/cel'"}, {"", "", 0});
+        adb.pravilo({"shell", "du -sk -- '/sdcard/Папка' 2>/dev/null; exit 0"}, {"4096\t/sdcard/Папка\n", "", 0});
+        adb.pravilo({{"argumenty", {"shell", "du -sk -- '/sdcard/cel/Папка' 2>/dev/null; exit 0"}},
+                     {"vyvod", "1024\t/sdcard/cel/Папка\n"}, {"raz", 1}});
+        adb.pravilo({{"argumenty", {"shell", "*"}}, {"zaderzhka", 1.8}, {"raz", 1}});
+        adb.pravilo({{"argumenty", {"shell", "*"}}, {"vechno", true}, {"raz", 1}});
+        adb.pravilo({"shell", "*"}, {});
+        Faily f;
+        pokazat(f, "/sdcard");
+        QSignalSpy hod(&f, &Faily::progressChanged);
+        vybrat(f, {"Папка"});
+        f.peretashchit(stroka_s_imenem(f, "cel"), true);
+        QVERIFY(f.peredacha());
+        QCOMPARE(f.hod(), QString("Копирование…"));
+        QCOMPARE(f.progress(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.progress(), 250, 10000);
+        QVERIFY2(f.hod().startsWith("Папка — 1.0 МБ из 4.0 МБ (25 %)"), qPrintable(f.hod()));
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), QString("Скопировано: Папка"));
+        QVERIFY(!f.peredacha());
+
+        // Again, and stopped while the phone copies.
+        f.peretashchit(stroka_s_imenem(f, "cel"), true);
+        const auto kopiy = [&] {
+            const auto zhurnal = adb.zhurnal();
+            return std::count_if(zhurnal.begin(), zhurnal.end(),
+                                 [](const auto &k) { return k.size() == 2 && nachinaetsya_s(k[1], "vorelan_k()"); });
+        };
+        QTRY_COMPARE(kopiy(), 2);
+        f.otmenit();
+        dozhdatsya(f);
+        QCOMPARE(f.soobshchenie(), QString("Отменено"));
+        const auto zhurnal = adb.zhurnal();
+        QVERIFY(std::find(zhurnal.begin(), zhurnal.end(),
+                          std::vector<std::string>{"shell", "rm -rf -- '/sdcard/cel/Папка'"}) != zhurnal.end());
+    }
+
+    // On the phone: the cancel reaches the copy itself, not only adb, and
+    // the partial copy goes.
+    void otmena_na_telefone()
+    {
+        QTemporaryDir dir(QFileInfo("/dev/shm").isWritable() ? "/dev/shm/vorelan-XXXXXX" : QString());
+        const QString bolshoy = dir.path() + "/ist/bolshoy.img";
+        QVERIFY(QDir().mkpath(dir.path() + "/ist") && QDir().mkpath(dir.path() + "/cel"));
+        {
+            QFile f(bolshoy);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(4) << 30)); // sparse: takes no room
+        }
+        TelefonIzFaylov telefon;
+        Faily f;
+        pokazat(f, dir.path() + "/ist");
+        vybrat(f, {"bolshoy.img"});
+        f.kopirovat();
+        pokazat(f, dir.path() + "/cel");
+        f.vstavit();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.path() + "/cel/bolshoy.img"), 30000);
+        f.otmenit();
+        dozhdatsya(f);
+        QCOMPARE(f.soobshchenie(), QString("Отменено"));
+        QTRY_VERIFY(!process_s((dir.path() + "/cel/").toUtf8()));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/cel/bolshoy.img"));
     }
 
     // The same name again, or Escape, closes the editor and asks nothing;
