@@ -67,6 +67,16 @@ ColumnLayout {
             enabled: !faily.zanyat
             onClicked: faily.obnovit()
         }
+    }
+
+    // The operations; they wrap onto a second line in a narrow window.
+    Flow {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 8
+        spacing: 8
+
         Button {
             objectName: "papka"
             text: "Папка"
@@ -84,6 +94,34 @@ ColumnLayout {
             text: "Скачать"
             enabled: !faily.zanyat && stranica.vybrano > 0
             onClicked: faily.skachat_vybrannoe(stranica.papkaZagruzok)
+        }
+        Button {
+            id: knopkaPereimenovat
+            objectName: "pereimenovat"
+            text: qsTr("Переименовать")
+            enabled: !faily.zanyat && stranica.vybrano === 1 && faily.pereimenuemaya < 0
+            onClicked: faily.nachat_pereimenovanie()
+        }
+        Button {
+            id: knopkaVyrezat
+            objectName: "vyrezat"
+            text: qsTr("Вырезать")
+            enabled: !faily.zanyat && stranica.vybrano > 0
+            onClicked: faily.vyrezat()
+        }
+        Button {
+            id: knopkaKopirovat
+            objectName: "kopirovat"
+            text: qsTr("Копировать")
+            enabled: !faily.zanyat && stranica.vybrano > 0
+            onClicked: faily.kopirovat()
+        }
+        Button {
+            id: knopkaVstavit
+            objectName: "vstavit"
+            text: qsTr("Вставить")
+            enabled: !faily.zanyat && faily.v_bufere > 0
+            onClicked: faily.vstavit()
         }
         Button {
             id: knopkaUdalit
@@ -161,6 +199,9 @@ ColumnLayout {
             objectName: "spisok"
             anchors.fill: parent
             clip: true
+            // A drag of the selection under way, and the folder row under it (-1: none).
+            property bool tashchim: false
+            property int cel: -1
             model: faily.zapisi
             // The focus row and the selection live in the backend, which
             // clears them for a new listing; the view follows its focus row.
@@ -218,7 +259,7 @@ ColumnLayout {
                 required property string miniatyura
 
                 width: ListView.view.width
-                highlighted: faily.vybrannye.indexOf(index) >= 0
+                highlighted: faily.vybrannye.indexOf(index) >= 0 || spisok.cel === index
                 Accessible.name: (papka ? "Папка " : "Файл ") + imya
                 Accessible.description: tochnoe ? "" : stroka.neTochnoe
                 // Said where a name cannot be read exactly from the phone's listing.
@@ -226,12 +267,47 @@ ColumnLayout {
                 ToolTip.visible: !tochnoe && hovered
                 ToolTip.text: neTochnoe
 
-                // Clicks with Ctrl and Shift, which the delegate's own signals do not carry.
+                // Clicks with Ctrl and Shift, which the delegate's own signals
+                // do not carry, and dragging the selection onto a folder row.
+                // A row not yet selected is selected when pressed, so that it
+                // can be dragged at once; a click on a selected one acts on
+                // release, when it is known that no drag came.
                 MouseArea {
+                    id: mysh
                     anchors.fill: parent
-                    onClicked: mouse => {
-                        faily.vybrat(stroka.index, mouse.modifiers)
+                    // The list would take the drag for scrolling.
+                    preventStealing: true
+                    property bool vybranaNazhatiem: false
+                    property point nachalo
+                    onPressed: mouse => {
+                        nachalo = Qt.point(mouse.x, mouse.y)
+                        vybranaNazhatiem = !stroka.highlighted
+                        if (vybranaNazhatiem)
+                            faily.vybrat(stroka.index, mouse.modifiers)
                         spisok.forceActiveFocus()
+                    }
+                    onPositionChanged: mouse => {
+                        if (!spisok.tashchim && Math.abs(mouse.y - nachalo.y) + Math.abs(mouse.x - nachalo.x) < 12)
+                            return
+                        spisok.tashchim = !faily.zanyat && stranica.vybrano > 0
+                        const tochka = mapToItem(spisok.contentItem, mouse.x, mouse.y)
+                        const nad = spisok.indexAt(tochka.x, tochka.y)
+                        spisok.cel = nad >= 0 && spisok.itemAtIndex(nad).papka && faily.vybrannye.indexOf(nad) < 0 ? nad : -1
+                        const naStranice = mapToItem(stranica, mouse.x, mouse.y)
+                        ten.x = naStranice.x + 14
+                        ten.y = naStranice.y + 6
+                    }
+                    onReleased: mouse => {
+                        if (spisok.tashchim && spisok.cel >= 0)
+                            faily.peretashchit(spisok.cel, (mouse.modifiers & Qt.ControlModifier) !== 0)
+                        else if (!spisok.tashchim && !vybranaNazhatiem)
+                            faily.vybrat(stroka.index, mouse.modifiers)
+                        spisok.tashchim = false
+                        spisok.cel = -1
+                    }
+                    onCanceled: {
+                        spisok.tashchim = false
+                        spisok.cel = -1
                     }
                     onDoubleClicked: faily.otkryt_stroku(stroka.index)
                 }
@@ -282,9 +358,38 @@ ColumnLayout {
                     }
                     Label {
                         Layout.fillWidth: true
+                        visible: !redaktor.visible
                         text: stroka.imya
                         elide: Text.ElideRight
                         font.italic: !stroka.tochnoe
+                    }
+                    // The name edited in place (F2): Enter gives it, Escape
+                    // or a click elsewhere leaves it as it was.
+                    TextField {
+                        id: redaktor
+                        objectName: "redaktorImeni"
+                        Layout.fillWidth: true
+                        visible: faily.pereimenuemaya === stroka.index
+                        Accessible.name: qsTr("Новое имя")
+                        onVisibleChanged: {
+                            if (!visible)
+                                return
+                            text = stroka.imya
+                            forceActiveFocus()
+                            // The name without its ending, as file managers select it.
+                            const tochka = stroka.papka ? -1 : text.lastIndexOf(".")
+                            select(0, tochka > 0 ? tochka : text.length)
+                        }
+                        Keys.onReturnPressed: faily.pereimenovat(text)
+                        Keys.onEnterPressed: faily.pereimenovat(text)
+                        Keys.onEscapePressed: {
+                            faily.otmenit_pereimenovanie()
+                            spisok.forceActiveFocus()
+                        }
+                        onActiveFocusChanged: {
+                            if (!activeFocus && visible)
+                                faily.otmenit_pereimenovanie()
+                        }
                     }
                     Label {
                         objectName: "netochnoe"
@@ -310,6 +415,26 @@ ColumnLayout {
             text: "Папка пуста"
             color: Tema.priglushennyy
             visible: faily.prochitano && spisok.count === 0
+        }
+    }
+
+    // What is dragged, beside the pointer.
+    Rectangle {
+        id: ten
+        objectName: "ten"
+        parent: stranica
+        visible: spisok.tashchim
+        z: 10
+        width: nadpisTeni.implicitWidth + 16
+        height: nadpisTeni.implicitHeight + 8
+        radius: 4
+        color: Tema.palitra.highlight
+        Label {
+            id: nadpisTeni
+            anchors.centerIn: parent
+            color: Tema.palitra.highlightedText
+            text: spisok.cel >= 0 ? qsTr("%n эл. — в папку; Ctrl: копировать", "", stranica.vybrano)
+                                  : qsTr("%n эл.", "", stranica.vybrano)
         }
     }
 
@@ -378,6 +503,80 @@ ColumnLayout {
         sequences: [StandardKey.Delete]
         enabled: stranica.visible && knopkaUdalit.enabled
         onActivated: knopkaUdalit.clicked()
+    }
+
+    Shortcut {
+        objectName: "klavishaPereimenovat"
+        sequence: "F2"
+        enabled: stranica.visible && knopkaPereimenovat.enabled
+        onActivated: faily.nachat_pereimenovanie()
+    }
+    Shortcut {
+        objectName: "klavishaVyrezat"
+        sequences: [StandardKey.Cut]
+        enabled: stranica.visible && knopkaVyrezat.enabled
+        onActivated: faily.vyrezat()
+    }
+    Shortcut {
+        objectName: "klavishaKopirovat"
+        sequences: [StandardKey.Copy]
+        enabled: stranica.visible && knopkaKopirovat.enabled
+        onActivated: faily.kopirovat()
+    }
+    Shortcut {
+        objectName: "klavishaVstavit"
+        sequences: [StandardKey.Paste]
+        enabled: stranica.visible && knopkaVstavit.enabled
+        onActivated: faily.vstavit()
+    }
+
+    // A paste or drag that brings names the target has: asked once.
+    Dialog {
+        id: dialogVstavki
+        objectName: "dialogVstavki"
+        title: qsTr("Такие имена уже есть")
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 460
+        Connections {
+            target: faily
+            function onVopros_vstavkiChanged() {
+                if (faily.vopros_vstavki !== "")
+                    dialogVstavki.open()
+                else
+                    dialogVstavki.close()
+            }
+        }
+        // Escape or a click beside it: nothing is pasted.
+        onClosed: {
+            if (faily.vopros_vstavki !== "")
+                faily.otvetit_na_vopros(0)
+        }
+        Label {
+            width: dialogVstavki.availableWidth
+            text: faily.vopros_vstavki
+            wrapMode: Text.WordWrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "propustit"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                text: qsTr("Пропустить")
+                onClicked: faily.otvetit_na_vopros(1)
+            }
+            Button {
+                objectName: "sohranitOba"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                text: qsTr("Сохранить обе")
+                onClicked: faily.otvetit_na_vopros(2)
+            }
+            Button {
+                objectName: "otmenaVstavki"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                text: qsTr("Отмена")
+                onClicked: faily.otvetit_na_vopros(0)
+            }
+        }
     }
 
     Dialog {

@@ -430,6 +430,120 @@ TestCase {
         compare(f.tekushchaya, 0)
     }
 
+    // F2 opens the selected row's name for editing with the name before
+    // its ending selected; Escape leaves it; Enter gives the typed name.
+    function test_pereimenovanie() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        vybrat(s, 1)
+        keyClick(Qt.Key_F2)
+        const redaktor = findChild(stroka_spiska(s, 1), "redaktorImeni")
+        verify(redaktor.visible)
+        verify(redaktor.activeFocus)
+        compare(redaktor.selectedText, "photo")
+        keyClick(Qt.Key_Escape)
+        verify(!redaktor.visible)
+        compare(f.pereimenuemaya, -1)
+        mouseClick(knopka(s, "pereimenovat"))
+        verify(redaktor.visible)
+        redaktor.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (const c of "it's")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        tryCompare(f, "zanyat", false, 10000)
+        const k = JSON.parse(komandy()[1])
+        compare(k[0], "shell")
+        verify(k[1].startsWith("if [ -e '/sdcard/it'\\''s' ]"), k[1])
+        verify(k[1].indexOf("mv -n -- '/sdcard/photo.jpg' '/sdcard/it'\\''s'") > 0, k[1])
+        compare(f.soobshchenie, "Переименовано: «photo.jpg» → «it's»")
+    }
+
+    // Ctrl+X on a row, another folder, Ctrl+V: one move into it.
+    function test_vyrezat_i_vstavit() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        vybrat(s, 1)
+        verify(!knopka(s, "vstavit").enabled)
+        findChild(s, "spisok").forceActiveFocus()
+        keyClick(Qt.Key_X, Qt.ControlModifier)
+        compare(f.v_bufere, 1)
+        verify(f.bufer_vyrezan)
+        verify(knopka(s, "vstavit").enabled)
+        mouseDoubleClickSequence(stroka_spiska(s, 0))
+        tryCompare(f, "put", "/sdcard/DCIM", 10000)
+        tryCompare(f, "zanyat", false, 10000)
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        tryCompare(f, "zanyat", false, 10000)
+        const k = komandy()
+        compare(k[2], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        verify(JSON.parse(k[3])[1].indexOf("vorelan_k mv -n -- '/sdcard/photo.jpg' '/sdcard/DCIM/'") > 0, k[3])
+        compare(k[4], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(k.length, 5)
+        compare(f.soobshchenie, "Перемещено: photo.jpg")
+        compare(f.v_bufere, 0)
+    }
+
+    // Rows dragged onto a folder row move there; with Ctrl held at the
+    // drop, they are copied. The folder under the pointer lights up.
+    function test_peretaskivanie_na_papku() {
+        for (const ctrl of [false, true]) {
+            const s = otkryt()
+            const f = findChild(s, "faily")
+            const spisok = findChild(s, "spisok")
+            const foto = stroka_spiska(s, 1), dcim = stroka_spiska(s, 0)
+            mousePress(foto, 40, foto.height / 2)
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(foto, 40 + i, foto.height / 2 - i * dcim.height / 5)
+            verify(findChild(s, "ten").visible)
+            compare(spisok.cel, 0)
+            verify(dcim.highlighted)
+            mouseRelease(dcim, 45, dcim.height / 2, Qt.LeftButton, ctrl ? Qt.ControlModifier : Qt.NoModifier)
+            verify(!findChild(s, "ten").visible)
+            tryCompare(f, "zanyat", false, 10000)
+            const k = komandy()
+            compare(k[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+            const instrument = ctrl ? "cp -an" : "mv -n"
+            verify(JSON.parse(k[k.length - 2])[1].indexOf("vorelan_k " + instrument + " -- '/sdcard/photo.jpg' '/sdcard/DCIM/'") > 0,
+                   k[k.length - 2])
+            compare(f.soobshchenie, (ctrl ? "Скопировано: " : "Перемещено: ") + "photo.jpg")
+        }
+    }
+
+    // A paste that meets a taken name asks once; "Сохранить обе" gives the
+    // new one a free name, "Отмена" pastes nothing.
+    function test_vopros_vstavki() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const dialog = findChild(s, "dialogVstavki")
+        vybrat(s, 1)
+        f.kopirovat()
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["**"], "")
+        f.otkryt_stroku(0)
+        tryCompare(f, "zanyat", false, 10000)
+        for (const otvet of ["otmenaVstavki", "sohranitOba"]) {
+            f.vstavit()
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.title, "Такие имена уже есть")
+            compare(f.vopros_vstavki, "В папке «DCIM» уже есть «photo.jpg». Пропустить их или сохранить обе копии, дав новым имена с номером?")
+            const bylo = komandy().length
+            mouseClick(findChild(dialog, otvet))
+            tryCompare(dialog, "visible", false, 5000)
+            tryCompare(f, "zanyat", false, 10000)
+            if (otvet === "otmenaVstavki") {
+                compare(komandy().length, bylo)
+                compare(f.vopros_vstavki, "")
+            }
+        }
+        const k = komandy()
+        verify(JSON.parse(k[k.length - 2])[1].indexOf("vorelan_k cp -an -- '/sdcard/photo.jpg' '/sdcard/DCIM/photo (2).jpg'") > 0,
+               k[k.length - 2])
+        compare(f.soobshchenie, "Скопировано: photo (2).jpg")
+    }
+
     // Downloads go to the desktop's download folder, handed over as its URL.
     function test_papka_zagruzok() {
         const s = otkryt()

@@ -238,8 +238,10 @@ TestCase {
         const serii = podstavnoyAdb.serii()
         const pervyyLs = vyzovy.indexOf('["shell","ls -lA \'/sdcard\'"]')
         verify(pervyyLs > vyzovy.indexOf('["-s","' + w + '","shell","dumpsys","battery"]'))
-        // The listing, and the free space read after it from the same phone.
-        compare(vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" && !JSON.parse(v)[1].startsWith("df ") }).length, 1)
+        // One listing (the free space and the image's thumbnail are read
+        // after it, from the same phone).
+        const shell = vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" && JSON.parse(v)[1].startsWith("ls ") })
+        compare(shell.length, 1, JSON.stringify(vyzovy))
         compare(serii[pervyyLs], w)
     }
 
