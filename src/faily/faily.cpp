@@ -4,6 +4,7 @@
 #include "ikonki.h"
 #include "mesto.h"
 #include "operacii.h"
+#include "otkrytie.h"
 #include "peredachi.h"
 #include "operaciya.h"
 #include "papki.h"
@@ -12,6 +13,7 @@
 #include "zapusk_potoka.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QImageReader>
 
@@ -73,7 +75,7 @@ std::string primeta(const OcheredMiniatyur::Zadanie &z) { return std::to_string(
 } // namespace
 
 Faily::Faily(QObject *roditel)
-    : QObject(roditel), papka_miniatyur_(papka_kesha() + "/miniatyury")
+    : QObject(roditel), papka_otkrytyh_(papka_kesha() + "/otkrytye"), papka_miniatyur_(papka_kesha() + "/miniatyury")
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
     connect(this, &Faily::pokazat_mestoChanged, this, [this] {
@@ -186,6 +188,8 @@ void Faily::zapustit(Rabota rabota, PosleUspekha posle)
                     f.vydelit_imena(p.vydelit);
                 f.novye_miniatyury();
             }
+            if (!p.otkryt.empty())
+                f.pokazat_na_kompyutere(p.otkryt);
             if (posle)
                 posle(f);
         });
@@ -246,12 +250,49 @@ void Faily::obnovit()
 bool Faily::otkryt_stroku(int stroka)
 {
     const ZapisPapki *z = zapisi_.stroka(stroka);
-    if (!z || !z->papka)
+    if (!z)
         return false;
     if (zanyat() || !tochnaya(*z))
         return true;
-    zapustit([papka = soedinit(put().toStdString(), z->imya_na_telefone)] { return prochitat_papku(papka, {}); });
+    if (!z->papka)
+        otkryt_na_kompyutere(*z);
+    else
+        zapustit([papka = soedinit(put().toStdString(), z->imya_na_telefone)] { return prochitat_papku(papka, {}); });
     return true;
+}
+
+void Faily::otkryt_na_kompyutere(const ZapisPapki &z)
+{
+    const std::string tekushchaya = put().toStdString(), polnyy = soedinit(tekushchaya, z.imya_na_telefone);
+    zapustit_peredachu(
+        [kesh = papka_otkrytyh_, klyuch = klyuch_otkrytogo(seriya().toStdString(), polnyy, z.bayty, z.vremya.toStdString()),
+         polnyy, imya = z.imya_na_telefone, bayty = z.bayty, pokaz = z.imya, tekushchaya](
+            Ostanovka &ostanovka, const Soobshchit &soobshchit) -> ItogFaylov {
+            auto kopiya =
+                kopiya_dlya_otkrytiya(kesh, klyuch, polnyy, imya, bayty, PREDEL_KESHA_OTKRYTYH, ostanovka, soobshchit);
+            SpisokPapki itog;
+            itog.put = tekushchaya;
+            itog.prezhnie_stroki = true;
+            if (!kopiya && kopiya.oshibka() != OTMENENO)
+                return vorelan::oshibka(kopiya.oshibka());
+            if (!kopiya) {
+                itog.soobshchenie = OTMENENO;
+                return itog;
+            }
+            itog.otkryt = std::move(*kopiya);
+            itog.soobshchenie = QCoreApplication::translate("faily", "Открыто: %1").arg(pokaz).toStdString();
+            return itog;
+        },
+        QCoreApplication::translate("faily", "Открытие: %1").arg(z.imya));
+}
+
+void Faily::pokazat_na_kompyutere(const std::string &put)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(put))))
+        return;
+    setSoobshchenie(QString());
+    setOshibka(QCoreApplication::translate("faily", "Не нашлось программы, чтобы открыть «%1»")
+                   .arg(QString::fromStdString(imya_fayla(put))));
 }
 
 void Faily::naverkh()

@@ -80,8 +80,9 @@ public:
     ~Faily() override;
 
     Q_INVOKABLE void obnovit();
-    // Opens the folder of row `stroka`; false, doing nothing, when that
-    // row is no folder.
+    // Opens row `stroka`: a folder in the list, a file on the desktop with
+    // its default application (through the cache of opened files). False,
+    // doing nothing, when there is no such row.
     Q_INVOKABLE bool otkryt_stroku(int stroka);
     Q_INVOKABLE void naverkh();
     Q_INVOKABLE void sozdat_papku(const QString &imya);
@@ -145,6 +146,10 @@ private:
     template <class Rabota>
     void zapustit_peredachu(Rabota rabota, QString nachalo = {}, PosleUspekha posle = {});
     void zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie);
+    void otkryt_na_kompyutere(const ZapisPapki &zapis);
+    // Hands the downloaded copy to the desktop.
+    void pokazat_na_kompyutere(const std::string &put);
+    std::string papka_otkrytyh_;
     // The rows of the names given selected, the first one focused.
     void vydelit_imena(const std::vector<std::string> &imena);
     void otpravit_puti(std::vector<std::string> puti);

@@ -6,11 +6,13 @@
 #include "faily.h"
 #include "fayly.h"
 #include "mesto.h"
+#include "otkrytie.h"
 #include "perenos.h"
 #include "podstavnoy_adb.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +107,18 @@ QStringList imena_vybrannyh(Faily &f)
 }
 
 enum Perenos { VYREZAT, KOPIROVAT, TASHCHIT, TASHCHIT_S_CTRL };
+
+// Stands for the desktop's default applications: records the file URLs
+// it is asked to open.
+class Otkryvatel : public QObject {
+    Q_OBJECT
+public:
+    Otkryvatel() { QDesktopServices::setUrlHandler("file", this, "otkryt"); }
+    ~Otkryvatel() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList adresa;
+public Q_SLOTS:
+    void otkryt(const QUrl &adres) { adresa << adres.toLocalFile(); }
+};
 
 // Files 0 to n-1 in a new folder, made without a process per file.
 void mnogo_faylov(const QString &papka, int n, const QString &nachalo = "IMG_")
@@ -608,6 +622,86 @@ private Q_SLOTS:
         QCOMPARE(f.soobshchenie(), QString("Отменено"));
         QTRY_VERIFY(!process_s((dir.path() + "/cel/").toUtf8()));
         QVERIFY(!QFileInfo::exists(dir.path() + "/cel/bolshoy.img"));
+    }
+
+    // A file opened from the list: its bytes reach a folder of the cache
+    // and the desktop is asked to open exactly that copy; opened again
+    // unchanged it comes from the cache, changed on the phone it is
+    // fetched anew.
+    void otkrytie()
+    {
+        Papka p;
+        const QString imya = "отчёт $(id) 'в' -1.pdf";
+        p.fayl(imya, "PDF one");
+        QTemporaryDir kesh;
+        qputenv("XDG_CACHE_HOME", kesh.path().toUtf8());
+        QTemporaryDir zhurnaly;
+        TelefonIzFaylov telefon(zhurnaly.path() + "/telefon.jsonl");
+        Otkryvatel otkryvatel;
+        Faily f;
+        pokazat(f, p.put());
+        QVERIFY(f.otkryt_stroku(stroka_s_imenem(f, imya)));
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), "Открыто: " + imya);
+        QCOMPARE(otkryvatel.adresa.size(), 1);
+        const QString kopiya = otkryvatel.adresa[0];
+        QVERIFY2(kopiya.startsWith(kesh.path() + "/vorelan/otkrytye/") && kopiya.endsWith("/" + imya), qPrintable(kopiya));
+        QFile fayl(kopiya);
+        QVERIFY(fayl.open(QIODevice::ReadOnly));
+        QCOMPARE(fayl.readAll(), QByteArray("PDF one"));
+        QVERIFY(!(QFileInfo(kopiya).permissions() & QFileDevice::WriteOwner));
+
+        const auto do_ = telefon.zhurnal().size();
+        f.otkryt_stroku(stroka_s_imenem(f, imya));
+        dozhdatsya(f);
+        QCOMPARE(otkryvatel.adresa, (QStringList{kopiya, kopiya}));
+        QCOMPARE(telefon.zhurnal().size(), do_);
+
+        p.fayl(imya, "PDF two, longer");
+        pokazat(f, p.put());
+        f.otkryt_stroku(stroka_s_imenem(f, imya));
+        dozhdatsya(f);
+        QCOMPARE(otkryvatel.adresa.size(), 3);
+        QFile novyy(otkryvatel.adresa[2]);
+        QVERIFY(novyy.open(QIODevice::ReadOnly));
+        QCOMPARE(novyy.readAll(), QByteArray("PDF two, longer"));
+        qunsetenv("XDG_CACHE_HOME");
+    }
+
+    // The cache keeps within its bound, the copies opened longest ago
+    // leaving first; the one just opened stays even when larger.
+    void kesh_otkrytyh()
+    {
+        Papka p;
+        for (const char *i : {"a", "b", "c"})
+            p.fayl(i, QByteArray(4000, *i));
+        p.fayl("big", QByteArray(12000, 'x'));
+        QTemporaryDir kesh;
+        TelefonIzFaylov telefon;
+        Ostanovka ostanovka;
+        const Soobshchit nichego = [](const Hod &) {};
+        const auto otkryt = [&](const char *imya, std::uint64_t bayty) {
+            const auto put = kopiya_dlya_otkrytiya(kesh.path().toStdString(), std::string("k") + imya,
+                                                   p.put(imya).toStdString(), imya, bayty, 10000, ostanovka, nichego);
+            QVERIFY2(put, put ? "" : put.oshibka().c_str());
+        };
+        const auto v_keshe = [&] { return QDir(kesh.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); };
+        otkryt("a", 4000);
+        otkryt("b", 4000);
+        QCOMPARE(v_keshe(), (QStringList{"ka", "kb"}));
+        // Looked at again, "a" is the newest.
+        const auto ranshe = [&](const char *papka, int sekund) {
+            timespec t[2] = {{::time(nullptr) - sekund, 0}, {::time(nullptr) - sekund, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, (kesh.path() + "/" + papka).toUtf8().constData(), t, 0), 0);
+        };
+        ranshe("kb", 60);
+        ranshe("ka", 120);
+        otkryt("a", 4000);
+        otkryt("c", 4000);
+        QCOMPARE(v_keshe(), (QStringList{"ka", "kc"}));
+        otkryt("big", 12000);
+        QCOMPARE(v_keshe(), QStringList{"kbig"});
     }
 
     // The same name again, or Escape, closes the editor and asks nothing;

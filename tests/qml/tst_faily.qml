@@ -207,17 +207,32 @@ TestCase {
         compare(pusto.text, "Папка пуста")
     }
 
+    // A double click on a file opens it on the desktop from the cache of
+    // opened files, the same file a second time without fetching it again;
+    // on a folder it opens the folder in the list.
     function test_dvoynoy_shchelchok() {
         const s = otkryt()
         const f = findChild(s, "faily")
+        const bylo = otkryvatel.adresa().length
         mouseDoubleClickSequence(stroka_spiska(s, 1)) // a file
-        wait(300)
-        verify(!f.zanyat)
-        compare(komandy().length, 1)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.oshibka, "")
+        compare(f.soobshchenie, "Открыто: photo.jpg")
         compare(f.put, "/sdcard")
+        const adresa = otkryvatel.adresa()
+        compare(adresa.length, bylo + 1)
+        const kesh = "file://" + domashnyayaPapka + "/.cache/vorelan/otkrytye/"
+        verify(adresa[bylo].startsWith(kesh) && adresa[bylo].endsWith("/photo.jpg"), adresa[bylo])
+        compare(JSON.parse(komandy()[1])[0], "pull")
+        compare(JSON.parse(komandy()[1])[2], "/sdcard/photo.jpg")
+        keyClick(Qt.Key_Return) // the focused row again: from the cache
+        tryCompare(f, "zanyat", false, 10000)
+        compare(otkryvatel.adresa().length, bylo + 2)
+        compare(otkryvatel.adresa()[bylo + 1], adresa[bylo])
+        compare(komandy().length, 2)
         mouseDoubleClickSequence(stroka_spiska(s, 0)) // a folder
         tryCompare(f, "zanyat", false, 10000)
-        compare(komandy()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(komandy()[2], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
         compare(f.put, "/sdcard/DCIM")
         compare(f.zapisi.kolichestvo, 1)
     }

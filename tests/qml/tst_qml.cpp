@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -225,6 +226,19 @@ private:
     QPointF tochka_;
 };
 
+// Stands for the desktop's default applications: every file URL the
+// program asks the desktop to open is recorded instead.
+class OtkryvatelDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QStringList adresa() const { return adresa_; }
+public Q_SLOTS:
+    void otkryt(const QUrl &adres) { adresa_ << adres.toString(); }
+
+private:
+    QStringList adresa_;
+};
+
 class Nastroyka : public QObject {
     Q_OBJECT
 public:
@@ -237,7 +251,9 @@ public:
         QDir().mkpath(dom_.path() + "/deploy");
         fayly_.zapisat(dom_.path() + "/deploy/scrcpy-server-v4.1", QStringLiteral("server"));
         QDir::setCurrent(dom_.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &otkryvatel_, "otkryt");
     }
+    ~Nastroyka() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
 public Q_SLOTS:
     void applicationAvailable() { vorelan::zagruzit_perevody_qt(*QCoreApplication::instance()); }
@@ -251,6 +267,7 @@ public Q_SLOTS:
         dvizhok->rootContext()->setContextProperty(QStringLiteral("drugoyDvizhok"), &drugoy_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("dostupnost"), &dostupnost_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("peretaskivanie"), &peretaskivanie_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("otkryvatel"), &otkryvatel_);
     }
 
 private:
@@ -260,6 +277,7 @@ private:
     DrugoyDvizhok drugoy_;
     DostupnostDlyaQml dostupnost_;
     PeretaskivanieDlyaQml peretaskivanie_;
+    OtkryvatelDlyaQml otkryvatel_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)
