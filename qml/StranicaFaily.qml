@@ -15,6 +15,14 @@ ColumnLayout {
     readonly property int vybrano: faily.vybrannye.length
     readonly property url papkaZagruzok: faily.papkaZagruzok
 
+    // Apps dropped anywhere on the window come here to be installed.
+    function mozhnoUstanovit(adresa) {
+        return !faily.zanyat && faily.tolko_prilozheniya(adresa)
+    }
+    function ustanovit(adresa) {
+        faily.ustanovit_fayly(adresa)
+    }
+
     spacing: 0
 
     Faily {
@@ -124,6 +132,16 @@ ColumnLayout {
             onClicked: faily.vstavit()
         }
         Button {
+            objectName: "ustanovit"
+            text: qsTr("Установить приложение")
+            enabled: !faily.zanyat
+            // The selected .apk on the phone, or one chosen on this computer.
+            onClicked: {
+                if (!faily.ustanovit_vybrannoe())
+                    vyborPrilozheniya.open()
+            }
+        }
+        Button {
             id: knopkaUdalit
             objectName: "udalit"
             text: "Удалить"
@@ -178,7 +196,8 @@ ColumnLayout {
             objectName: "priyom"
             anchors.fill: parent
             z: 1
-            onEntered: drag => drag.accepted = drag.hasUrls && !faily.zanyat
+            // Apps alone are left to the window, which installs them.
+            onEntered: drag => drag.accepted = drag.hasUrls && !faily.zanyat && !faily.tolko_prilozheniya(drag.urls)
             onDropped: drop => {
                 faily.otpravit_fayly(drop.urls)
                 drop.accept(Qt.CopyAction)
@@ -453,6 +472,15 @@ ColumnLayout {
         title: "Отправить на телефон"
         fileMode: FileDialog.OpenFiles
         onAccepted: faily.otpravit_fayly(selectedFiles)
+    }
+
+    FileDialog {
+        id: vyborPrilozheniya
+        objectName: "vyborPrilozheniya"
+        title: qsTr("Установить приложение на телефон")
+        nameFilters: [qsTr("Приложения Android (*.apk *.APK)")]
+        fileMode: FileDialog.OpenFiles
+        onAccepted: faily.ustanovit_fayly(selectedFiles)
     }
 
     Dialog {

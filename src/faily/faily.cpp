@@ -10,6 +10,7 @@
 #include "papki.h"
 #include "skachivanie.h"
 #include "spisok.h"
+#include "ustanovka.h"
 #include "zapusk_potoka.h"
 
 #include <QCoreApplication>
@@ -569,6 +570,46 @@ void Faily::otvetit_na_vopros(int otvet)
     if (otvet == 1 || otvet == 2)
         zapustit_vstavku(std::move(v.nabor), std::move(v.kuda),
                          otvet == 1 ? Stolknovenie::propustit : Stolknovenie::oba);
+}
+
+bool Faily::tolko_prilozheniya(const QList<QUrl> &adresa) const
+{
+    return !adresa.isEmpty() && std::all_of(adresa.begin(), adresa.end(), [](const QUrl &a) {
+        return a.isLocalFile() && apk_po_imeni(imya_fayla(a.toLocalFile().toStdString()));
+    });
+}
+
+void Faily::ustanovit_fayly(const QList<QUrl> &adresa)
+{
+    std::vector<std::string> puti;
+    for (const QUrl &a : adresa)
+        if (a.isLocalFile() && !a.toLocalFile().isEmpty())
+            puti.push_back(a.toLocalFile().toStdString());
+    if (puti.empty())
+        return;
+    const QString imya = QString::fromStdString(imya_fayla(puti.front()));
+    zapustit_peredachu(
+        [puti = std::move(puti), tekushchaya = put().toStdString()](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+            return ustanovit_s_kompyutera(puti, tekushchaya, ostanovka, soobshchit);
+        },
+        QCoreApplication::translate("faily", "Установка: %1").arg(imya));
+}
+
+bool Faily::ustanovit_vybrannoe()
+{
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || stroki.size() != 1 || stroki.front().papka || !apk_po_imeni(stroki.front().imya_na_telefone))
+        return false;
+    if (!tochnaya(stroki.front()))
+        return true;
+    const std::string tekushchaya = put().toStdString();
+    zapustit_peredachu(
+        [polnyy = soedinit(tekushchaya, stroki.front().imya_na_telefone), tekushchaya](Ostanovka &ostanovka,
+                                                                                       const Soobshchit &) {
+            return ustanovit_s_telefona(polnyy, tekushchaya, ostanovka);
+        },
+        QCoreApplication::translate("faily", "Установка: %1").arg(stroki.front().imya));
+    return true;
 }
 
 void Faily::zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie)

@@ -126,6 +126,14 @@ public:
     // The selection dropped on the folder row `stroka`: moved there, or
     // copied with `kopirovat` (Ctrl held).
     Q_INVOKABLE void peretashchit(int stroka, bool kopirovat);
+    // Whether there are URLs and each is a local .apk file: such a drop
+    // installs the apps rather than sending the files.
+    Q_INVOKABLE bool tolko_prilozheniya(const QList<QUrl> &adresa) const;
+    // Installs the local .apk files (file URLs) one after another.
+    Q_INVOKABLE void ustanovit_fayly(const QList<QUrl> &adresa);
+    // Installs the selected row when it is one .apk on the phone; false,
+    // doing nothing, otherwise (the page then asks for a local file).
+    Q_INVOKABLE bool ustanovit_vybrannoe();
     // The answer to `vopros_vstavki`: 0 nothing, 1 skip the taken names,
     // 2 keep both under free names.
     Q_INVOKABLE void otvetit_na_vopros(int otvet);

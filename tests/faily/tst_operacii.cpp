@@ -8,6 +8,7 @@
 #include "mesto.h"
 #include "otkrytie.h"
 #include "perenos.h"
+#include "ustanovka.h"
 #include "podstavnoy_adb.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -702,6 +704,117 @@ private Q_SLOTS:
         QCOMPARE(v_keshe(), (QStringList{"ka", "kc"}));
         otkryt("big", 12000);
         QCOMPARE(v_keshe(), QStringList{"kbig"});
+    }
+
+    // adb install answered with success and with the installer's failures
+    // (as adb 34 reports them, and as older phones print them after a
+    // good end): the page's line says it in Russian.
+    void ustanovka_data()
+    {
+        QTest::addColumn<QByteArray>("vyvod");
+        QTest::addColumn<QByteArray>("oshibki");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("soobshchenie");
+        QTest::addColumn<QString>("oshibka");
+        const QString ne = "Приложение «app (1).apk» не установлено: ";
+        QTest::newRow("success") << QByteArray("Performing Streamed Install\nSuccess\n") << QByteArray() << 0
+                                 << "Приложение установлено: app (1).apk" << "";
+        QTest::newRow("downgrade")
+            << QByteArray("Performing Streamed Install\n")
+            << QByteArray("adb: failed to install app.apk: Failure [INSTALL_FAILED_VERSION_DOWNGRADE: Downgrade "
+                          "detected: Update version code 1 is older than current 2]\n")
+            << 1 << "" << ne + "на телефоне уже стоит более новая версия этого приложения";
+        QTest::newRow("older phone: failure after a good end")
+            << QByteArray("\tpkg: /data/local/tmp/app.apk\nFailure [INSTALL_FAILED_OLDER_SDK]\n") << QByteArray() << 0
+            << "" << ne + "приложению нужна более новая версия Android";
+        QTest::newRow("signed otherwise")
+            << QByteArray() << QByteArray("adb: failed to install app.apk: Failure [INSTALL_FAILED_UPDATE_INCOMPATIBLE: "
+                                          "Package x signatures do not match previously installed version; ignoring!]\n")
+            << 1 << "" << ne + "на телефоне стоит это же приложение с другой подписью: удалите его и установите снова";
+        QTest::newRow("not allowed over debugging")
+            << QByteArray() << QByteArray("adb: failed to install app.apk: Failure [INSTALL_FAILED_USER_RESTRICTED: Install canceled by user]\n")
+            << 1 << "" << ne + "телефон запрещает ставить приложения через отладку: разрешите это в настройках для разработчиков";
+        QTest::newRow("unknown code") << QByteArray() << QByteArray("adb: failed to install app.apk: Failure [INSTALL_FAILED_NEW_THING: x]\n")
+                                      << 1 << "" << ne + "установщик телефона ответил INSTALL_FAILED_NEW_THING";
+        QTest::newRow("no phone") << QByteArray() << QByteArray("adb: no devices/emulators found\n") << 1 << ""
+                                  << ne + "телефон не найден";
+        // Every code the installer is documented to give has a sentence of its own.
+        for (const char *k : {"INSTALL_FAILED_ALREADY_EXISTS", "INSTALL_FAILED_INVALID_APK", "INSTALL_FAILED_INVALID_URI",
+                              "INSTALL_FAILED_INSUFFICIENT_STORAGE", "INSTALL_FAILED_DUPLICATE_PACKAGE",
+                              "INSTALL_FAILED_NO_SHARED_USER", "INSTALL_FAILED_SHARED_USER_INCOMPATIBLE",
+                              "INSTALL_FAILED_MISSING_SHARED_LIBRARY", "INSTALL_FAILED_REPLACE_COULDNT_DELETE",
+                              "INSTALL_FAILED_DEXOPT", "INSTALL_FAILED_CONFLICTING_PROVIDER", "INSTALL_FAILED_NEWER_SDK",
+                              "INSTALL_FAILED_TEST_ONLY", "INSTALL_FAILED_CPU_ABI_INCOMPATIBLE",
+                              "INSTALL_FAILED_NO_MATCHING_ABIS", "INSTALL_FAILED_MISSING_FEATURE",
+                              "INSTALL_FAILED_CONTAINER_ERROR", "INSTALL_FAILED_INVALID_INSTALL_LOCATION",
+                              "INSTALL_FAILED_MEDIA_UNAVAILABLE", "INSTALL_FAILED_VERIFICATION_TIMEOUT",
+                              "INSTALL_FAILED_VERIFICATION_FAILURE", "INSTALL_FAILED_PACKAGE_CHANGED",
+                              "INSTALL_FAILED_UID_CHANGED", "INSTALL_FAILED_PERMISSION_MODEL_DOWNGRADE",
+                              "INSTALL_FAILED_ABORTED", "INSTALL_FAILED_INTERNAL_ERROR",
+                              "INSTALL_FAILED_DEPRECATED_SDK_VERSION", "INSTALL_FAILED_SESSION_INVALID",
+                              "INSTALL_PARSE_FAILED_NOT_APK", "INSTALL_PARSE_FAILED_BAD_MANIFEST",
+                              "INSTALL_PARSE_FAILED_MANIFEST_MALFORMED", "INSTALL_PARSE_FAILED_MANIFEST_EMPTY",
+                              "INSTALL_PARSE_FAILED_BAD_PACKAGE_NAME", "INSTALL_PARSE_FAILED_NO_CERTIFICATES",
+                              "INSTALL_PARSE_FAILED_INCONSISTENT_CERTIFICATES",
+                              "INSTALL_PARSE_FAILED_CERTIFICATE_ENCODING",
+                              "INSTALL_PARSE_FAILED_UNEXPECTED_EXCEPTION"})
+            QTest::newRow(k) << QByteArray() << "adb: failed to install app.apk: Failure [" + QByteArray(k) + ": details]\n"
+                             << 1 << "" << "*";
+    }
+    void ustanovka()
+    {
+        QFETCH(QByteArray, vyvod);
+        QFETCH(QByteArray, oshibki);
+        QFETCH(int, kod);
+        QFETCH(QString, soobshchenie);
+        QFETCH(QString, oshibka);
+        QTemporaryDir mestnaya;
+        const QString apk = mestnaya.path() + "/app (1).apk";
+        Papka{}.fayl(apk, {});
+        QFile(apk).open(QIODevice::WriteOnly);
+        PodstavnoyAdb adb;
+        adb.pravilo({"install", "-r", apk.toStdString()},
+                    {vyvod.toStdString(), oshibki.toStdString(), kod});
+        Faily f;
+        QVERIFY(f.tolko_prilozheniya({QUrl::fromLocalFile(apk)}));
+        f.ustanovit_fayly({QUrl::fromLocalFile(apk)});
+        QVERIFY(f.peredacha());
+        dozhdatsya(f);
+        QCOMPARE(adb.zhurnal(), (Zhurnal{{"install", "-r", apk.toStdString()}}));
+        QCOMPARE(f.soobshchenie(), soobshchenie);
+        if (oshibka != "*") {
+            QCOMPARE(f.oshibka(), oshibka);
+            return;
+        }
+        // In plain words: Russian, and not the code itself.
+        const QString prichina = f.oshibka().section(": ", 1);
+        QVERIFY2(prichina.contains(QRegularExpression("^[а-яё]")) && !prichina.contains("INSTALL"), qPrintable(f.oshibka()));
+    }
+
+    // An .apk already on the phone goes to its package manager; only a
+    // drop of nothing but local .apk files counts as apps to install.
+    void ustanovka_s_telefona()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {stroka_ls("-rw-rw----", "it's.APK") + stroka_ls("-rw-rw----", "a.txt"), "", 0});
+        adb.pravilo({"shell", "pm install -r '/sdcard/it'\\''s.APK'"}, {"Success\n", "", 0});
+        Faily f;
+        pokazat(f, "/sdcard");
+        vybrat(f, {"a.txt"});
+        QVERIFY(!f.ustanovit_vybrannoe());
+        vybrat(f, {"it's.APK"});
+        QVERIFY(f.ustanovit_vybrannoe());
+        dozhdatsya(f);
+        QCOMPARE(f.oshibka(), QString());
+        QCOMPARE(f.soobshchenie(), QString("Приложение установлено: it's.APK"));
+        QCOMPARE(adb.zhurnal().back(), (std::vector<std::string>{"shell", "pm install -r '/sdcard/it'\\''s.APK'"}));
+
+        const auto f_ = [](const char *p) { return QUrl::fromLocalFile(p); };
+        QVERIFY(f.tolko_prilozheniya({f_("/a/x.apk"), f_("/b/Y.APK")}));
+        QVERIFY(!f.tolko_prilozheniya({}));
+        QVERIFY(!f.tolko_prilozheniya({f_("/a/x.apk"), f_("/a/x.txt")}));
+        QVERIFY(!f.tolko_prilozheniya({f_("/a/.apk")}));
+        QVERIFY(!f.tolko_prilozheniya({QUrl("https://example.org/x.apk")}));
     }
 
     // The same name again, or Escape, closes the editor and asks nothing;

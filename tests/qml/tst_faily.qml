@@ -559,6 +559,39 @@ TestCase {
         compare(f.soobshchenie, "Скопировано: photo (2).jpg")
     }
 
+    // "Установить приложение" installs the selected .apk of the phone, or
+    // with none asks for one on this computer; a drop of apps alone is
+    // left to the window.
+    function test_ustanovit_prilozhenie() {
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], stroka("-rw-rw----", "Игра.apk") + stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["shell", "pm install -r '/sdcard/Игра.apk'"], "",  1, "Failure [INSTALL_FAILED_OLDER_SDK: Requires newer sdk version #34 (current version is #30)]\n")
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 10000)
+        const dialog = findChild(s, "vyborPrilozheniya")
+        vybrat(s, 1)
+        mouseClick(knopka(s, "ustanovit"))
+        verify(f.peredacha)
+        compare(findChild(s, "hod").text, "Установка: Игра.apk")
+        tryCompare(f, "zanyat", false, 10000)
+        compare(findChild(s, "sostoyanie").text, "Приложение «Игра.apk» не установлено: приложению нужна более новая версия Android")
+        verify(!dialog.visible)
+        vybrat(s, 0)
+        mouseClick(knopka(s, "ustanovit"))
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, "Установить приложение на телефон")
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        const apk = domashnyayaPapka + "/a.apk"
+        verify(fayly.zapisat(apk, "PK"))
+        verify(!peretaskivanie.tyanut(findChild(s, "priyom"), [apk]))
+        peretaskivanie.uyti()
+        verify(peretaskivanie.tyanut(findChild(s, "priyom"), [apk, domashnyayaPapka + "/deploy"]))
+        peretaskivanie.uyti()
+    }
+
     // Downloads go to the desktop's download folder, handed over as its URL.
     function test_papka_zagruzok() {
         const s = otkryt()

@@ -245,6 +245,31 @@ TestCase {
         compare(serii[pervyyLs], w)
     }
 
+    // An .apk dropped on the window (here on the pairing page) is installed
+    // on the phone, and the Files page comes forward with how it went.
+    function test_prilozhenie_na_okno() {
+        podstavnoyAdb.telefonOtvechaet("192.168.1.37:5555", 0)
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["install", "-r", "**"], vyvod: "Performing Streamed Install\nSuccess\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["**"], vyvod: "" }))
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        tryVerify(function() { return t.podklyuchen && !t.zanyat }, 60000)
+        const stranicy = findChild(o.contentItem, "stranicy")
+        const faily = findChild(stranicy.children[1], "faily")
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        const apk = domashnyayaPapka + "/Игра 2.apk"
+        verify(fayly.zapisat(apk, "PK"))
+        verify(!peretaskivanie.tyanut(stranicy.children[3], [apk, domashnyayaPapka + "/deploy"]))
+        peretaskivanie.uyti()
+        verify(peretaskivanie.tyanut(stranicy.children[3], [apk]))
+        verify(peretaskivanie.brosit())
+        compare(stranicy.currentIndex, 1)
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        compare(faily.soobshchenie, "Приложение установлено: Игра 2.apk")
+        verify(podstavnoyAdb.zhurnal().indexOf(JSON.stringify(["install", "-r", apk])) >= 0)
+    }
+
     // With no phone at all, the Files page sends nothing.
     function test_bez_telefona_faily_molchat() {
         podstavnoyAdb.pravilo('{"argumenty": ["devices"], "vyvod": "List of devices attached\\n\\n"}')

@@ -213,6 +213,12 @@ public:
         QCoreApplication::sendEvent(okno_, &dvizhenie);
         return dvizhenie.isAccepted();
     }
+    // The drag leaves the window without a drop.
+    Q_INVOKABLE void uyti()
+    {
+        QDragLeaveEvent uhod;
+        QCoreApplication::sendEvent(okno_, &uhod);
+    }
     Q_INVOKABLE bool brosit()
     {
         QDropEvent sbros(tochka_, Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
