@@ -153,6 +153,45 @@ ColumnLayout {
         }
     }
 
+    // The filter narrows the shown folder as it is typed; "Искать глубже"
+    // looks for the same text in every folder below.
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 8
+        spacing: 8
+
+        TextField {
+            id: poleFiltra
+            objectName: "filtr"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Фильтр по имени")
+            Accessible.name: qsTr("Фильтр по имени")
+            text: faily.filtr
+            onTextEdited: faily.filtr = text
+            Keys.onEscapePressed: {
+                faily.filtr = ""
+                spisok.forceActiveFocus()
+            }
+            Keys.onReturnPressed: knopkaIskat.clicked()
+            Keys.onEnterPressed: knopkaIskat.clicked()
+        }
+        Button {
+            id: knopkaIskat
+            objectName: "iskat"
+            text: qsTr("Искать глубже")
+            enabled: !faily.zanyat && faily.filtr !== ""
+            onClicked: if (enabled) faily.iskat_glubzhe()
+        }
+        Button {
+            objectName: "zakrytPoisk"
+            text: qsTr("Закрыть поиск")
+            visible: faily.poisk
+            onClicked: faily.zakryt_poisk()
+        }
+    }
+
     // The running download or send: its progress and a way to stop it.
     RowLayout {
         objectName: "peredacha"
@@ -213,11 +252,68 @@ ColumnLayout {
             border.width: 2
         }
 
+        // What a search found, in place of the folder: a double click or
+        // Enter opens a result's folder with it selected.
+        ListView {
+            id: spisokPoiska
+            objectName: "spisokPoiska"
+            anchors.fill: parent
+            clip: true
+            visible: faily.poisk
+            model: faily.naydennye
+            currentIndex: -1
+            highlightMoveDuration: 0
+            Accessible.name: qsTr("Найденное")
+            ScrollBar.vertical: ScrollBar {}
+            Keys.onReturnPressed: faily.otkryt_naydennoe(currentIndex)
+            Keys.onEnterPressed: faily.otkryt_naydennoe(currentIndex)
+            Keys.onEscapePressed: faily.zakryt_poisk()
+            onVisibleChanged: if (visible) forceActiveFocus()
+            delegate: ItemDelegate {
+                id: naydennoe
+                required property int index
+                required property string imya
+                required property string gde
+                required property bool papka
+                required property bool tochnoe
+                width: ListView.view.width
+                highlighted: ListView.isCurrentItem
+                Accessible.name: (papka ? qsTr("Папка %1 в %2") : qsTr("Файл %1 в %2")).arg(imya).arg(gde)
+                onClicked: {
+                    spisokPoiska.currentIndex = index
+                    spisokPoiska.forceActiveFocus()
+                }
+                onDoubleClicked: faily.otkryt_naydennoe(index)
+                contentItem: RowLayout {
+                    spacing: 10
+                    Label {
+                        text: naydennoe.papka ? "▸" : "·"
+                        color: Tema.palitra.highlight
+                        font.weight: Font.DemiBold
+                    }
+                    Label {
+                        text: naydennoe.imya
+                        font.italic: !naydennoe.tochnoe
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: naydennoe.width / 2
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: naydennoe.gde
+                        color: Tema.priglushennyy
+                        font.family: "monospace"
+                        elide: Text.ElideMiddle
+                    }
+                }
+            }
+        }
+
         ListView {
             id: spisok
             objectName: "spisok"
             anchors.fill: parent
             clip: true
+            visible: !faily.poisk
             // A drag of the selection under way, and the folder row under it (-1: none).
             property bool tashchim: false
             property int cel: -1
@@ -278,7 +374,7 @@ ColumnLayout {
                 required property string miniatyura
 
                 width: ListView.view.width
-                highlighted: faily.vybrannye.indexOf(index) >= 0 || spisok.cel === index
+                highlighted: faily.vybrannye.indexOf(index) >= 0 || (spisok.cel >= 0 && spisok.cel === index)
                 Accessible.name: (papka ? "Папка " : "Файл ") + imya
                 Accessible.description: tochnoe ? "" : stroka.neTochnoe
                 // Said where a name cannot be read exactly from the phone's listing.
@@ -388,7 +484,8 @@ ColumnLayout {
                         id: redaktor
                         objectName: "redaktorImeni"
                         Layout.fillWidth: true
-                        visible: faily.pereimenuemaya === stroka.index
+                        // A row being let go has the index -1, which is no row.
+                        visible: faily.pereimenuemaya >= 0 && faily.pereimenuemaya === stroka.index
                         Accessible.name: qsTr("Новое имя")
                         onVisibleChanged: {
                             if (!visible)
@@ -431,9 +528,9 @@ ColumnLayout {
         Label {
             objectName: "pusto"
             anchors.centerIn: parent
-            text: "Папка пуста"
+            text: faily.filtr !== "" ? qsTr("Ничего не подходит под фильтр") : "Папка пуста"
             color: Tema.priglushennyy
-            visible: faily.prochitano && spisok.count === 0
+            visible: faily.prochitano && spisok.count === 0 && !faily.poisk
         }
     }
 

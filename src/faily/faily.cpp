@@ -5,6 +5,7 @@
 #include "mesto.h"
 #include "operacii.h"
 #include "otkrytie.h"
+#include "poisk.h"
 #include "peredachi.h"
 #include "operaciya.h"
 #include "papki.h"
@@ -38,6 +39,7 @@ struct Primenyaemoe {
     std::vector<std::string> vydelit;
     QString vopros;
     std::string otkryt;
+    std::optional<std::vector<Naydennoe>> naydennye;
 };
 
 Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
@@ -55,6 +57,7 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     p.vydelit = std::move(itog->vydelit);
     p.vopros = QString::fromStdString(itog->vopros);
     p.otkryt = std::move(itog->otkryt);
+    p.naydennye = std::move(itog->naydennye);
     return p;
 }
 
@@ -79,6 +82,10 @@ Faily::Faily(QObject *roditel)
     : QObject(roditel), papka_otkrytyh_(papka_kesha() + "/otkrytye"), papka_miniatyur_(papka_kesha() + "/miniatyury")
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
+    connect(this, &Faily::filtrChanged, this, [this] {
+        if (!menyaem_filtr_)
+            primenit_filtr();
+    });
     connect(this, &Faily::pokazat_mestoChanged, this, [this] {
         if (!zanyat())
             perechitat_mesto();
@@ -175,13 +182,21 @@ void Faily::zapustit(Rabota rabota, PosleUspekha posle)
                 f.setOshibka(p.oshibki);
                 f.setVopros_vstavki(p.vopros);
             } else {
+                const bool drugaya = p.put != f.put();
                 f.setPut(p.put);
+                f.vse_zapisi_ = std::move(p.zapisi);
+                if (drugaya) {
+                    f.menyaem_filtr_ = true;
+                    f.setFiltr(QString());
+                    f.menyaem_filtr_ = false;
+                }
+                auto pokaz = f.otobrannye();
                 // Rows of another listing are other entries: nothing stays selected.
-                if (p.zapisi != f.zapisi_.zapisi()) {
+                if (pokaz != f.zapisi_.zapisi()) {
                     f.primenit_vybor({});
                     f.otmenit_pereimenovanie();
                 }
-                f.zapisi_.zadat(std::move(p.zapisi));
+                f.zapisi_.zadat(std::move(pokaz));
                 f.setProchitano(true);
                 f.setSoobshchenie(p.soobshchenie);
                 f.setOshibka(p.oshibki);
@@ -191,6 +206,10 @@ void Faily::zapustit(Rabota rabota, PosleUspekha posle)
             }
             if (!p.otkryt.empty())
                 f.pokazat_na_kompyutere(p.otkryt);
+            if (p.naydennye) {
+                f.naydennye_.zadat(std::move(*p.naydennye));
+                f.setPoisk(true);
+            }
             if (posle)
                 posle(f);
         });
@@ -570,6 +589,71 @@ void Faily::otvetit_na_vopros(int otvet)
     if (otvet == 1 || otvet == 2)
         zapustit_vstavku(std::move(v.nabor), std::move(v.kuda),
                          otvet == 1 ? Stolknovenie::propustit : Stolknovenie::oba);
+}
+
+std::vector<ZapisPapki> Faily::otobrannye() const
+{
+    if (filtr().isEmpty())
+        return vse_zapisi_;
+    const std::string f = v_nizhniy_registr(filtr().toStdString());
+    std::vector<ZapisPapki> v;
+    for (const auto &z : vse_zapisi_)
+        if (podhodit_filtru(z.klyuch, f))
+            v.push_back(z);
+    return v;
+}
+
+void Faily::primenit_filtr()
+{
+    std::vector<std::string> vybrannye;
+    for (const auto &z : vybrannye_stroki())
+        vybrannye.push_back(z.imya_na_telefone);
+    otmenit_pereimenovanie();
+    if (!zapisi_.zadat(otobrannye()))
+        return;
+    vydelit_imena(vybrannye);
+    novye_miniatyury();
+}
+
+void Faily::iskat_glubzhe()
+{
+    const std::string tekst = filtr().toStdString();
+    if (tekst.empty())
+        return;
+    const std::string tekushchaya = put().toStdString();
+    zapustit_peredachu(
+        [tekst, tekushchaya](Ostanovka &ostanovka, const Soobshchit &) {
+            return iskat(tekushchaya, tekst, tekushchaya, ostanovka);
+        },
+        QCoreApplication::translate("faily", "Поиск «%1» в %2…").arg(filtr(), put()));
+}
+
+void Faily::otkryt_naydennoe(int stroka)
+{
+    const Naydennoe *n = naydennye_.stroka(stroka);
+    if (zanyat() || !n)
+        return;
+    if (!n->tochnoe) {
+        setOshibka(QCoreApplication::translate("faily", "Путь «%1» нельзя точно прочитать из ответа телефона: "
+                                                        "папка не открыта, чтобы не попасть в другую")
+                       .arg(QString::fromStdString(imya_dlya_pokaza(soedinit(n->papka, n->imya)))));
+        setSoobshchenie(QString());
+        return;
+    }
+    zapustit(
+        [papka = n->papka, imya = n->imya] {
+            auto spisok = prochitat_papku(papka, {});
+            if (spisok)
+                spisok->vydelit = {imya};
+            return spisok;
+        },
+        [](Faily &f) { f.zakryt_poisk(); });
+}
+
+void Faily::zakryt_poisk()
+{
+    setPoisk(false);
+    naydennye_.zadat({});
 }
 
 bool Faily::tolko_prilozheniya(const QList<QUrl> &adresa) const

@@ -3,6 +3,7 @@
 // and the operations on them.
 
 #include "miniatyury.h"
+#include "naydennye.h"
 #include "ostanovka.h"
 #include "perenos.h"
 #include "potok_obekta.h"
@@ -41,6 +42,9 @@
 // none). `v_bufere` entries were cut (`bufer_vyrezan`) or copied, to be
 // pasted into another folder of the same phone; `vopros_vstavki` is the
 // question a paste waits on while names it brings are taken there.
+// `filtr` narrows `zapisi` to the names that hold it (case ignored; another
+// folder clears it); `poisk` is true while `naydennye`, the results of a
+// search below the shown folder, are shown instead.
 #define FAILY_SVOYSTVA(X)                                \
     X(QString, put, Put, QStringLiteral("/sdcard"), RO)  \
     X(bool, zanyat, Zanyat, false, RO)                   \
@@ -59,7 +63,9 @@
     X(int, pereimenuemaya, Pereimenuemaya, -1, RO)            \
     X(int, v_bufere, V_bufere, 0, RO)                         \
     X(bool, bufer_vyrezan, Bufer_vyrezan, false, RO)          \
-    X(QString, vopros_vstavki, Vopros_vstavki, {}, RO)
+    X(QString, vopros_vstavki, Vopros_vstavki, {}, RO)        \
+    X(QString, filtr, Filtr, {}, RW)                          \
+    X(bool, poisk, Poisk, false, RO)
 
 namespace vorelan {
 
@@ -72,6 +78,7 @@ class Faily : public QObject {
     QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
     Q_PROPERTY(vorelan::ZapisiPapki *zapisi READ zapisi CONSTANT)
+    Q_PROPERTY(vorelan::NaydennyeZapisi *naydennye READ naydennye CONSTANT)
     // The desktop's downloads folder, where the page downloads to.
     Q_PROPERTY(QUrl papkaZagruzok READ papkaZagruzok CONSTANT)
 public:
@@ -134,11 +141,18 @@ public:
     // Installs the selected row when it is one .apk on the phone; false,
     // doing nothing, otherwise (the page then asks for a local file).
     Q_INVOKABLE bool ustanovit_vybrannoe();
+    // "Искать глубже": the filter's text searched for below the shown
+    // folder (at most PREDEL_POISKA results; cancelled like a transfer).
+    Q_INVOKABLE void iskat_glubzhe();
+    // The result `stroka`: its folder opened with it selected.
+    Q_INVOKABLE void otkryt_naydennoe(int stroka);
+    Q_INVOKABLE void zakryt_poisk();
     // The answer to `vopros_vstavki`: 0 nothing, 1 skip the taken names,
     // 2 keep both under free names.
     Q_INVOKABLE void otvetit_na_vopros(int otvet);
 
     ZapisiPapki *zapisi() { return &zapisi_; }
+    NaydennyeZapisi *naydennye() { return &naydennye_; }
     QUrl papkaZagruzok() const;
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
@@ -173,6 +187,13 @@ private:
 
     Vydelenie vybor_;
     ZapisiPapki zapisi_;
+    NaydennyeZapisi naydennye_;
+    // The whole listing; `zapisi_` shows what passes the filter.
+    std::vector<ZapisPapki> vse_zapisi_;
+    std::vector<ZapisPapki> otobrannye() const;
+    // The filter applied anew, the selected names staying selected.
+    void primenit_filtr();
+    bool menyaem_filtr_ = false;
 
     std::optional<ZapisPapki> pereimenuemaya_zapis_;
     std::optional<Nabor> bufer_;

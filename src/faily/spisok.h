@@ -34,6 +34,17 @@ struct ElementPapki {
     bool operator==(const ElementPapki &) const = default;
 };
 
+// An entry found by a search below a folder.
+struct Naydennoe {
+    std::string papka; // the folder that holds it
+    std::string imya;
+    bool papka_li = false;
+    // False when the search's output could not carry the path exactly.
+    bool tochnoe = true;
+
+    bool operator==(const Naydennoe &) const = default;
+};
+
 // A successful listing of `put`.
 struct SpisokPapki {
     std::string put;
@@ -53,6 +64,8 @@ struct SpisokPapki {
     std::string vopros;
     // A file downloaded into the cache, to open on the desktop.
     std::string otkryt;
+    // A search's results, in place of the rows.
+    std::optional<std::vector<Naydennoe>> naydennye;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
 

@@ -8,6 +8,7 @@
 #include "mesto.h"
 #include "otkrytie.h"
 #include "perenos.h"
+#include "poisk.h"
 #include "ustanovka.h"
 #include "podstavnoy_adb.h"
 #include "tekst.h"
@@ -815,6 +816,167 @@ private Q_SLOTS:
         QVERIFY(!f.tolko_prilozheniya({f_("/a/x.apk"), f_("/a/x.txt")}));
         QVERIFY(!f.tolko_prilozheniya({f_("/a/.apk")}));
         QVERIFY(!f.tolko_prilozheniya({QUrl("https://example.org/x.apk")}));
+    }
+
+    // The filter narrows the shown folder as it is typed, ignoring case in
+    // every script, keeps what stays selected, and goes with the folder.
+    void filtr()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"},
+                    {stroka_ls("drwxrwx--x", "DCIM") + stroka_ls("-rw-rw----", "IMG_1.jpg") +
+                         stroka_ls("-rw-rw----", "img_2.JPG") + stroka_ls("-rw-rw----", "Ёлка.png") +
+                         stroka_ls("-rw-rw----", "ёжик") + stroka_ls("-rw-rw----", "a b"),
+                     "", 0});
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {stroka_ls("-rw-rw----", "x"), "", 0});
+        Faily f;
+        pokazat(f, "/sdcard");
+        const auto pokazano = [&] {
+            QStringList v;
+            for (int i = 0; i < f.zapisi()->kolichestvo(); ++i)
+                v << f.zapisi()->stroka(i)->imya;
+            return v;
+        };
+        const struct {
+            const char *filtr;
+            QStringList vidno;
+        } sluchai[] = {
+            {"img", {"IMG_1.jpg", "img_2.JPG"}}, {"IMG_", {"IMG_1.jpg", "img_2.JPG"}}, {".JPG", {"IMG_1.jpg", "img_2.JPG"}},
+            {"ёл", {"Ёлка.png"}},                {"Ё", {"ёжик", "Ёлка.png"}},          {" ", {"a b"}},
+            {"*", {}},                           {"", {"DCIM", "a b", "IMG_1.jpg", "img_2.JPG", "ёжик", "Ёлка.png"}},
+        };
+        for (const auto &sl : sluchai) {
+            f.setFiltr(QString::fromUtf8(sl.filtr));
+            QCOMPARE(pokazano(), sl.vidno);
+        }
+        vybrat(f, {"img_2.JPG", "a b"});
+        f.setFiltr("IMG");
+        QCOMPARE(imena_vybrannyh(f), QStringList{"img_2.JPG"});
+        f.setFiltr("");
+        QCOMPARE(imena_vybrannyh(f), QStringList{"img_2.JPG"});
+        // The same folder read again keeps the filter; another clears it.
+        f.setFiltr("d");
+        f.obnovit();
+        dozhdatsya(f);
+        QCOMPARE(pokazano(), QStringList{"DCIM"});
+        f.otkryt_stroku(0);
+        dozhdatsya(f);
+        QCOMPARE(f.filtr(), QString());
+        QCOMPARE(pokazano(), QStringList{"x"});
+    }
+
+    void shablon_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("shablon");
+        QTest::newRow("anywhere in the name") << "отпуск" << "*отпуск*";
+        QTest::newRow("own wildcards") << "IMG_*.jpg" << "IMG_*.jpg";
+        QTest::newRow("one character") << "a?c" << "a?c";
+        QTest::newRow("brackets match themselves") << "[2024]" << "*\\[2024\\]*";
+        QTest::newRow("a backslash matches itself") << "a\\b" << "*a\\\\b*";
+        QTest::newRow("quotes are for the shell's quoting") << "it's $(id)" << "*it's $(id)*";
+    }
+    void shablon()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QString, shablon);
+        QCOMPARE(q(shablon_poiska(tekst.toStdString())), shablon);
+    }
+
+    // What find printed, one path a line: folders before the marker, the
+    // rest after it; a broken name marks its entry; the bound holds.
+    void razbor_poiska()
+    {
+        const std::string vyvod = "/sdcard/DCIM\n/sdcard/a/Фото\n" + std::string(ZNAK_FAYLOV) +
+                                  "\n/sdcard/a/x.jpg\n/sdcard/n\nl\n/sdcard/b.txt\n";
+        const Poisk p = razobrat_poisk(vyvod, "/sdcard");
+        const std::vector<Naydennoe> ozhidaemye{{"/sdcard", "b.txt", false, true},
+                                                {"/sdcard", "DCIM", true, true},
+                                                {"/sdcard", "n", false, false},
+                                                {"/sdcard/a", "x.jpg", false, true},
+                                                {"/sdcard/a", "Фото", true, true}};
+        QVERIFY(p.naydeno == ozhidaemye);
+        QVERIFY(!p.bolshe);
+        const Poisk koren = razobrat_poisk("/etc\n" + std::string(ZNAK_FAYLOV) + "\n/a b\n", "/");
+        QVERIFY((koren.naydeno == std::vector<Naydennoe>{{"/", "a b", false, true}, {"/", "etc", true, true}}));
+        const Poisk mnogo = razobrat_poisk("/s/1\n/s/2\n/s/3\n", "/s", 2);
+        QCOMPARE(mnogo.naydeno.size(), size_t(2));
+        QVERIFY(mnogo.bolshe);
+    }
+
+    // "Искать глубже" over a tree of 10,000 entries on the phone made of
+    // files: the quoted pattern finds exactly its names, case ignored;
+    // the bound of 2,000 holds; a result opens its folder with it selected.
+    void poisk_v_dereve()
+    {
+        Papka p;
+        for (int i = 0; i < 100; ++i)
+            mnogo_faylov(p.put(QStringLiteral("Дерево/%1").arg(i)), 99);
+        p.fayl("Дерево/7/it's $(id) [1].jpg", "x");
+        p.fayl("Дерево/42/Отпуск/IT'S $(ID) [1].JPG", "x");
+        TelefonIzFaylov telefon;
+        Faily f;
+        pokazat(f, p.put());
+        const auto iskat = [&](const QString &tekst) {
+            f.setFiltr(tekst);
+            f.iskat_glubzhe();
+            QVERIFY(f.peredacha());
+            dozhdatsya(f);
+            QCOMPARE(f.oshibka(), QString());
+        };
+        const auto naydeno = [&] {
+            QStringList v;
+            for (int i = 0; i < f.naydennye()->kolichestvo(); ++i) {
+                const Naydennoe *n = f.naydennye()->stroka(i);
+                v << q(n->papka.substr(p.put().size()) + "|" + n->imya + (n->papka_li ? "/" : ""));
+            }
+            return v;
+        };
+        iskat("it's $(id) [1]");
+        QVERIFY(f.poisk());
+        QCOMPARE(naydeno(), (QStringList{"/Дерево/42/Отпуск|IT'S $(ID) [1].JPG", "/Дерево/7|it's $(id) [1].jpg"}));
+        QCOMPARE(f.soobshchenie(), QString("По «it's $(id) [1]» найдено: 2"));
+        iskat("*_10098.JPG");
+        QCOMPARE(naydeno().size(), 100);
+        iskat("отпуск");
+        if (naydeno().isEmpty())
+            qInfo("this toybox folds Latin letters only");
+        else
+            QCOMPARE(naydeno(), QStringList{"/Дерево/42|Отпуск/"});
+        iskat("img");
+        QCOMPARE(naydeno().size(), 2000);
+        QCOMPARE(f.soobshchenie(), QString("По «img» найдено больше 2000: показаны первые 2000, уточните запрос"));
+        iskat("нет такого");
+        QCOMPARE(naydeno(), QStringList{});
+        QCOMPARE(f.soobshchenie(), QString("Ничего не найдено по «нет такого»"));
+
+        iskat("[1].jpg");
+        f.otkryt_naydennoe(1);
+        dozhdatsya(f);
+        QCOMPARE(f.put(), p.put("Дерево/7"));
+        QVERIFY(!f.poisk());
+        QCOMPARE(f.naydennye()->kolichestvo(), 0);
+        QCOMPARE(imena_vybrannyh(f), QStringList{"it's $(id) [1].jpg"});
+        QCOMPARE(f.tekushchaya(), stroka_s_imenem(f, "it's $(id) [1].jpg"));
+    }
+
+    // A search that the phone takes long over ends at once when cancelled.
+    void poisk_otmena()
+    {
+        PodstavnoyAdb adb;
+        adb.pravilo({"shell", "ls -lA '/sdcard'"}, {stroka_ls("-rw-rw----", "a"), "", 0});
+        adb.pravilo({{"argumenty", {"shell", "*"}}, {"vechno", true}});
+        Faily f;
+        pokazat(f, "/sdcard");
+        f.setFiltr("a");
+        f.iskat_glubzhe();
+        QCOMPARE(f.hod(), QString("Поиск «a» в /sdcard…"));
+        QTRY_COMPARE(adb.zhurnal().size(), size_t(2));
+        QCOMPARE(adb.zhurnal()[1][1], komanda_poiska("/sdcard", "a"));
+        f.otmenit();
+        dozhdatsya(f);
+        QCOMPARE(f.soobshchenie(), QString("Отменено"));
+        QVERIFY(!f.poisk());
     }
 
     // The same name again, or Escape, closes the editor and asks nothing;

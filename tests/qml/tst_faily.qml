@@ -592,6 +592,56 @@ TestCase {
         peretaskivanie.uyti()
     }
 
+    // Typing in the filter narrows the list at once, Escape clears it;
+    // "Искать глубже" (or Enter in the field) lists what the phone's find
+    // found below, and a double click on a result opens its folder with it
+    // selected.
+    function test_filtr_i_poisk() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const spisok = findChild(s, "spisok")
+        const pole = findChild(s, "filtr")
+        compare(pole.placeholderText, "Фильтр по имени")
+        verify(!knopka(s, "iskat").enabled)
+        mouseClick(pole)
+        for (const c of "PHO")
+            keyClick(c)
+        compare(f.filtr, "PHO")
+        compare(spisok.count, 1)
+        compare(findChild(stroka_spiska(s, 0), "ikonka").parent.children[1].text, "photo.jpg")
+        keyClick(Qt.Key_Escape)
+        compare(f.filtr, "")
+        compare(spisok.count, 2)
+        mouseClick(pole)
+        keyClick("i")
+        compare(spisok.count, 1) // DCIM
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "a.jpg"))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "*"],
+            vyvod: "/sdcard/DCIM\nvorelan-fayly\n/sdcard/DCIM/a.jpg\n/sdcard/Android/data/x/a b.txt\n" }))
+        keyClick(Qt.Key_Return)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(komandy()[0], JSON.stringify(["shell", "find '/sdcard/' -mindepth 1 -iname '*i*' -type d -print 2>/dev/null | head -n 2001; echo vorelan-fayly; find '/sdcard/' -mindepth 1 -iname '*i*' ! -type d -print 2>/dev/null | head -n 2001"]))
+        const rezultaty = findChild(s, "spisokPoiska")
+        verify(rezultaty.visible)
+        verify(!spisok.visible)
+        compare(rezultaty.count, 3)
+        compare(f.soobshchenie, "По «i» найдено: 3")
+        rezultaty.forceLayout()
+        compare(rezultaty.itemAtIndex(0).imya, "DCIM")
+        compare(rezultaty.itemAtIndex(1).gde, "/sdcard/Android/data/x")
+        compare(rezultaty.itemAtIndex(2).imya, "a.jpg")
+        compare(rezultaty.itemAtIndex(2).gde, "/sdcard/DCIM")
+        mouseDoubleClickSequence(rezultaty.itemAtIndex(2))
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/sdcard/DCIM")
+        verify(!rezultaty.visible)
+        verify(spisok.visible)
+        compare(f.filtr, "")
+        compare(f.vybrannye, [0])
+    }
+
     // Downloads go to the desktop's download folder, handed over as its URL.
     function test_papka_zagruzok() {
         const s = otkryt()
