@@ -18,10 +18,8 @@ struct Mesto {
     bool operator==(const Mesto &) const = default;
 };
 
-// The first file system line of `df -k` output: three numbers of 1024-byte
-// blocks (total, used, available) before the use percentage. A name wrapped
-// onto a line of its own, as some df versions print long ones, changes
-// nothing. Nothing when no such line is there.
+// The first file system line of `df -k` output after its header (see
+// stroka_df); nothing when there is none.
 std::optional<Mesto> razobrat_df(std::string_view vyvod);
 
 // "Свободно 12.3 ГБ из 64.0 ГБ".

@@ -75,4 +75,18 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
     return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
 }
 
+ItogFaylov bez_perechteniya(const ItogOcheredi &ochered, std::size_t vsego, const std::string &tekushchaya,
+                            const std::string &odno, const std::string &neskolko)
+{
+    if (vsego == 1 && !ochered.oshibki.empty())
+        return oshibka(ochered.oshibki.front());
+    SpisokPapki itog;
+    itog.put = tekushchaya;
+    itog.prezhnie_stroki = true;
+    itog.soobshchenie = ochered.otmeneno ? std::string(OTMENENO) : vsego == 1 ? odno : neskolko;
+    for (const auto &o : ochered.oshibki)
+        itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
+    return itog;
+}
+
 } // namespace vorelan

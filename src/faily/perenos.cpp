@@ -202,11 +202,10 @@ std::optional<std::uint64_t> razobrat_du(std::string_view vyvod)
         const auto slova_stroki = slova(s);
         if (slova_stroki.empty())
             continue;
-        const std::string_view chislo = slova_stroki.front();
-        if (chislo.empty() || !std::all_of(chislo.begin(), chislo.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            chislo.size() > 15)
+        const auto kb = chislo_64(slova_stroki.front());
+        if (!kb || *kb > (std::uint64_t(1) << 50))
             continue;
-        vsego = vsego.value_or(0) + std::stoull(std::string(chislo)) * 1024;
+        vsego = vsego.value_or(0) + *kb * 1024;
     }
     return vsego;
 }

@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <chrono>
 
 namespace vorelan {
 
@@ -119,24 +117,10 @@ ItogPeredachi itog_ustanovki(const std::string &imya, const IshodPeredachi &isho
 
 ItogFaylov itog_ocheredi(const ItogOcheredi &ochered, size_t vsego, const std::string &tekushchaya)
 {
-    if (vsego == 1 && !ochered.oshibki.empty())
-        return oshibka(ochered.oshibki.front());
-    SpisokPapki itog;
-    itog.put = tekushchaya;
-    itog.prezhnie_stroki = true;
-    if (ochered.otmeneno)
-        itog.soobshchenie = OTMENENO;
-    else if (vsego == 1)
-        itog.soobshchenie =
-            QCoreApplication::translate("faily", "Приложение установлено: %1").arg(qs(ochered.imya)).toStdString();
-    else
-        itog.soobshchenie = QCoreApplication::translate("faily", "Установлено приложений: %1 из %2")
-                                .arg(ochered.sdelano)
-                                .arg(vsego)
-                                .toStdString();
-    for (const auto &o : ochered.oshibki)
-        itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
-    return itog;
+    return bez_perechteniya(
+        ochered, vsego, tekushchaya,
+        QCoreApplication::translate("faily", "Приложение установлено: %1").arg(qs(ochered.imya)).toStdString(),
+        QCoreApplication::translate("faily", "Установлено приложений: %1 из %2").arg(ochered.sdelano).arg(vsego).toStdString());
 }
 
 } // namespace
@@ -188,21 +172,9 @@ ItogFaylov ustanovit_s_kompyutera(const std::vector<std::string> &puti, const st
     const ItogOcheredi ochered = vypolnit_ochered(puti.size(), ostanovka, [&](std::size_t i) {
         const std::string &put = puti[i];
         Hod hod{imya_fayla(put), 0, razmer_fayla(put), 0, int(i) + 1, int(puti.size())};
-        soobshchit(hod);
-        ChtenieProcessa chtenie(put);
-        Skorost skorost;
-        const auto nachalo = std::chrono::steady_clock::now();
-        const auto ishod = vypolnit_peredachu({"install", "-r", put}, ostanovka, SHAG_HODA, [&](pid_t rebenok) {
-            // Sent, the file is checked and installed on the phone: the
-            // bar then stays full until the answer.
-            if (const auto p = chtenie.prochitano(rebenok))
-                hod.sdelano = hod.vsego ? std::min(*p, *hod.vsego) : *p;
-            skorost.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo).count(),
-                            hod.sdelano);
-            hod.skorost = skorost.bayt_v_sekundu();
-            soobshchit(hod);
-        });
-        return itog_ustanovki(imya_fayla(put), ishod);
+        // Once sent, the file is checked and installed on the phone, the
+        // bar full until the answer.
+        return itog_ustanovki(imya_fayla(put), peredat_chitaya({"install", "-r", put}, put, hod, ostanovka, soobshchit));
     });
     return itog_ocheredi(ochered, puti.size(), tekushchaya);
 }

@@ -163,9 +163,9 @@ private Q_SLOTS:
         QTest::newRow("toybox") << QByteArray("Filesystem     1K-blocks     Used Available Use% Mounted on\n"
                                               "/dev/fuse      115855636 54320000  61535636  47% /storage/emulated\n")
                                 << 115855636ull * 1024 << 61535636ull * 1024;
-        QTest::newRow("a long name on a line of its own")
-            << QByteArray("Filesystem 1K-blocks Used Available Use% Mounted on\n/dev/mapper/very-long-name\n"
-                          "   2048 1024 1024  50% /data\n")
+        QTest::newRow("the second file system is not this folder's")
+            << QByteArray("Filesystem 1K-blocks Used Available Use% Mounted on\n/dev/a 2048 1024 1024  50% /data\n"
+                          "/dev/b 4096 0 4096 0% /data/x\n")
             << 2048ull * 1024 << 1024ull * 1024;
         QTest::newRow("mount point with spaces") << QByteArray("Filesystem 1K-blocks Used Available Use% Mounted on\n"
                                                                "/dev/x 10 0 10 0% /mnt/a b\n")
