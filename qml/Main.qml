@@ -84,6 +84,21 @@ ApplicationWindow {
             Layout.fillHeight: true
             color: Tema.palitra.base
 
+            // An .apk dropped anywhere on the window is installed, and the
+            // Files page, which shows how it goes, comes forward.
+            DropArea {
+                id: priyomPrilozheniy
+                objectName: "priyomPrilozheniy"
+                anchors.fill: parent
+                onEntered: drag => drag.accepted = okno.tekushchiyTelefon.podklyuchen
+                                                   && stranicaFaily.mozhnoUstanovit(drag.urls)
+                onDropped: drop => {
+                    panel.tekushchiy = okno.razdely.findIndex((r, i) => stranicy.children[i] === stranicaFaily)
+                    stranicaFaily.ustanovit(drop.urls)
+                    drop.accept(Qt.CopyAction)
+                }
+            }
+
             StackLayout {
                 id: stranicy
                 objectName: "stranicy"
@@ -93,7 +108,10 @@ ApplicationWindow {
                               ? panel.tekushchiy : okno.razdely.length
 
                 StranicaObzor { telefon: okno.tekushchiyTelefon }
-                StranicaFaily { seriya: okno.tekushchiyTelefon.seriya }
+                StranicaFaily {
+                    id: stranicaFaily
+                    seriya: okno.tekushchiyTelefon.seriya
+                }
                 StranicaEkran {
                     seriya: okno.tekushchiyTelefon.seriya
                     perepodklyuchenie: okno.tekushchiyTelefon.perepodklyuchenie

@@ -15,12 +15,21 @@ ColumnLayout {
     readonly property int vybrano: faily.vybrannye.length
     readonly property url papkaZagruzok: faily.papkaZagruzok
 
+    // Apps dropped anywhere on the window come here to be installed.
+    function mozhnoUstanovit(adresa) {
+        return !faily.zanyat && faily.tolko_prilozheniya(adresa)
+    }
+    function ustanovit(adresa) {
+        faily.ustanovit_fayly(adresa)
+    }
+
     spacing: 0
 
     Faily {
         id: faily
         objectName: "faily"
         seriya: stranica.seriya
+        pokazat_mesto: true
     }
 
     Zagolovok {
@@ -49,6 +58,12 @@ ColumnLayout {
             font.family: "monospace"
             elide: Text.ElideMiddle
         }
+        Label {
+            objectName: "mesto"
+            text: faily.mesto
+            color: Tema.priglushennyy
+            visible: text !== ""
+        }
         Zanyatost {
             zanyat: faily.zanyat
             pokazano: stranica.visible
@@ -60,6 +75,16 @@ ColumnLayout {
             enabled: !faily.zanyat
             onClicked: faily.obnovit()
         }
+    }
+
+    // The operations; they wrap onto a second line in a narrow window.
+    Flow {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 8
+        spacing: 8
+
         Button {
             objectName: "papka"
             text: "Папка"
@@ -79,6 +104,44 @@ ColumnLayout {
             onClicked: faily.skachat_vybrannoe(stranica.papkaZagruzok)
         }
         Button {
+            id: knopkaPereimenovat
+            objectName: "pereimenovat"
+            text: qsTr("Переименовать")
+            enabled: !faily.zanyat && stranica.vybrano === 1 && faily.pereimenuemaya < 0
+            onClicked: faily.nachat_pereimenovanie()
+        }
+        Button {
+            id: knopkaVyrezat
+            objectName: "vyrezat"
+            text: qsTr("Вырезать")
+            enabled: !faily.zanyat && stranica.vybrano > 0
+            onClicked: faily.vyrezat()
+        }
+        Button {
+            id: knopkaKopirovat
+            objectName: "kopirovat"
+            text: qsTr("Копировать")
+            enabled: !faily.zanyat && stranica.vybrano > 0
+            onClicked: faily.kopirovat()
+        }
+        Button {
+            id: knopkaVstavit
+            objectName: "vstavit"
+            text: qsTr("Вставить")
+            enabled: !faily.zanyat && faily.v_bufere > 0
+            onClicked: faily.vstavit()
+        }
+        Button {
+            objectName: "ustanovit"
+            text: qsTr("Установить приложение")
+            enabled: !faily.zanyat
+            // The selected .apk on the phone, or one chosen on this computer.
+            onClicked: {
+                if (!faily.ustanovit_vybrannoe())
+                    vyborPrilozheniya.open()
+            }
+        }
+        Button {
             id: knopkaUdalit
             objectName: "udalit"
             text: "Удалить"
@@ -87,6 +150,45 @@ ColumnLayout {
                 dialogUdaleniya.tekst = faily.vopros_udaleniya()
                 dialogUdaleniya.open()
             }
+        }
+    }
+
+    // The filter narrows the shown folder as it is typed; "Искать глубже"
+    // looks for the same text in every folder below.
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.topMargin: 8
+        spacing: 8
+
+        TextField {
+            id: poleFiltra
+            objectName: "filtr"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Фильтр по имени")
+            Accessible.name: qsTr("Фильтр по имени")
+            text: faily.filtr
+            onTextEdited: faily.filtr = text
+            Keys.onEscapePressed: {
+                faily.filtr = ""
+                spisok.forceActiveFocus()
+            }
+            Keys.onReturnPressed: knopkaIskat.clicked()
+            Keys.onEnterPressed: knopkaIskat.clicked()
+        }
+        Button {
+            id: knopkaIskat
+            objectName: "iskat"
+            text: qsTr("Искать глубже")
+            enabled: !faily.zanyat && faily.filtr !== ""
+            onClicked: if (enabled) faily.iskat_glubzhe()
+        }
+        Button {
+            objectName: "zakrytPoisk"
+            text: qsTr("Закрыть поиск")
+            visible: faily.poisk
+            onClicked: faily.zakryt_poisk()
         }
     }
 
@@ -133,7 +235,8 @@ ColumnLayout {
             objectName: "priyom"
             anchors.fill: parent
             z: 1
-            onEntered: drag => drag.accepted = drag.hasUrls && !faily.zanyat
+            // Apps alone are left to the window, which installs them.
+            onEntered: drag => drag.accepted = drag.hasUrls && !faily.zanyat && !faily.tolko_prilozheniya(drag.urls)
             onDropped: drop => {
                 faily.otpravit_fayly(drop.urls)
                 drop.accept(Qt.CopyAction)
@@ -149,11 +252,71 @@ ColumnLayout {
             border.width: 2
         }
 
+        // What a search found, in place of the folder: a double click or
+        // Enter opens a result's folder with it selected.
+        ListView {
+            id: spisokPoiska
+            objectName: "spisokPoiska"
+            anchors.fill: parent
+            clip: true
+            visible: faily.poisk
+            model: faily.naydennye
+            currentIndex: -1
+            highlightMoveDuration: 0
+            Accessible.name: qsTr("Найденное")
+            ScrollBar.vertical: ScrollBar {}
+            Keys.onReturnPressed: faily.otkryt_naydennoe(currentIndex)
+            Keys.onEnterPressed: faily.otkryt_naydennoe(currentIndex)
+            Keys.onEscapePressed: faily.zakryt_poisk()
+            onVisibleChanged: if (visible) forceActiveFocus()
+            delegate: ItemDelegate {
+                id: naydennoe
+                required property int index
+                required property string imya
+                required property string gde
+                required property bool papka
+                required property bool tochnoe
+                width: ListView.view.width
+                highlighted: ListView.isCurrentItem
+                Accessible.name: (papka ? qsTr("Папка %1 в %2") : qsTr("Файл %1 в %2")).arg(imya).arg(gde)
+                onClicked: {
+                    spisokPoiska.currentIndex = index
+                    spisokPoiska.forceActiveFocus()
+                }
+                onDoubleClicked: faily.otkryt_naydennoe(index)
+                contentItem: RowLayout {
+                    spacing: 10
+                    Label {
+                        text: naydennoe.papka ? "▸" : "·"
+                        color: Tema.palitra.highlight
+                        font.weight: Font.DemiBold
+                    }
+                    Label {
+                        text: naydennoe.imya
+                        font.italic: !naydennoe.tochnoe
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: naydennoe.width / 2
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: naydennoe.gde
+                        color: Tema.priglushennyy
+                        font.family: "monospace"
+                        elide: Text.ElideMiddle
+                    }
+                }
+            }
+        }
+
         ListView {
             id: spisok
             objectName: "spisok"
             anchors.fill: parent
             clip: true
+            visible: !faily.poisk
+            // A drag of the selection under way, and the folder row under it (-1: none).
+            property bool tashchim: false
+            property int cel: -1
             model: faily.zapisi
             // The focus row and the selection live in the backend, which
             // clears them for a new listing; the view follows its focus row.
@@ -211,7 +374,7 @@ ColumnLayout {
                 required property string miniatyura
 
                 width: ListView.view.width
-                highlighted: faily.vybrannye.indexOf(index) >= 0
+                highlighted: faily.vybrannye.indexOf(index) >= 0 || (spisok.cel >= 0 && spisok.cel === index)
                 Accessible.name: (papka ? "Папка " : "Файл ") + imya
                 Accessible.description: tochnoe ? "" : stroka.neTochnoe
                 // Said where a name cannot be read exactly from the phone's listing.
@@ -219,12 +382,47 @@ ColumnLayout {
                 ToolTip.visible: !tochnoe && hovered
                 ToolTip.text: neTochnoe
 
-                // Clicks with Ctrl and Shift, which the delegate's own signals do not carry.
+                // Clicks with Ctrl and Shift, which the delegate's own signals
+                // do not carry, and dragging the selection onto a folder row.
+                // A row not yet selected is selected when pressed, so that it
+                // can be dragged at once; a click on a selected one acts on
+                // release, when it is known that no drag came.
                 MouseArea {
+                    id: mysh
                     anchors.fill: parent
-                    onClicked: mouse => {
-                        faily.vybrat(stroka.index, mouse.modifiers)
+                    // The list would take the drag for scrolling.
+                    preventStealing: true
+                    property bool vybranaNazhatiem: false
+                    property point nachalo
+                    onPressed: mouse => {
+                        nachalo = Qt.point(mouse.x, mouse.y)
+                        vybranaNazhatiem = !stroka.highlighted
+                        if (vybranaNazhatiem)
+                            faily.vybrat(stroka.index, mouse.modifiers)
                         spisok.forceActiveFocus()
+                    }
+                    onPositionChanged: mouse => {
+                        if (!spisok.tashchim && Math.abs(mouse.y - nachalo.y) + Math.abs(mouse.x - nachalo.x) < 12)
+                            return
+                        spisok.tashchim = !faily.zanyat && stranica.vybrano > 0
+                        const tochka = mapToItem(spisok.contentItem, mouse.x, mouse.y)
+                        const nad = spisok.indexAt(tochka.x, tochka.y)
+                        spisok.cel = nad >= 0 && spisok.itemAtIndex(nad).papka && faily.vybrannye.indexOf(nad) < 0 ? nad : -1
+                        const naStranice = mapToItem(stranica, mouse.x, mouse.y)
+                        ten.x = naStranice.x + 14
+                        ten.y = naStranice.y + 6
+                    }
+                    onReleased: mouse => {
+                        if (spisok.tashchim && spisok.cel >= 0)
+                            faily.peretashchit(spisok.cel, (mouse.modifiers & Qt.ControlModifier) !== 0)
+                        else if (!spisok.tashchim && !vybranaNazhatiem)
+                            faily.vybrat(stroka.index, mouse.modifiers)
+                        spisok.tashchim = false
+                        spisok.cel = -1
+                    }
+                    onCanceled: {
+                        spisok.tashchim = false
+                        spisok.cel = -1
                     }
                     onDoubleClicked: faily.otkryt_stroku(stroka.index)
                 }
@@ -275,9 +473,39 @@ ColumnLayout {
                     }
                     Label {
                         Layout.fillWidth: true
+                        visible: !redaktor.visible
                         text: stroka.imya
                         elide: Text.ElideRight
                         font.italic: !stroka.tochnoe
+                    }
+                    // The name edited in place (F2): Enter gives it, Escape
+                    // or a click elsewhere leaves it as it was.
+                    TextField {
+                        id: redaktor
+                        objectName: "redaktorImeni"
+                        Layout.fillWidth: true
+                        // A row being let go has the index -1, which is no row.
+                        visible: faily.pereimenuemaya >= 0 && faily.pereimenuemaya === stroka.index
+                        Accessible.name: qsTr("Новое имя")
+                        onVisibleChanged: {
+                            if (!visible)
+                                return
+                            text = stroka.imya
+                            forceActiveFocus()
+                            // The name without its ending, as file managers select it.
+                            const tochka = stroka.papka ? -1 : text.lastIndexOf(".")
+                            select(0, tochka > 0 ? tochka : text.length)
+                        }
+                        Keys.onReturnPressed: faily.pereimenovat(text)
+                        Keys.onEnterPressed: faily.pereimenovat(text)
+                        Keys.onEscapePressed: {
+                            faily.otmenit_pereimenovanie()
+                            spisok.forceActiveFocus()
+                        }
+                        onActiveFocusChanged: {
+                            if (!activeFocus && visible)
+                                faily.otmenit_pereimenovanie()
+                        }
                     }
                     Label {
                         objectName: "netochnoe"
@@ -300,9 +528,29 @@ ColumnLayout {
         Label {
             objectName: "pusto"
             anchors.centerIn: parent
-            text: "Папка пуста"
+            text: faily.filtr !== "" ? qsTr("Ничего не подходит под фильтр") : "Папка пуста"
             color: Tema.priglushennyy
-            visible: faily.prochitano && spisok.count === 0
+            visible: faily.prochitano && spisok.count === 0 && !faily.poisk
+        }
+    }
+
+    // What is dragged, beside the pointer.
+    Rectangle {
+        id: ten
+        objectName: "ten"
+        parent: stranica
+        visible: spisok.tashchim
+        z: 10
+        width: nadpisTeni.implicitWidth + 16
+        height: nadpisTeni.implicitHeight + 8
+        radius: 4
+        color: Tema.palitra.highlight
+        Label {
+            id: nadpisTeni
+            anchors.centerIn: parent
+            color: Tema.palitra.highlightedText
+            text: spisok.cel >= 0 ? qsTr("%n эл. — в папку; Ctrl: копировать", "", stranica.vybrano)
+                                  : qsTr("%n эл.", "", stranica.vybrano)
         }
     }
 
@@ -321,6 +569,15 @@ ColumnLayout {
         title: "Отправить на телефон"
         fileMode: FileDialog.OpenFiles
         onAccepted: faily.otpravit_fayly(selectedFiles)
+    }
+
+    FileDialog {
+        id: vyborPrilozheniya
+        objectName: "vyborPrilozheniya"
+        title: qsTr("Установить приложение на телефон")
+        nameFilters: [qsTr("Приложения Android (*.apk *.APK)")]
+        fileMode: FileDialog.OpenFiles
+        onAccepted: faily.ustanovit_fayly(selectedFiles)
     }
 
     Dialog {
@@ -371,6 +628,80 @@ ColumnLayout {
         sequences: [StandardKey.Delete]
         enabled: stranica.visible && knopkaUdalit.enabled
         onActivated: knopkaUdalit.clicked()
+    }
+
+    Shortcut {
+        objectName: "klavishaPereimenovat"
+        sequence: "F2"
+        enabled: stranica.visible && knopkaPereimenovat.enabled
+        onActivated: faily.nachat_pereimenovanie()
+    }
+    Shortcut {
+        objectName: "klavishaVyrezat"
+        sequences: [StandardKey.Cut]
+        enabled: stranica.visible && knopkaVyrezat.enabled
+        onActivated: faily.vyrezat()
+    }
+    Shortcut {
+        objectName: "klavishaKopirovat"
+        sequences: [StandardKey.Copy]
+        enabled: stranica.visible && knopkaKopirovat.enabled
+        onActivated: faily.kopirovat()
+    }
+    Shortcut {
+        objectName: "klavishaVstavit"
+        sequences: [StandardKey.Paste]
+        enabled: stranica.visible && knopkaVstavit.enabled
+        onActivated: faily.vstavit()
+    }
+
+    // A paste or drag that brings names the target has: asked once.
+    Dialog {
+        id: dialogVstavki
+        objectName: "dialogVstavki"
+        title: qsTr("Такие имена уже есть")
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 460
+        Connections {
+            target: faily
+            function onVopros_vstavkiChanged() {
+                if (faily.vopros_vstavki !== "")
+                    dialogVstavki.open()
+                else
+                    dialogVstavki.close()
+            }
+        }
+        // Escape or a click beside it: nothing is pasted.
+        onClosed: {
+            if (faily.vopros_vstavki !== "")
+                faily.otvetit_na_vopros(0)
+        }
+        Label {
+            width: dialogVstavki.availableWidth
+            text: faily.vopros_vstavki
+            wrapMode: Text.WordWrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "propustit"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                text: qsTr("Пропустить")
+                onClicked: faily.otvetit_na_vopros(1)
+            }
+            Button {
+                objectName: "sohranitOba"
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                text: qsTr("Сохранить обе")
+                onClicked: faily.otvetit_na_vopros(2)
+            }
+            Button {
+                objectName: "otmenaVstavki"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                text: qsTr("Отмена")
+                onClicked: faily.otvetit_na_vopros(0)
+            }
+        }
     }
 
     Dialog {

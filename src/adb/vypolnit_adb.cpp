@@ -233,4 +233,16 @@ std::string v_kavychkah(const std::string &tekst)
     return vyhod;
 }
 
+std::vector<std::string> komandy_so_slovami(const std::string &nachalo, const std::vector<std::string> &slova)
+{
+    std::vector<std::string> komandy;
+    for (size_t i = 0; i < slova.size();) {
+        std::string komanda = nachalo;
+        for (; i < slova.size() && komanda.size() < DLINA_KOMANDY; ++i)
+            komanda += " " + v_kavychkah(slova[i]);
+        komandy.push_back(std::move(komanda));
+    }
+    return komandy;
+}
+
 } // namespace vorelan

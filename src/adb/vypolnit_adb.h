@@ -72,4 +72,12 @@ std::string vybrannaya_seriya();
 // inside turned into '\''.
 std::string v_kavychkah(const std::string &tekst);
 
+// How long one shell command made of many paths may grow: far below what
+// adb and the phone's shell take, and few commands even for thousands.
+inline constexpr std::size_t DLINA_KOMANDY = 32768;
+
+// `nachalo` followed by the words, each quoted, as few commands as
+// DLINA_KOMANDY allows (each holds at least one word); none for no words.
+std::vector<std::string> komandy_so_slovami(const std::string &nachalo, const std::vector<std::string> &slova);
+
 } // namespace vorelan

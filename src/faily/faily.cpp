@@ -2,14 +2,20 @@
 
 #include "fayly.h"
 #include "ikonki.h"
+#include "mesto.h"
 #include "operacii.h"
+#include "otkrytie.h"
+#include "poisk.h"
 #include "peredachi.h"
 #include "operaciya.h"
 #include "papki.h"
 #include "skachivanie.h"
 #include "spisok.h"
+#include "ustanovka.h"
 #include "zapusk_potoka.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QImageReader>
 
@@ -30,6 +36,10 @@ struct Primenyaemoe {
     QString soobshchenie;
     QString oshibki;
     bool prezhnie_stroki = false;
+    std::vector<std::string> vydelit;
+    QString vopros;
+    std::string otkryt;
+    std::optional<std::vector<Naydennoe>> naydennye;
 };
 
 Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
@@ -44,6 +54,10 @@ Rezultat<Primenyaemoe> podgotovit(ItogFaylov itog)
     p.soobshchenie = QString::fromStdString(itog->soobshchenie);
     p.oshibki = QString::fromStdString(itog->oshibki);
     p.prezhnie_stroki = itog->prezhnie_stroki;
+    p.vydelit = std::move(itog->vydelit);
+    p.vopros = QString::fromStdString(itog->vopros);
+    p.otkryt = std::move(itog->otkryt);
+    p.naydennye = std::move(itog->naydennye);
     return p;
 }
 
@@ -65,9 +79,17 @@ std::string primeta(const OcheredMiniatyur::Zadanie &z) { return std::to_string(
 } // namespace
 
 Faily::Faily(QObject *roditel)
-    : QObject(roditel), papka_miniatyur_(papka_kesha() + "/miniatyury")
+    : QObject(roditel), papka_otkrytyh_(papka_kesha() + "/otkrytye"), papka_miniatyur_(papka_kesha() + "/miniatyury")
 {
     connect(this, &Faily::seriyaChanged, this, &Faily::novyy_telefon);
+    connect(this, &Faily::filtrChanged, this, [this] {
+        if (!menyaem_filtr_)
+            primenit_filtr();
+    });
+    connect(this, &Faily::pokazat_mestoChanged, this, [this] {
+        if (!zanyat())
+            perechitat_mesto();
+    });
     // Queued, so that it runs after the whole outcome has been applied.
     connect(this, &Faily::zanyatChanged, this, &Faily::posle_operacii, Qt::QueuedConnection);
     // An operation of the user has the phone's link to itself: a thumbnail
@@ -81,6 +103,12 @@ Faily::Faily(QObject *roditel)
     // none); the new phone's listing brings its own.
     connect(this, &Faily::seriyaChanged, this, [this] {
         ++pokolenie_;
+        ++pokolenie_mesta_;
+        setMesto(QString());
+        // Paths of another phone.
+        bufer_.reset();
+        setV_bufere(0);
+        setBufer_vyrezan(false);
         ochered_miniatyur_.zadat({}, true);
         if (ostanovka_miniatyury_)
             ostanovka_miniatyury_->ostanovit();
@@ -107,8 +135,32 @@ void Faily::novyy_telefon()
 
 void Faily::posle_operacii()
 {
-    if (!zanyat() && std::exchange(perechitat_, false))
+    if (zanyat())
+        return;
+    // A paste that did not stop at its question has ended.
+    if (vopros_vstavki().isEmpty())
+        vstavka_.reset();
+    if (std::exchange(perechitat_, false))
         novyy_telefon();
+    else
+        perechitat_mesto();
+}
+
+void Faily::perechitat_mesto()
+{
+    const int pokolenie = ++pokolenie_mesta_;
+    if (!pokazat_mesto() || !prochitano())
+        return;
+    const Gotovo zapushchen = zapustit_otdelno([potok = potok(), put = put().toStdString(), pokolenie] {
+        const auto mesto = prochitat_mesto(put);
+        PotokObekta::v_potok_gui_k<Faily>(
+            potok, [pokolenie, tekst = mesto ? QString::fromStdString(tekst_mesta(*mesto)) : QString()](Faily &f) {
+                if (pokolenie == f.pokolenie_mesta_)
+                    f.setMesto(tekst);
+            });
+    });
+    if (!zapushchen)
+        setMesto(QString());
 }
 
 Faily::~Faily()
@@ -120,30 +172,52 @@ Faily::~Faily()
 }
 
 template <class Rabota>
-void Faily::zapustit(Rabota rabota)
+void Faily::zapustit(Rabota rabota, PosleUspekha posle)
 {
     obychnaya_operaciya(
         *this, [rabota = std::move(rabota)]() mutable { return podgotovit(rabota()); },
-        [](Faily &f, Primenyaemoe p) {
+        [posle = std::move(posle)](Faily &f, Primenyaemoe p) {
             if (p.prezhnie_stroki) {
                 f.setSoobshchenie(p.soobshchenie);
                 f.setOshibka(p.oshibki);
-                return;
+                f.setVopros_vstavki(p.vopros);
+            } else {
+                const bool drugaya = p.put != f.put();
+                f.setPut(p.put);
+                f.vse_zapisi_ = std::move(p.zapisi);
+                if (drugaya) {
+                    f.menyaem_filtr_ = true;
+                    f.setFiltr(QString());
+                    f.menyaem_filtr_ = false;
+                }
+                auto pokaz = f.otobrannye();
+                // Rows of another listing are other entries: nothing stays selected.
+                if (pokaz != f.zapisi_.zapisi()) {
+                    f.primenit_vybor({});
+                    f.otmenit_pereimenovanie();
+                }
+                f.zapisi_.zadat(std::move(pokaz));
+                f.setProchitano(true);
+                f.setSoobshchenie(p.soobshchenie);
+                f.setOshibka(p.oshibki);
+                if (!p.vydelit.empty())
+                    f.vydelit_imena(p.vydelit);
+                f.novye_miniatyury();
             }
-            f.setPut(p.put);
-            // Rows of another listing are other entries: nothing stays selected.
-            if (p.zapisi != f.zapisi_.zapisi())
-                f.primenit_vybor({});
-            f.zapisi_.zadat(std::move(p.zapisi));
-            f.setProchitano(true);
-            f.setSoobshchenie(p.soobshchenie);
-            f.setOshibka(p.oshibki);
-            f.novye_miniatyury();
+            if (!p.otkryt.empty())
+                f.pokazat_na_kompyutere(p.otkryt);
+            if (p.naydennye) {
+                f.naydennye_.zadat(std::move(*p.naydennye));
+                f.setPoisk(true);
+            }
+            if (posle)
+                posle(f);
         });
 }
 
 template <class Rabota>
-void Faily::zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota)
+void Faily::zapustit_peredachu(std::optional<KonecPeredachi::Vid> vid, Rabota rabota, QString nachalo,
+                               PosleUspekha posle)
 {
     if (zanyat())
         return;
@@ -158,12 +232,15 @@ void Faily::zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota)
                 });
         };
         auto itog = rabota(*otmena, soobshchit);
-        KonecPeredachi konec{vid, otmena->ostanovleno(), std::nullopt, {}, {}};
-        if (!itog) {
-            konec.oshibka = itog.oshibka();
-        } else {
-            konec.soobshchenie = itog->soobshchenie;
-            konec.oshibki = itog->oshibki;
+        std::optional<KonecPeredachi> konec;
+        if (vid) {
+            konec = KonecPeredachi{*vid, otmena->ostanovleno(), std::nullopt, {}, {}};
+            if (!itog) {
+                konec->oshibka = itog.oshibka();
+            } else {
+                konec->soobshchenie = itog->soobshchenie;
+                konec->oshibki = itog->oshibki;
+            }
         }
         // Queued before the result, so the result finds the transfer over.
         PotokObekta::v_potok_gui_k<Faily>(potok, [konec = std::move(konec)](Faily &f) mutable {
@@ -171,14 +248,19 @@ void Faily::zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota)
             f.setPeredacha(false);
             f.setProgress(0);
             f.setHod(QString());
-            uvedomit(std::move(konec));
+            if (konec)
+                uvedomit(std::move(*konec));
         });
         return itog;
-    });
+    }, std::move(posle));
     if (!zanyat())
         return; // no thread could be started
     otmena_ = std::move(otmena);
     setPeredacha(true);
+    if (!nachalo.isEmpty()) {
+        setProgress(-1);
+        setHod(nachalo);
+    }
 }
 
 bool Faily::tochnaya(const ZapisPapki &zapis)
@@ -201,12 +283,50 @@ void Faily::obnovit()
 bool Faily::otkryt_stroku(int stroka)
 {
     const ZapisPapki *z = zapisi_.stroka(stroka);
-    if (!z || !z->papka)
+    if (!z)
         return false;
     if (zanyat() || !tochnaya(*z))
         return true;
-    zapustit([papka = soedinit(put().toStdString(), z->imya_na_telefone)] { return prochitat_papku(papka, {}); });
+    if (!z->papka)
+        otkryt_na_kompyutere(*z);
+    else
+        zapustit([papka = soedinit(put().toStdString(), z->imya_na_telefone)] { return prochitat_papku(papka, {}); });
     return true;
+}
+
+void Faily::otkryt_na_kompyutere(const ZapisPapki &z)
+{
+    const std::string tekushchaya = put().toStdString(), polnyy = soedinit(tekushchaya, z.imya_na_telefone);
+    zapustit_peredachu(
+        std::nullopt,
+        [kesh = papka_otkrytyh_, klyuch = klyuch_otkrytogo(seriya().toStdString(), polnyy, z.bayty, z.vremya.toStdString()),
+         polnyy, imya = z.imya_na_telefone, bayty = z.bayty, pokaz = z.imya, tekushchaya](
+            Ostanovka &ostanovka, const Soobshchit &soobshchit) -> ItogFaylov {
+            auto kopiya =
+                kopiya_dlya_otkrytiya(kesh, klyuch, polnyy, imya, bayty, PREDEL_KESHA_OTKRYTYH, ostanovka, soobshchit);
+            SpisokPapki itog;
+            itog.put = tekushchaya;
+            itog.prezhnie_stroki = true;
+            if (!kopiya && kopiya.oshibka() != OTMENENO)
+                return vorelan::oshibka(kopiya.oshibka());
+            if (!kopiya) {
+                itog.soobshchenie = OTMENENO;
+                return itog;
+            }
+            itog.otkryt = std::move(*kopiya);
+            itog.soobshchenie = QCoreApplication::translate("faily", "Открыто: %1").arg(pokaz).toStdString();
+            return itog;
+        },
+        QCoreApplication::translate("faily", "Открытие: %1").arg(z.imya));
+}
+
+void Faily::pokazat_na_kompyutere(const std::string &put)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(put))))
+        return;
+    setSoobshchenie(QString());
+    setOshibka(QCoreApplication::translate("faily", "Не нашлось программы, чтобы открыть «%1»")
+                   .arg(QString::fromStdString(imya_fayla(put))));
 }
 
 void Faily::naverkh()
@@ -371,6 +491,252 @@ void Faily::udalit_vybrannoe()
     for (const auto &s : stroki)
         puti.push_back(soedinit(tekushchaya, s.imya_na_telefone));
     zapustit([puti = std::move(puti), tekushchaya] { return udalit_neskolko(puti, tekushchaya); });
+}
+
+void Faily::vydelit_imena(const std::vector<std::string> &imena)
+{
+    const std::set<std::string> nuzhnye(imena.begin(), imena.end());
+    Vydelenie v;
+    for (int i = 0; i < zapisi_.kolichestvo(); ++i)
+        if (nuzhnye.count(zapisi_.stroka(i)->imya_na_telefone))
+            v.stroki.push_back(i);
+    if (!v.stroki.empty())
+        v.tekushchaya = v.yakor = v.stroki.front();
+    primenit_vybor(std::move(v));
+}
+
+bool Faily::nachat_pereimenovanie()
+{
+    if (zanyat() || vybor_.stroki.size() != 1)
+        return false;
+    const ZapisPapki *z = zapisi_.stroka(vybor_.stroki.front());
+    if (!z || !tochnaya(*z))
+        return true;
+    pereimenuemaya_zapis_ = *z;
+    setPereimenuemaya(vybor_.stroki.front());
+    return true;
+}
+
+void Faily::otmenit_pereimenovanie()
+{
+    pereimenuemaya_zapis_.reset();
+    setPereimenuemaya(-1);
+}
+
+void Faily::pereimenovat(const QString &imya)
+{
+    if (zanyat() || !pereimenuemaya_zapis_)
+        return;
+    const std::string novoe = imya.toStdString();
+    if (novoe == pereimenuemaya_zapis_->imya_na_telefone) {
+        otmenit_pereimenovanie();
+        return;
+    }
+    // A name that cannot be is told at once, and the editor stays for the fix.
+    if (const auto otkaz = plohoe_imya(novoe)) {
+        setOshibka(QString::fromStdString(*otkaz));
+        setSoobshchenie(QString());
+        return;
+    }
+    const std::string staroe = pereimenuemaya_zapis_->imya_na_telefone;
+    otmenit_pereimenovanie();
+    zapustit([papka = put().toStdString(), staroe, novoe] { return vorelan::pereimenovat(papka, staroe, novoe); });
+}
+
+void Faily::vyrezat()
+{
+    kopirovat();
+    if (!bufer_)
+        return;
+    bufer_->peremestit = true;
+    setBufer_vyrezan(true);
+    setSoobshchenie(QCoreApplication::translate("faily", "Вырезано: %n, вставьте в другой папке", nullptr,
+                                                int(bufer_->zapisi.size())));
+}
+
+void Faily::kopirovat()
+{
+    const auto stroki = vybrannye_stroki();
+    if (stroki.empty())
+        return;
+    for (const auto &s : stroki)
+        if (!tochnaya(s))
+            return;
+    Nabor nabor{put().toStdString(), {}, false};
+    for (const auto &s : stroki)
+        nabor.zapisi.push_back({s.imya_na_telefone, s.papka});
+    bufer_ = std::move(nabor);
+    setV_bufere(int(bufer_->zapisi.size()));
+    setBufer_vyrezan(false);
+    setOshibka(QString());
+    setSoobshchenie(
+        QCoreApplication::translate("faily", "Скопировано в буфер: %n", nullptr, int(bufer_->zapisi.size())));
+}
+
+void Faily::vstavit()
+{
+    if (bufer_ && !zanyat())
+        zapustit_vstavku(*bufer_, put().toStdString(), Stolknovenie::sprosit);
+}
+
+void Faily::peretashchit(int stroka, bool kopirovat)
+{
+    const ZapisPapki *cel = zapisi_.stroka(stroka);
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || !cel || !cel->papka || stroki.empty() || !tochnaya(*cel))
+        return;
+    Nabor nabor{put().toStdString(), {}, !kopirovat};
+    for (const auto &s : stroki) {
+        if (!tochnaya(s))
+            return;
+        nabor.zapisi.push_back({s.imya_na_telefone, s.papka});
+    }
+    zapustit_vstavku(std::move(nabor), soedinit(put().toStdString(), cel->imya_na_telefone), Stolknovenie::sprosit);
+}
+
+void Faily::otvetit_na_vopros(int otvet)
+{
+    if (zanyat() || !vstavka_ || vopros_vstavki().isEmpty())
+        return;
+    setVopros_vstavki(QString());
+    Vstavka v = std::move(*vstavka_);
+    vstavka_.reset();
+    if (otvet == 1 || otvet == 2)
+        zapustit_vstavku(std::move(v.nabor), std::move(v.kuda),
+                         otvet == 1 ? Stolknovenie::propustit : Stolknovenie::oba);
+}
+
+std::vector<ZapisPapki> Faily::otobrannye() const
+{
+    if (filtr().isEmpty())
+        return vse_zapisi_;
+    const std::string f = v_nizhniy_registr(filtr().toStdString());
+    std::vector<ZapisPapki> v;
+    for (const auto &z : vse_zapisi_)
+        if (podhodit_filtru(z.klyuch, f))
+            v.push_back(z);
+    return v;
+}
+
+void Faily::primenit_filtr()
+{
+    std::vector<std::string> vybrannye;
+    for (const auto &z : vybrannye_stroki())
+        vybrannye.push_back(z.imya_na_telefone);
+    otmenit_pereimenovanie();
+    if (!zapisi_.zadat(otobrannye()))
+        return;
+    vydelit_imena(vybrannye);
+    novye_miniatyury();
+}
+
+void Faily::iskat_glubzhe()
+{
+    const std::string tekst = filtr().toStdString();
+    if (tekst.empty())
+        return;
+    const std::string tekushchaya = put().toStdString();
+    zapustit_peredachu(
+        std::nullopt,
+        [tekst, tekushchaya](Ostanovka &ostanovka, const Soobshchit &) {
+            return iskat(tekushchaya, tekst, tekushchaya, ostanovka);
+        },
+        QCoreApplication::translate("faily", "Поиск «%1» в %2…").arg(filtr(), put()));
+}
+
+void Faily::otkryt_naydennoe(int stroka)
+{
+    const Naydennoe *n = naydennye_.stroka(stroka);
+    if (zanyat() || !n)
+        return;
+    if (!n->tochnoe) {
+        setOshibka(QCoreApplication::translate("faily", "Путь «%1» нельзя точно прочитать из ответа телефона: "
+                                                        "папка не открыта, чтобы не попасть в другую")
+                       .arg(QString::fromStdString(imya_dlya_pokaza(soedinit(n->papka, n->imya)))));
+        setSoobshchenie(QString());
+        return;
+    }
+    zapustit(
+        [papka = n->papka, imya = n->imya] {
+            auto spisok = prochitat_papku(papka, {});
+            if (spisok)
+                spisok->vydelit = {imya};
+            return spisok;
+        },
+        [](Faily &f) { f.zakryt_poisk(); });
+}
+
+void Faily::zakryt_poisk()
+{
+    setPoisk(false);
+    naydennye_.zadat({});
+}
+
+bool Faily::tolko_prilozheniya(const QList<QUrl> &adresa) const
+{
+    return !adresa.isEmpty() && std::all_of(adresa.begin(), adresa.end(), [](const QUrl &a) {
+        return a.isLocalFile() && apk_po_imeni(imya_fayla(a.toLocalFile().toStdString()));
+    });
+}
+
+void Faily::ustanovit_fayly(const QList<QUrl> &adresa)
+{
+    std::vector<std::string> puti;
+    for (const QUrl &a : adresa)
+        if (a.isLocalFile() && !a.toLocalFile().isEmpty())
+            puti.push_back(a.toLocalFile().toStdString());
+    if (puti.empty())
+        return;
+    const QString imya = QString::fromStdString(imya_fayla(puti.front()));
+    zapustit_peredachu(
+        std::nullopt,
+        [puti = std::move(puti), tekushchaya = put().toStdString()](Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+            return ustanovit_s_kompyutera(puti, tekushchaya, ostanovka, soobshchit);
+        },
+        QCoreApplication::translate("faily", "Установка: %1").arg(imya));
+}
+
+bool Faily::ustanovit_vybrannoe()
+{
+    const auto stroki = vybrannye_stroki();
+    if (zanyat() || stroki.size() != 1 || stroki.front().papka || !apk_po_imeni(stroki.front().imya_na_telefone))
+        return false;
+    if (!tochnaya(stroki.front()))
+        return true;
+    const std::string tekushchaya = put().toStdString();
+    zapustit_peredachu(
+        std::nullopt,
+        [polnyy = soedinit(tekushchaya, stroki.front().imya_na_telefone), tekushchaya](Ostanovka &ostanovka,
+                                                                                       const Soobshchit &) {
+            return ustanovit_s_telefona(polnyy, tekushchaya, ostanovka);
+        },
+        QCoreApplication::translate("faily", "Установка: %1").arg(stroki.front().imya));
+    return true;
+}
+
+void Faily::zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie)
+{
+    if (zanyat())
+        return;
+    setVopros_vstavki(QString());
+    vstavka_ = Vstavka{nabor, kuda};
+    const QString nachalo = nabor.peremestit ? QCoreApplication::translate("faily", "Перемещение…")
+                                             : QCoreApplication::translate("faily", "Копирование…");
+    // A cut is pasted once: its entries have left their folder.
+    PosleUspekha posle = [nabor](Faily &f) {
+        if (nabor.peremestit && f.bufer_ == nabor && f.vopros_vstavki().isEmpty()) {
+            f.bufer_.reset();
+            f.setV_bufere(0);
+            f.setBufer_vyrezan(false);
+        }
+    };
+    zapustit_peredachu(
+        std::nullopt,
+        [nabor = std::move(nabor), kuda = std::move(kuda), reshenie, tekushchaya = put().toStdString()](
+            Ostanovka &ostanovka, const Soobshchit &soobshchit) {
+            return vorelan::vstavit(nabor, kuda, tekushchaya, reshenie, ostanovka, soobshchit);
+        },
+        nachalo, std::move(posle));
 }
 
 void Faily::novye_miniatyury()

@@ -3,7 +3,9 @@
 // and the operations on them.
 
 #include "miniatyury.h"
+#include "naydennye.h"
 #include "ostanovka.h"
+#include "perenos.h"
 #include "potok_obekta.h"
 #include "sobytie.h"
 #include "svoystva.h"
@@ -17,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +35,17 @@
 // a folder actually read. `zapisi`, the shown folder's entries, is one
 // model for the object's life: a new listing resets its rows.
 // Thumbnails of the shown folder's images come as a role of `zapisi`;
-// `miniatyura_idet` is true while one is being fetched.
+// `miniatyura_idet` is true while one is being fetched. `mesto` is the free
+// and total space of the storage that holds `put` (empty while unknown),
+// read again after every operation while the page shows it
+// (`pokazat_mesto`): each reading is an adb round trip of its own.
+// `pereimenuemaya` is the row whose name is being edited in place (-1:
+// none). `v_bufere` entries were cut (`bufer_vyrezan`) or copied, to be
+// pasted into another folder of the same phone; `vopros_vstavki` is the
+// question a paste waits on while names it brings are taken there.
+// `filtr` narrows `zapisi` to the names that hold it (case ignored; another
+// folder clears it); `poisk` is true while `naydennye`, the results of a
+// search below the shown folder, are shown instead.
 #define FAILY_SVOYSTVA(X)                                \
     X(QString, put, Put, QStringLiteral("/sdcard"), RO)  \
     X(bool, zanyat, Zanyat, false, RO)                   \
@@ -45,7 +58,15 @@
     X(int, tekushchaya, Tekushchaya, -1, RO)             \
     X(bool, prochitano, Prochitano, false, RO)           \
     X(QString, seriya, Seriya, {}, RW)                   \
-    X(bool, miniatyura_idet, Miniatyura_idet, false, RO)
+    X(bool, miniatyura_idet, Miniatyura_idet, false, RO)      \
+    X(QString, mesto, Mesto, {}, RO)                          \
+    X(bool, pokazat_mesto, Pokazat_mesto, false, RW)          \
+    X(int, pereimenuemaya, Pereimenuemaya, -1, RO)            \
+    X(int, v_bufere, V_bufere, 0, RO)                         \
+    X(bool, bufer_vyrezan, Bufer_vyrezan, false, RO)          \
+    X(QString, vopros_vstavki, Vopros_vstavki, {}, RO)        \
+    X(QString, filtr, Filtr, {}, RW)                          \
+    X(bool, poisk, Poisk, false, RO)
 
 namespace vorelan {
 
@@ -58,6 +79,7 @@ class Faily : public QObject {
     QML_NAMED_ELEMENT(Faily)
     VORELAN_SVOYSTVA(FAILY_SVOYSTVA)
     Q_PROPERTY(vorelan::ZapisiPapki *zapisi READ zapisi CONSTANT)
+    Q_PROPERTY(vorelan::NaydennyeZapisi *naydennye READ naydennye CONSTANT)
     // The desktop's downloads folder, where the page downloads to.
     Q_PROPERTY(QUrl papkaZagruzok READ papkaZagruzok CONSTANT)
 public:
@@ -66,8 +88,9 @@ public:
     ~Faily() override;
 
     Q_INVOKABLE void obnovit();
-    // Opens the folder of row `stroka`; false, doing nothing, when that
-    // row is no folder.
+    // Opens row `stroka`: a folder in the list, a file on the desktop with
+    // its default application (through the cache of opened files). False,
+    // doing nothing, when there is no such row.
     Q_INVOKABLE bool otkryt_stroku(int stroka);
     Q_INVOKABLE void naverkh();
     Q_INVOKABLE void sozdat_papku(const QString &imya);
@@ -96,19 +119,64 @@ public:
     // Nothing is fetched for a listing before its view has told this.
     Q_INVOKABLE void vidimye_stroki(int ot, int do_);
 
+    // F2: the one selected row's name is edited in place; false when not
+    // exactly one row is selected.
+    Q_INVOKABLE bool nachat_pereimenovanie();
+    // The edited name: refused at once when it cannot be a name (the editor
+    // stays), else given on the phone unless it is taken there.
+    Q_INVOKABLE void pereimenovat(const QString &imya);
+    Q_INVOKABLE void otmenit_pereimenovanie();
+    // Ctrl+X, Ctrl+C, Ctrl+V: the selection into the clipboard, and what it
+    // holds into the shown folder (moved or copied).
+    Q_INVOKABLE void vyrezat();
+    Q_INVOKABLE void kopirovat();
+    Q_INVOKABLE void vstavit();
+    // The selection dropped on the folder row `stroka`: moved there, or
+    // copied with `kopirovat` (Ctrl held).
+    Q_INVOKABLE void peretashchit(int stroka, bool kopirovat);
+    // Whether there are URLs and each is a local .apk file: such a drop
+    // installs the apps rather than sending the files.
+    Q_INVOKABLE bool tolko_prilozheniya(const QList<QUrl> &adresa) const;
+    // Installs the local .apk files (file URLs) one after another.
+    Q_INVOKABLE void ustanovit_fayly(const QList<QUrl> &adresa);
+    // Installs the selected row when it is one .apk on the phone; false,
+    // doing nothing, otherwise (the page then asks for a local file).
+    Q_INVOKABLE bool ustanovit_vybrannoe();
+    // "Искать глубже": the filter's text searched for below the shown
+    // folder (at most PREDEL_POISKA results; cancelled like a transfer).
+    Q_INVOKABLE void iskat_glubzhe();
+    // The result `stroka`: its folder opened with it selected.
+    Q_INVOKABLE void otkryt_naydennoe(int stroka);
+    Q_INVOKABLE void zakryt_poisk();
+    // The answer to `vopros_vstavki`: 0 nothing, 1 skip the taken names,
+    // 2 keep both under free names.
+    Q_INVOKABLE void otvetit_na_vopros(int otvet);
+
     ZapisiPapki *zapisi() { return &zapisi_; }
+    NaydennyeZapisi *naydennye() { return &naydennye_; }
     QUrl papkaZagruzok() const;
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
 private:
+    using PosleUspekha = std::function<void(Faily &)>;
+    // `posle` runs once a successful outcome is applied.
     template <class Rabota>
-    void zapustit(Rabota rabota);
+    void zapustit(Rabota rabota, PosleUspekha posle = {});
     // A download or send: `rabota(ostanovka, soobshchit)` reports its
     // progress through `soobshchit` and ends early when `ostanovka` stops.
-    // Its end is reported to the notifications as a queue of kind `vid`.
+    // `nachalo` is the progress line until the first report. Its end is
+    // reported to the notifications as a queue of kind `vid`, if any.
     template <class Rabota>
-    void zapustit_peredachu(KonecPeredachi::Vid vid, Rabota rabota);
+    void zapustit_peredachu(std::optional<KonecPeredachi::Vid> vid, Rabota rabota, QString nachalo = {},
+                            PosleUspekha posle = {});
+    void zapustit_vstavku(Nabor nabor, std::string kuda, Stolknovenie reshenie);
+    void otkryt_na_kompyutere(const ZapisPapki &zapis);
+    // Hands the downloaded copy to the desktop.
+    void pokazat_na_kompyutere(const std::string &put);
+    std::string papka_otkrytyh_;
+    // The rows of the names given selected, the first one focused.
+    void vydelit_imena(const std::vector<std::string> &imena);
     void otpravit_puti(std::vector<std::string> puti);
     // False, with the refusal shown, when the listing could not carry the
     // row's name exactly and an operation on it might reach another path.
@@ -122,12 +190,33 @@ private:
 
     Vydelenie vybor_;
     ZapisiPapki zapisi_;
+    NaydennyeZapisi naydennye_;
+    // The whole listing; `zapisi_` shows what passes the filter.
+    std::vector<ZapisPapki> vse_zapisi_;
+    std::vector<ZapisPapki> otobrannye() const;
+    // The filter applied anew, the selected names staying selected.
+    void primenit_filtr();
+    bool menyaem_filtr_ = false;
+
+    std::optional<ZapisPapki> pereimenuemaya_zapis_;
+    std::optional<Nabor> bufer_;
+    // The paste that asked `vopros_vstavki`.
+    struct Vstavka {
+        Nabor nabor;
+        std::string kuda;
+    };
+    std::optional<Vstavka> vstavka_;
 
     // The shown folder of the newly chosen phone, or /sdcard when it is not there.
     void novyy_telefon();
     void posle_operacii();
 
     bool perechitat_ = false; // a new phone came while an operation ran
+
+    // The free space of the shown folder's storage; an answer for an
+    // earlier folder or phone is dropped.
+    void perechitat_mesto();
+    int pokolenie_mesta_ = 0;
 
     // Thumbnails: one fetch at a time, only while no operation runs (a
     // running one is stopped when an operation starts and waits again).

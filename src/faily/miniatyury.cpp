@@ -81,24 +81,6 @@ std::string klyuch_miniatyury(const std::string &seriya, const std::string &put,
     return hesh.toStdString() + ".png";
 }
 
-std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel)
-{
-    std::sort(fayly.begin(), fayly.end(), [](const SvedeniyaFayla &a, const SvedeniyaFayla &b) {
-        return a.vremya_ns != b.vremya_ns ? a.vremya_ns < b.vremya_ns : a.imya < b.imya;
-    });
-    std::uint64_t vsego = 0;
-    for (const auto &f : fayly)
-        vsego += f.bayty;
-    std::vector<std::string> lishnie;
-    for (const auto &f : fayly) {
-        if (vsego <= predel)
-            break;
-        lishnie.push_back(f.imya);
-        vsego -= f.bayty;
-    }
-    return lishnie;
-}
-
 std::pair<int, int> razmer_miniatyury(int shirina, int vysota, int storona)
 {
     if (shirina <= 0 || vysota <= 0)

@@ -47,10 +47,6 @@ QImage povernut_po_exif(const QImage &kartinka, int orientaciya);
 std::string klyuch_miniatyury(const std::string &seriya, const std::string &put, std::uint64_t bayty,
                               const std::string &data);
 
-// The files to remove so that the rest fit in `predel` bytes: the oldest by
-// modification time first (equal times by name).
-std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel);
-
 // The size an image of `shirina` x `vysota` is decoded at: within `storona`
 // on its longer side with its proportions, never enlarged, never below 1.
 std::pair<int, int> razmer_miniatyury(int shirina, int vysota, int storona);

@@ -34,14 +34,10 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
 
 ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const std::string &tekushchaya)
 {
-    for (size_t i = 0; i < polnye_puti.size();) {
-        // rm -r does not follow links: a link goes, its target stays.
-        std::string komanda = "rm -rf";
-        for (; i < polnye_puti.size() && komanda.size() < 32768; ++i)
-            komanda += " " + v_kavychkah(polnye_puti[i]);
+    // rm -r does not follow links: a link goes, its target stays.
+    for (const std::string &komanda : komandy_so_slovami("rm -rf", polnye_puti))
         if (auto itog = vypolnit_adb({"shell", komanda}); !itog)
             return oshibka(itog.oshibka());
-    }
     return prochitat_papku(tekushchaya, "Удалено: " + elementov_tekstom(int(polnye_puti.size())));
 }
 
@@ -53,13 +49,9 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
     const bool odin = ochered.fayly.size() == 1 && ochered.papki.empty() && ochered.oshibki.empty();
     std::vector<std::string> oshibki = ochered.oshibki;
     // adb makes the folders a file goes into, but not empty ones.
-    for (size_t i = 0; i < ochered.papki.size();) {
-        std::string komanda = "mkdir -p";
-        for (; i < ochered.papki.size() && komanda.size() < 32768; ++i)
-            komanda += " " + v_kavychkah(ochered.papki[i]);
+    for (const std::string &komanda : komandy_so_slovami("mkdir -p", ochered.papki))
         if (auto itog = vypolnit_adb({"shell", komanda}); !itog)
             oshibki.push_back(itog.oshibka());
-    }
     const int vsego = int(ochered.fayly.size());
     const ItogOcheredi itog = vypolnit_ochered(
         ochered.fayly.size(), ostanovka,
@@ -81,6 +73,20 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
     else
         soobshchenie = "Отправлено: " + std::to_string(itog.sdelano) + " из " + std::to_string(vsego);
     return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
+}
+
+ItogFaylov bez_perechteniya(const ItogOcheredi &ochered, std::size_t vsego, const std::string &tekushchaya,
+                            const std::string &odno, const std::string &neskolko)
+{
+    if (vsego == 1 && !ochered.oshibki.empty())
+        return oshibka(ochered.oshibki.front());
+    SpisokPapki itog;
+    itog.put = tekushchaya;
+    itog.prezhnie_stroki = true;
+    itog.soobshchenie = ochered.otmeneno ? std::string(OTMENENO) : vsego == 1 ? odno : neskolko;
+    for (const auto &o : ochered.oshibki)
+        itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
+    return itog;
 }
 
 } // namespace vorelan

@@ -290,25 +290,31 @@ ItogOcheredi vypolnit_ochered(std::size_t vsego, const Ostanovka &ostanovka,
     return itog;
 }
 
+IshodPeredachi peredat_chitaya(const std::vector<std::string> &argumenty, const std::string &put, Hod &hod,
+                               Ostanovka &ostanovka, const Soobshchit &soobshchit)
+{
+    soobshchit(hod);
+    ChtenieProcessa chtenie(put);
+    Skorost skorost;
+    const auto nachalo = std::chrono::steady_clock::now();
+    return vypolnit_peredachu(argumenty, ostanovka, SHAG_HODA, [&](pid_t rebenok) {
+        // Before adb opens the file and after it closes it nothing is
+        // found: the figure then stays where it was.
+        if (const auto p = chtenie.prochitano(rebenok))
+            hod.sdelano = hod.vsego ? std::min(*p, *hod.vsego) : *p;
+        skorost.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo).count(),
+                        hod.sdelano);
+        hod.skorost = skorost.bayt_v_sekundu();
+        soobshchit(hod);
+    });
+}
+
 ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit, int nomer,
                             int iz)
 {
     Hod hod{otpravka.imya, 0, otpravka.bayty, 0, nomer, iz};
-    soobshchit(hod);
-    ChtenieProcessa chtenie(otpravka.otkuda);
-    Skorost skorost;
-    const auto nachalo = std::chrono::steady_clock::now();
-    const auto ishod =
-        vypolnit_peredachu({"push", otpravka.otkuda, otpravka.kuda}, ostanovka, SHAG_HODA, [&](pid_t rebenok) {
-            // Before adb opens the file and after it closes it nothing is
-            // found: the figure then stays where it was.
-            if (const auto p = chtenie.prochitano(rebenok))
-                hod.sdelano = otpravka.bayty ? std::min(*p, *otpravka.bayty) : *p;
-            skorost.dobavit(std::chrono::duration<double>(std::chrono::steady_clock::now() - nachalo).count(),
-                            hod.sdelano);
-            hod.skorost = skorost.bayt_v_sekundu();
-            soobshchit(hod);
-        });
+    const auto ishod = peredat_chitaya({"push", otpravka.otkuda, otpravka.kuda}, otpravka.otkuda, hod, ostanovka,
+                                       soobshchit);
     if (ishod.otmeneno) {
         // adb leaves what arrived so far on the phone.
         vypolnit_adb({"shell", "rm -f " + v_kavychkah(otpravka.kuda)});
@@ -325,7 +331,6 @@ ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, cons
     }
     if (otpravka.bayty)
         hod.sdelano = *otpravka.bayty;
-    hod.skorost = skorost.bayt_v_sekundu();
     soobshchit(hod);
     return {};
 }

@@ -128,6 +128,12 @@ ItogOcheredi vypolnit_ochered(std::size_t vsego, const Ostanovka &ostanovka,
                               const std::function<ItogPeredachi(std::size_t)> &odin,
                               const std::function<void(std::size_t, const ItogPeredachi &)> &posle = {});
 
+// Runs an adb transfer that reads the local file `put` (push, install),
+// reporting through `soobshchit` how far it has read it (within hod.vsego
+// when known) and how fast.
+IshodPeredachi peredat_chitaya(const std::vector<std::string> &argumenty, const std::string &put, Hod &hod,
+                               Ostanovka &ostanovka, const Soobshchit &soobshchit);
+
 // Sends one file (adb keeps its modification time). When cancelled, the
 // partial file on the phone is removed.
 ItogPeredachi otpravit_fayl(const Otpravka &otpravka, Ostanovka &ostanovka, const Soobshchit &soobshchit,

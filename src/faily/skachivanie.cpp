@@ -346,7 +346,6 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
 {
     if (Gotovo papka = sozdat_papki(kuda); !papka)
         return oshibka("не удалось создать папку " + kuda + ": " + papka.oshibka());
-    const bool odno = vybrannoe.size() == 1;
 
     // Each folder's tree is read while the entries before it (and the folder
     // itself) already download.
@@ -414,22 +413,9 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
             const Obyom o = obyom_punkta(i);
             svodka.gotovo(o.faylov, o.bayt);
         });
-    if (odno && !ochered.oshibki.empty())
-        return oshibka(ochered.oshibki.front());
-
-    SpisokPapki itog;
-    itog.put = tekushchaya;
-    itog.prezhnie_stroki = true;
-    if (ochered.otmeneno)
-        itog.soobshchenie = OTMENENO;
-    else if (odno)
-        itog.soobshchenie = "Скачано в " + kuda + ": " + ochered.imya;
-    else
-        itog.soobshchenie = "Скачано в " + kuda + ": " + std::to_string(ochered.sdelano) + " из " +
-                            std::to_string(vybrannoe.size());
-    for (const auto &o : ochered.oshibki)
-        itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
-    return itog;
+    return bez_perechteniya(ochered, vybrannoe.size(), tekushchaya, "Скачано в " + kuda + ": " + ochered.imya,
+                            "Скачано в " + kuda + ": " + std::to_string(ochered.sdelano) + " из " +
+                                std::to_string(vybrannoe.size()));
 }
 
 } // namespace vorelan

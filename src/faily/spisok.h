@@ -34,6 +34,17 @@ struct ElementPapki {
     bool operator==(const ElementPapki &) const = default;
 };
 
+// An entry found by a search below a folder.
+struct Naydennoe {
+    std::string papka; // the folder that holds it
+    std::string imya;
+    bool papka_li = false;
+    // False when the search's output could not carry the path exactly.
+    bool tochnoe = true;
+
+    bool operator==(const Naydennoe &) const = default;
+};
+
 // A successful listing of `put`.
 struct SpisokPapki {
     std::string put;
@@ -45,6 +56,16 @@ struct SpisokPapki {
     // The folder was not read again: the rows shown stay, only the message
     // and the errors are new.
     bool prezhnie_stroki = false;
+    // Names of the rows to select once the listing is shown (a renamed
+    // entry, what was pasted into this folder).
+    std::vector<std::string> vydelit;
+    // A move or copy that waits for the user's answer to this question
+    // (names taken in its target); nothing ran.
+    std::string vopros;
+    // A file downloaded into the cache, to open on the desktop.
+    std::string otkryt;
+    // A search's results, in place of the rows.
+    std::optional<std::vector<Naydennoe>> naydennye;
 };
 using ItogFaylov = Rezultat<SpisokPapki>;
 

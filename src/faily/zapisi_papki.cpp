@@ -19,7 +19,9 @@ ZapisPapki zapis_iz(const ElementPapki &e)
 {
     ZapisPapki z;
     z.papka = e.papka;
-    z.imya = QString::fromStdString(imya_dlya_pokaza(e.imya));
+    const std::string pokaz = imya_dlya_pokaza(e.imya);
+    z.imya = QString::fromStdString(pokaz);
+    z.klyuch = v_nizhniy_registr(pokaz);
     if (!e.papka)
         z.razmer = QString::fromStdString(razmer_tekstom(e.bayty));
     z.vremya = QString::fromStdString(e.data);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -253,6 +254,24 @@ std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka)
     }
     ::closedir(d);
     return fayly;
+}
+
+std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel)
+{
+    std::sort(fayly.begin(), fayly.end(), [](const SvedeniyaFayla &a, const SvedeniyaFayla &b) {
+        return a.vremya_ns != b.vremya_ns ? a.vremya_ns < b.vremya_ns : a.imya < b.imya;
+    });
+    std::uint64_t vsego = 0;
+    for (const auto &f : fayly)
+        vsego += f.bayty;
+    std::vector<std::string> lishnie;
+    for (const auto &f : fayly) {
+        if (vsego <= predel)
+            break;
+        lishnie.push_back(f.imya);
+        vsego -= f.bayty;
+    }
+    return lishnie;
 }
 
 Rezultat<std::string> sozdat_vremennyy(const std::string &papka, const std::string &nachalo)

@@ -74,6 +74,10 @@ struct SvedeniyaFayla {
 // unreadable folder has none.
 std::vector<SvedeniyaFayla> fayly_papki(const std::string &papka);
 
+// The entries to remove from a cache so that the rest fit in `predel` bytes:
+// the oldest by modification time first (equal times by name).
+std::vector<std::string> lishnie_v_keshe(std::vector<SvedeniyaFayla> fayly, std::uint64_t predel);
+
 // Writes to a temporary file in the same folder and renames it over the old
 // one, so a crash or a full disk never leaves a half-written file. With
 // tolko_vladelcu the file gets mode 0600 whatever the umask.

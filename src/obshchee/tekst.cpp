@@ -347,6 +347,33 @@ std::vector<std::string_view> slova(std::string_view tekst)
     return vyhod;
 }
 
+std::optional<std::uint64_t> chislo_64(std::string_view tekst)
+{
+    std::uint64_t z = 0;
+    const auto [konec, oshibka] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), z);
+    if (tekst.empty() || tekst.front() == '-' || oshibka != std::errc() || konec != tekst.data() + tekst.size())
+        return std::nullopt;
+    return z;
+}
+
+std::optional<StrokaDf> stroka_df(std::string_view stroka)
+{
+    const auto s = slova(stroka);
+    const auto v_bayty = [](std::uint64_t blokov) {
+        constexpr std::uint64_t MAKS = std::numeric_limits<std::uint64_t>::max();
+        return blokov > MAKS / 1024 ? MAKS : blokov * 1024;
+    };
+    for (size_t i = 3; i < s.size(); ++i) {
+        const std::string_view procent = s[i];
+        if (procent.size() < 2 || procent.back() != '%' || !chislo_64(procent.substr(0, procent.size() - 1)))
+            continue;
+        const auto vsego = chislo_64(s[i - 3]), zanyato = chislo_64(s[i - 2]), svobodno = chislo_64(s[i - 1]);
+        if (vsego && zanyato && svobodno)
+            return StrokaDf{v_bayty(*vsego), v_bayty(*zanyato), v_bayty(*svobodno)};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int32_t> celoe_32(std::string_view tekst)
 {
     bool minus = false;

@@ -77,6 +77,22 @@ std::vector<std::string_view> slova(std::string_view tekst);
 // A decimal 32-bit integer: optional sign, digits, nothing else.
 std::optional<std::int32_t> celoe_32(std::string_view tekst);
 
+// A count that fits 64 bits: digits, nothing else.
+std::optional<std::uint64_t> chislo_64(std::string_view tekst);
+
+// One file system line of the phone's `df -k`: its size, the bytes used and
+// the bytes an app may still write, from the three counts of 1024-byte
+// blocks before the use percentage (the mount point after it may hold
+// spaces). Nothing for the header or any other line.
+struct StrokaDf {
+    std::uint64_t vsego = 0;
+    std::uint64_t zanyato = 0;
+    std::uint64_t svobodno = 0;
+
+    bool operator==(const StrokaDf &) const = default;
+};
+std::optional<StrokaDf> stroka_df(std::string_view stroka);
+
 // Seconds, rounded up, as "0:04", "12:30" or "1:02:03".
 std::string vremya_tekstom(double sekund);
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
 
 namespace vorelan {
@@ -26,16 +25,6 @@ const char *const KOMANDA_PODROBNOSTEY =
     "echo @@konec";
 
 namespace {
-
-// A count of KiB as df and meminfo print it: digits only.
-std::optional<std::uint64_t> kib(std::string_view s)
-{
-    std::uint64_t z = 0;
-    const auto [konec, oshibka] = std::from_chars(s.data(), s.data() + s.size(), z);
-    if (oshibka != std::errc() || konec != s.data() + s.size())
-        return std::nullopt;
-    return z;
-}
 
 // "key: value" lines of dumpsys and meminfo, keys trimmed.
 std::optional<std::string> znachenie_posle(std::string_view stroka, std::string_view klyuch)
@@ -80,17 +69,11 @@ void batareya(std::string_view stroka, Podrobnosti &p)
 
 void df(std::string_view stroka, Podrobnosti &p)
 {
-    // "Filesystem 1K-blocks Used Available Use% Mounted on" and then one
-    // line: device, size, used, available in KiB, per cent, mount point.
-    const auto s = slova(stroka);
-    if (s.size() < 4)
+    const auto d = stroka_df(stroka);
+    if (!d || d->zanyato > d->vsego)
         return;
-    const auto vsego = kib(s[1]);
-    const auto zanyato = kib(s[2]);
-    if (!vsego || !zanyato || *zanyato > *vsego)
-        return;
-    p.hranilishche_vsego = *vsego * 1024;
-    p.hranilishche_zanyato = *zanyato * 1024;
+    p.hranilishche_vsego = d->vsego;
+    p.hranilishche_zanyato = d->zanyato;
 }
 
 void meminfo(std::string_view stroka, Podrobnosti &p)
@@ -103,7 +86,7 @@ void meminfo(std::string_view stroka, Podrobnosti &p)
             continue;
         const auto s = slova(*z);
         if (s.size() == 2 && s[1] == "kB")
-            if (const auto kb = kib(s[0]))
+            if (const auto kb = chislo_64(s[0]))
                 p.*pole = *kb * 1024;
     }
 }

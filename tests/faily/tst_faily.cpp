@@ -615,7 +615,6 @@ private Q_SLOTS:
         dozhdatsya(f);
         QCOMPARE(sbrosy.size(), 1);
         QCOMPARE(f.vybrannye(), QList<int>{1});
-        QVERIFY(!f.otkryt_stroku(1));
         QVERIFY(!f.otkryt_stroku(3));
         QVERIFY(!f.zanyat());
 

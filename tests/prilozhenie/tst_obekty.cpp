@@ -73,12 +73,18 @@ private Q_SLOTS:
         QTest::newRow("Faily")
             << &Faily::staticMetaObject << "Faily"
             << QStringList{"put", "zanyat", "oshibka", "soobshchenie", "peredacha", "progress", "hod", "vybrannye",
-                           "tekushchaya", "prochitano", "seriya rw", "miniatyura_idet", "zapisi", "papkaZagruzok"}
+                           "tekushchaya", "prochitano", "seriya rw", "miniatyura_idet", "mesto", "pokazat_mesto rw",
+                           "pereimenuemaya", "v_bufere", "bufer_vyrezan", "vopros_vstavki", "filtr rw", "poisk",
+                           "zapisi", "naydennye", "papkaZagruzok"}
             << QStringList{"obnovit()", "otkryt_stroku(int stroka)", "naverkh()", "sozdat_papku(QString imya)",
                            "otpravit_fayly(QList<QUrl> adresa)", "otmenit()", "vybrat(int stroka, int modifikatory)",
                            "vybrat_vse()", "klavisha(int klavisha, int modifikatory, int na_stranice)",
                            "skachat_vybrannoe(QUrl kuda)", "udalit_vybrannoe()", "vopros_udaleniya()",
-                           "vidimye_stroki(int ot, int do_)"};
+                           "vidimye_stroki(int ot, int do_)", "nachat_pereimenovanie()", "pereimenovat(QString imya)",
+                           "otmenit_pereimenovanie()", "vyrezat()", "kopirovat()", "vstavit()",
+                           "peretashchit(int stroka, bool kopirovat)", "tolko_prilozheniya(QList<QUrl> adresa)",
+                           "ustanovit_fayly(QList<QUrl> adresa)", "ustanovit_vybrannoe()", "iskat_glubzhe()",
+                           "otkryt_naydennoe(int stroka)", "zakryt_poisk()", "otvetit_na_vopros(int otvet)"};
         QTest::newRow("Ekran")
             << &Ekran::staticMetaObject << "Ekran"
             << QStringList{"idyot", "zanyat", "oshibka", "shirina", "vysota", "razmer rw", "bitreyt rw",

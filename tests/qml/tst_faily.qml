@@ -26,14 +26,19 @@ TestCase {
     readonly property string listingSdcard: "total 8\n" + stroka("drwxrwx--x", "DCIM") + stroka("-rw-rw----", "photo.jpg")
 
     // The scripted adb's calls, without the thumbnails' head reads and pulls
-    // into the cache (they come whenever an image is on screen).
+    // into the cache (they come whenever an image is on screen) and the
+    // free-space readings (after every operation, in their own time).
     function miniatyura(k) {
         const a = JSON.parse(k)
         return (a[0] === "pull" && a.length === 3 && a[2].indexOf("/vorelan/miniatyury/") >= 0)
             || (a[0] === "shell" && a.length === 2 && a[1].startsWith("head -c 65536 "))
     }
+    function mesto(k) {
+        const a = JSON.parse(k)
+        return a[0] === "shell" && a.length === 2 && a[1].startsWith("df -k -- ")
+    }
     function komandy() {
-        return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k))
+        return podstavnoyAdb.zhurnal().filter(k => !miniatyura(k) && !mesto(k))
     }
     // A command with the random ending of a partial copy's name taken off.
     function bezSluchaynogo(k) {
@@ -202,17 +207,32 @@ TestCase {
         compare(pusto.text, "Папка пуста")
     }
 
+    // A double click on a file opens it on the desktop from the cache of
+    // opened files, the same file a second time without fetching it again;
+    // on a folder it opens the folder in the list.
     function test_dvoynoy_shchelchok() {
         const s = otkryt()
         const f = findChild(s, "faily")
+        const bylo = otkryvatel.adresa().length
         mouseDoubleClickSequence(stroka_spiska(s, 1)) // a file
-        wait(300)
-        verify(!f.zanyat)
-        compare(komandy().length, 1)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.oshibka, "")
+        compare(f.soobshchenie, "Открыто: photo.jpg")
         compare(f.put, "/sdcard")
+        const adresa = otkryvatel.adresa()
+        compare(adresa.length, bylo + 1)
+        const kesh = "file://" + domashnyayaPapka + "/.cache/vorelan/otkrytye/"
+        verify(adresa[bylo].startsWith(kesh) && adresa[bylo].endsWith("/photo.jpg"), adresa[bylo])
+        compare(JSON.parse(komandy()[1])[0], "pull")
+        compare(JSON.parse(komandy()[1])[2], "/sdcard/photo.jpg")
+        keyClick(Qt.Key_Return) // the focused row again: from the cache
+        tryCompare(f, "zanyat", false, 10000)
+        compare(otkryvatel.adresa().length, bylo + 2)
+        compare(otkryvatel.adresa()[bylo + 1], adresa[bylo])
+        compare(komandy().length, 2)
         mouseDoubleClickSequence(stroka_spiska(s, 0)) // a folder
         tryCompare(f, "zanyat", false, 10000)
-        compare(komandy()[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(komandy()[2], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
         compare(f.put, "/sdcard/DCIM")
         compare(f.zapisi.kolichestvo, 1)
     }
@@ -423,6 +443,203 @@ TestCase {
         verify(spisok.itemAtIndex(f.tekushchaya))
         klavishaSrazu(spisok, Qt.Key_Home, () => spisok.indexAt(10, spisok.contentY + 1) === 0)
         compare(f.tekushchaya, 0)
+    }
+
+    // F2 opens the selected row's name for editing with the name before
+    // its ending selected; Escape leaves it; Enter gives the typed name.
+    function test_pereimenovanie() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        vybrat(s, 1)
+        keyClick(Qt.Key_F2)
+        const redaktor = findChild(stroka_spiska(s, 1), "redaktorImeni")
+        verify(redaktor.visible)
+        verify(redaktor.activeFocus)
+        compare(redaktor.selectedText, "photo")
+        keyClick(Qt.Key_Escape)
+        verify(!redaktor.visible)
+        compare(f.pereimenuemaya, -1)
+        mouseClick(knopka(s, "pereimenovat"))
+        verify(redaktor.visible)
+        redaktor.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (const c of "it's")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        tryCompare(f, "zanyat", false, 10000)
+        const k = JSON.parse(komandy()[1])
+        compare(k[0], "shell")
+        verify(k[1].startsWith("if [ -e '/sdcard/it'\\''s' ]"), k[1])
+        verify(k[1].indexOf("mv -n -- '/sdcard/photo.jpg' '/sdcard/it'\\''s'") > 0, k[1])
+        compare(f.soobshchenie, "Переименовано: «photo.jpg» → «it's»")
+    }
+
+    // Ctrl+X on a row, another folder, Ctrl+V: one move into it.
+    function test_vyrezat_i_vstavit() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        vybrat(s, 1)
+        verify(!knopka(s, "vstavit").enabled)
+        findChild(s, "spisok").forceActiveFocus()
+        keyClick(Qt.Key_X, Qt.ControlModifier)
+        compare(f.v_bufere, 1)
+        verify(f.bufer_vyrezan)
+        verify(knopka(s, "vstavit").enabled)
+        mouseDoubleClickSequence(stroka_spiska(s, 0))
+        tryCompare(f, "put", "/sdcard/DCIM", 10000)
+        tryCompare(f, "zanyat", false, 10000)
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        tryCompare(f, "zanyat", false, 10000)
+        const k = komandy()
+        compare(k[2], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        verify(JSON.parse(k[3])[1].indexOf("vorelan_k mv -n -- '/sdcard/photo.jpg' '/sdcard/DCIM/'") > 0, k[3])
+        compare(k[4], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+        compare(k.length, 5)
+        compare(f.soobshchenie, "Перемещено: photo.jpg")
+        compare(f.v_bufere, 0)
+    }
+
+    // Rows dragged onto a folder row move there; with Ctrl held at the
+    // drop, they are copied. The folder under the pointer lights up.
+    function test_peretaskivanie_na_papku() {
+        for (const ctrl of [false, true]) {
+            const s = otkryt()
+            const f = findChild(s, "faily")
+            const spisok = findChild(s, "spisok")
+            const foto = stroka_spiska(s, 1), dcim = stroka_spiska(s, 0)
+            mousePress(foto, 40, foto.height / 2)
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(foto, 40 + i, foto.height / 2 - i * dcim.height / 5)
+            verify(findChild(s, "ten").visible)
+            compare(spisok.cel, 0)
+            verify(dcim.highlighted)
+            mouseRelease(dcim, 45, dcim.height / 2, Qt.LeftButton, ctrl ? Qt.ControlModifier : Qt.NoModifier)
+            verify(!findChild(s, "ten").visible)
+            tryCompare(f, "zanyat", false, 10000)
+            const k = komandy()
+            compare(k[1], JSON.stringify(["shell", "ls -lA '/sdcard/DCIM'"]))
+            const instrument = ctrl ? "cp -an" : "mv -n"
+            verify(JSON.parse(k[k.length - 2])[1].indexOf("vorelan_k " + instrument + " -- '/sdcard/photo.jpg' '/sdcard/DCIM/'") > 0,
+                   k[k.length - 2])
+            compare(f.soobshchenie, (ctrl ? "Скопировано: " : "Перемещено: ") + "photo.jpg")
+        }
+    }
+
+    // A paste that meets a taken name asks once; "Сохранить обе" gives the
+    // new one a free name, "Отмена" pastes nothing.
+    function test_vopros_vstavki() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const dialog = findChild(s, "dialogVstavki")
+        vybrat(s, 1)
+        f.kopirovat()
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["**"], "")
+        f.otkryt_stroku(0)
+        tryCompare(f, "zanyat", false, 10000)
+        for (const otvet of ["otmenaVstavki", "sohranitOba"]) {
+            f.vstavit()
+            tryCompare(dialog, "opened", true, 10000)
+            compare(dialog.title, "Такие имена уже есть")
+            compare(f.vopros_vstavki, "В папке «DCIM» уже есть «photo.jpg». Пропустить их или сохранить обе копии, дав новым имена с номером?")
+            const bylo = komandy().length
+            mouseClick(findChild(dialog, otvet))
+            tryCompare(dialog, "visible", false, 5000)
+            tryCompare(f, "zanyat", false, 10000)
+            if (otvet === "otmenaVstavki") {
+                compare(komandy().length, bylo)
+                compare(f.vopros_vstavki, "")
+            }
+        }
+        const k = komandy()
+        verify(JSON.parse(k[k.length - 2])[1].indexOf("vorelan_k cp -an -- '/sdcard/photo.jpg' '/sdcard/DCIM/photo (2).jpg'") > 0,
+               k[k.length - 2])
+        compare(f.soobshchenie, "Скопировано: photo (2).jpg")
+    }
+
+    // "Установить приложение" installs the selected .apk of the phone, or
+    // with none asks for one on this computer; a drop of apps alone is
+    // left to the window.
+    function test_ustanovit_prilozhenie() {
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], stroka("-rw-rw----", "Игра.apk") + stroka("-rw-rw----", "photo.jpg"))
+        pravilo(["shell", "pm install -r '/sdcard/Игра.apk'"], "",  1, "Failure [INSTALL_FAILED_OLDER_SDK: Requires newer sdk version #34 (current version is #30)]\n")
+        pravilo(["**"], "")
+        const s = createTemporaryObject(sStranicey, scena)
+        const f = findChild(s, "faily")
+        tryCompare(f, "zanyat", false, 10000)
+        const dialog = findChild(s, "vyborPrilozheniya")
+        vybrat(s, 1)
+        mouseClick(knopka(s, "ustanovit"))
+        verify(f.peredacha)
+        compare(findChild(s, "hod").text, "Установка: Игра.apk")
+        tryCompare(f, "zanyat", false, 10000)
+        compare(findChild(s, "sostoyanie").text, "Приложение «Игра.apk» не установлено: приложению нужна более новая версия Android")
+        verify(!dialog.visible)
+        vybrat(s, 0)
+        mouseClick(knopka(s, "ustanovit"))
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, "Установить приложение на телефон")
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        const apk = domashnyayaPapka + "/a.apk"
+        verify(fayly.zapisat(apk, "PK"))
+        verify(!peretaskivanie.tyanut(findChild(s, "priyom"), [apk]))
+        peretaskivanie.uyti()
+        verify(peretaskivanie.tyanut(findChild(s, "priyom"), [apk, domashnyayaPapka + "/deploy"]))
+        peretaskivanie.uyti()
+    }
+
+    // Typing in the filter narrows the list at once, Escape clears it;
+    // "Искать глубже" (or Enter in the field) lists what the phone's find
+    // found below, and a double click on a result opens its folder with it
+    // selected.
+    function test_filtr_i_poisk() {
+        const s = otkryt()
+        const f = findChild(s, "faily")
+        const spisok = findChild(s, "spisok")
+        const pole = findChild(s, "filtr")
+        compare(pole.placeholderText, "Фильтр по имени")
+        verify(!knopka(s, "iskat").enabled)
+        mouseClick(pole)
+        for (const c of "PHO")
+            keyClick(c)
+        compare(f.filtr, "PHO")
+        compare(spisok.count, 1)
+        compare(findChild(stroka_spiska(s, 0), "ikonka").parent.children[1].text, "photo.jpg")
+        keyClick(Qt.Key_Escape)
+        compare(f.filtr, "")
+        compare(spisok.count, 2)
+        mouseClick(pole)
+        keyClick("i")
+        compare(spisok.count, 1) // DCIM
+        podstavnoyAdb.sbrosit()
+        pravilo(["shell", "ls -lA '/sdcard'"], listingSdcard)
+        pravilo(["shell", "ls -lA '/sdcard/DCIM'"], stroka("-rw-rw----", "a.jpg"))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["shell", "*"],
+            vyvod: "/sdcard/DCIM\nvorelan-fayly\n/sdcard/DCIM/a.jpg\n/sdcard/Android/data/x/a b.txt\n" }))
+        keyClick(Qt.Key_Return)
+        tryCompare(f, "zanyat", false, 10000)
+        compare(komandy()[0], JSON.stringify(["shell", "find '/sdcard/' -mindepth 1 -iname '*i*' -type d -print 2>/dev/null | head -n 2001; echo vorelan-fayly; find '/sdcard/' -mindepth 1 -iname '*i*' ! -type d -print 2>/dev/null | head -n 2001"]))
+        const rezultaty = findChild(s, "spisokPoiska")
+        verify(rezultaty.visible)
+        verify(!spisok.visible)
+        compare(rezultaty.count, 3)
+        compare(f.soobshchenie, "По «i» найдено: 3")
+        rezultaty.forceLayout()
+        compare(rezultaty.itemAtIndex(0).imya, "DCIM")
+        compare(rezultaty.itemAtIndex(1).gde, "/sdcard/Android/data/x")
+        compare(rezultaty.itemAtIndex(2).imya, "a.jpg")
+        compare(rezultaty.itemAtIndex(2).gde, "/sdcard/DCIM")
+        mouseDoubleClickSequence(rezultaty.itemAtIndex(2))
+        tryCompare(f, "zanyat", false, 10000)
+        compare(f.put, "/sdcard/DCIM")
+        verify(!rezultaty.visible)
+        verify(spisok.visible)
+        compare(f.filtr, "")
+        compare(f.vybrannye, [0])
     }
 
     // Downloads go to the desktop's download folder, handed over as its URL.

@@ -190,13 +190,15 @@ TestCase {
         mouseClick(findChild(o.contentItem, "razdel1"))
         compare(stranicy.currentIndex, 1)
         // The page read its folder when the cable phone was chosen and
-        // again when the Wi-Fi one was; a refresh goes there too.
+        // again when the Wi-Fi one was; a refresh goes there too. (Its free
+        // space is read after each listing, from the phone then chosen.)
         const stranica = stranicy.children[1]
         const faily = findChild(stranica, "faily")
         tryVerify(function() { return !faily.zanyat }, 60000)
         compare(faily.oshibka, "")
         const ls = podstavnoyAdb.vseVyzovy().map(function(v, i) { return [v, podstavnoyAdb.serii()[i]] })
-                                          .filter(function(p) { return JSON.parse(p[0])[0] === "shell" })
+                                          .filter(function(p) { return JSON.parse(p[0])[0] === "shell"
+                                                                       && JSON.parse(p[0])[1].startsWith("ls ") })
         compare(ls.map(function(p) { return p[1] }), ["U", w])
         const ranshe = podstavnoyAdb.vseVyzovy().length
         mouseClick(findChild(stranica, "obnovit"))
@@ -237,8 +239,36 @@ TestCase {
         const serii = podstavnoyAdb.serii()
         const pervyyLs = vyzovy.indexOf('["shell","ls -lA \'/sdcard\'"]')
         verify(pervyyLs > vyzovy.indexOf('["-s","' + w + '","shell","dumpsys","battery"]'))
-        compare(vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" }).length, 1)
+        // One listing (the free space is read after it, from the same
+        // phone).
+        const shell = vyzovy.filter(function(v) { return JSON.parse(v)[0] === "shell" && JSON.parse(v)[1].startsWith("ls ") })
+        compare(shell.length, 1, JSON.stringify(vyzovy))
         compare(serii[pervyyLs], w)
+    }
+
+    // An .apk dropped on the window (here on the pairing page) is installed
+    // on the phone, and the Files page comes forward with how it went.
+    function test_prilozhenie_na_okno() {
+        podstavnoyAdb.telefonOtvechaet("192.168.1.37:5555", 0)
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["install", "-r", "**"], vyvod: "Performing Streamed Install\nSuccess\n" }))
+        podstavnoyAdb.pravilo(JSON.stringify({ argumenty: ["**"], vyvod: "" }))
+        const o = okno()
+        const t = o.tekushchiyTelefon
+        tryVerify(function() { return t.podklyuchen && !t.zanyat }, 60000)
+        const stranicy = findChild(o.contentItem, "stranicy")
+        const faily = findChild(stranicy.children[1], "faily")
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        const apk = domashnyayaPapka + "/Игра 2.apk"
+        verify(fayly.zapisat(apk, "PK"))
+        verify(!peretaskivanie.tyanut(stranicy.children[3], [apk, domashnyayaPapka + "/deploy"]))
+        peretaskivanie.uyti()
+        verify(peretaskivanie.tyanut(stranicy.children[3], [apk]))
+        verify(peretaskivanie.brosit())
+        compare(stranicy.currentIndex, 1)
+        tryVerify(function() { return !faily.zanyat }, 60000)
+        compare(faily.oshibka, "")
+        compare(faily.soobshchenie, "Приложение установлено: Игра 2.apk")
+        verify(podstavnoyAdb.zhurnal().indexOf(JSON.stringify(["install", "-r", apk])) >= 0)
     }
 
     // With no phone at all, the Files page sends nothing.

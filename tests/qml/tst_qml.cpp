@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -213,6 +214,12 @@ public:
         QCoreApplication::sendEvent(okno_, &dvizhenie);
         return dvizhenie.isAccepted();
     }
+    // The drag leaves the window without a drop.
+    Q_INVOKABLE void uyti()
+    {
+        QDragLeaveEvent uhod;
+        QCoreApplication::sendEvent(okno_, &uhod);
+    }
     Q_INVOKABLE bool brosit()
     {
         QDropEvent sbros(tochka_, Qt::CopyAction, dannye_.get(), Qt::LeftButton, Qt::NoModifier);
@@ -224,6 +231,19 @@ private:
     std::unique_ptr<QMimeData> dannye_;
     QPointer<QQuickWindow> okno_;
     QPointF tochka_;
+};
+
+// Stands for the desktop's default applications: every file URL the
+// program asks the desktop to open is recorded instead.
+class OtkryvatelDlyaQml : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QStringList adresa() const { return adresa_; }
+public Q_SLOTS:
+    void otkryt(const QUrl &adres) { adresa_ << adres.toString(); }
+
+private:
+    QStringList adresa_;
 };
 
 class Nastroyka : public QObject {
@@ -238,7 +258,9 @@ public:
         QDir().mkpath(dom_.path() + "/deploy");
         fayly_.zapisat(dom_.path() + "/deploy/scrcpy-server-v4.1", QStringLiteral("server"));
         QDir::setCurrent(dom_.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &otkryvatel_, "otkryt");
     }
+    ~Nastroyka() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
 public Q_SLOTS:
     void applicationAvailable() { vorelan::ustanovit_yazyk(*QCoreApplication::instance(), "ru"); }
@@ -252,6 +274,7 @@ public Q_SLOTS:
         dvizhok->rootContext()->setContextProperty(QStringLiteral("drugoyDvizhok"), &drugoy_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("dostupnost"), &dostupnost_);
         dvizhok->rootContext()->setContextProperty(QStringLiteral("peretaskivanie"), &peretaskivanie_);
+        dvizhok->rootContext()->setContextProperty(QStringLiteral("otkryvatel"), &otkryvatel_);
     }
 
 private:
@@ -261,6 +284,7 @@ private:
     DrugoyDvizhok drugoy_;
     DostupnostDlyaQml dostupnost_;
     PeretaskivanieDlyaQml peretaskivanie_;
+    OtkryvatelDlyaQml otkryvatel_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vorelan_qml, Nastroyka)

@@ -1,0 +1,141 @@
+#include "poisk.h"
+
+#include "fayly.h"
+#include "operacii.h"
+#include "peredacha_adb.h"
+#include "peredachi.h"
+#include "skachivanie.h"
+#include "tekst.h"
+#include "vypolnit_adb.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace vorelan {
+
+namespace {
+
+// The root as the phone's find prints the paths below it.
+std::string s_kosoy(const std::string &koren)
+{
+    return !koren.empty() && koren.back() == '/' ? koren : koren + "/";
+}
+
+bool pokazuemoe(std::string_view imya)
+{
+    for (const char c : imya) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            return false;
+    }
+    return imya.find("\xEF\xBF\xBD") == std::string_view::npos;
+}
+
+} // namespace
+
+bool podhodit_filtru(std::string_view klyuch, std::string_view filtr_nizhniy)
+{
+    return klyuch.find(filtr_nizhniy) != std::string_view::npos;
+}
+
+std::string shablon_poiska(std::string_view tekst)
+{
+    const bool svoy = tekst.find_first_of("*?") != std::string_view::npos;
+    std::string shablon = svoy ? "" : "*";
+    for (const char c : tekst) {
+        if (c == '[' || c == ']' || c == '\\')
+            shablon += '\\';
+        shablon += c;
+    }
+    if (!svoy)
+        shablon += '*';
+    return shablon;
+}
+
+std::string komanda_poiska(const std::string &koren, std::string_view tekst, std::size_t predel)
+{
+    // Each list through head: once it has enough, find ends at its next
+    // line instead of walking the rest of the tree. Unreadable folders are
+    // passed over in silence.
+    const std::string nachalo = "find " + v_kavychkah(s_kosoy(koren)) + " -mindepth 1 -iname " +
+                                v_kavychkah(shablon_poiska(tekst)) + " ";
+    const std::string golova = " 2>/dev/null | head -n " + std::to_string(predel + 1);
+    return nachalo + "-type d -print" + golova + "; echo " + std::string(ZNAK_FAYLOV) + "; " + nachalo +
+           "! -type d -print" + golova;
+}
+
+Poisk razobrat_poisk(std::string_view vyvod, const std::string &koren, std::size_t predel)
+{
+    const std::string nachalo = s_kosoy(koren);
+    Poisk poisk;
+    bool papki = true;
+    for (const std::string_view stroka : stroki(vyvod)) {
+        if (stroka == ZNAK_FAYLOV) {
+            papki = false;
+            continue;
+        }
+        const std::string_view otnositelnyy =
+            nachinaetsya_s(stroka, nachalo) ? stroka.substr(nachalo.size()) : std::string_view();
+        if (otnositelnyy.empty()) {
+            // The rest of the name before, broken by a line break.
+            if (!poisk.naydeno.empty())
+                poisk.naydeno.back().tochnoe = false;
+            continue;
+        }
+        const std::string put(otnositelnyy);
+        const size_t kosaya = put.rfind('/');
+        Naydennoe n;
+        n.papka = kosaya == std::string::npos ? koren : soedinit(koren, put.substr(0, kosaya));
+        n.imya = kosaya == std::string::npos ? put : put.substr(kosaya + 1);
+        n.papka_li = papki;
+        n.tochnoe = vnutri_papki(put) && pokazuemoe(put);
+        poisk.naydeno.push_back(std::move(n));
+    }
+    if (poisk.naydeno.size() > predel) {
+        poisk.naydeno.resize(predel);
+        poisk.bolshe = true;
+    }
+    std::stable_sort(poisk.naydeno.begin(), poisk.naydeno.end(), [](const Naydennoe &a, const Naydennoe &b) {
+        const std::string pa = v_nizhniy_registr(a.papka), pb = v_nizhniy_registr(b.papka);
+        if (pa != pb)
+            return pa < pb;
+        return v_nizhniy_registr(a.imya) < v_nizhniy_registr(b.imya);
+    });
+    return poisk;
+}
+
+ItogFaylov iskat(const std::string &koren, const std::string &tekst, const std::string &tekushchaya,
+                 Ostanovka &ostanovka)
+{
+    const auto ishod =
+        vypolnit_peredachu({"shell", komanda_poiska(koren, tekst)}, ostanovka, SHAG_HODA, [](pid_t) {});
+    SpisokPapki itog;
+    itog.put = tekushchaya;
+    itog.prezhnie_stroki = true;
+    if (ishod.otmeneno) {
+        itog.soobshchenie = OTMENENO;
+        return itog;
+    }
+    if (!ishod.itog)
+        return oshibka(ishod.itog.oshibka());
+    Poisk poisk = razobrat_poisk(ishod.bayty, koren);
+    const QString t = QString::fromStdString(tekst);
+    if (poisk.naydeno.empty())
+        itog.soobshchenie = QCoreApplication::translate("faily", "Ничего не найдено по «%1»").arg(t).toStdString();
+    else if (poisk.bolshe)
+        itog.soobshchenie = QCoreApplication::translate("faily", "По «%1» найдено больше %2: показаны первые %2, "
+                                                                 "уточните запрос")
+                                .arg(t)
+                                .arg(PREDEL_POISKA)
+                                .toStdString();
+    else
+        itog.soobshchenie = QCoreApplication::translate("faily", "По «%1» найдено: %n", nullptr,
+                                                        int(poisk.naydeno.size()))
+                                .arg(t)
+                                .toStdString();
+    itog.naydennye = std::move(poisk.naydeno);
+    return itog;
+}
+
+} // namespace vorelan
