@@ -294,10 +294,10 @@ ItogFaylov vstavit(const Nabor &nabor, const std::string &kuda, const std::strin
         celi.push_back(p.kuda);
     }
     Hod hod{imya_dlya_pokaza(imya_fayla(istochniki.front())), 0, std::nullopt, 0, 1, 1};
-    if (plan.punkty.size() > 1)
-        hod.imya = QCoreApplication::translate("faily", "%1 и ещё %n", nullptr, int(plan.punkty.size() - 1))
-                       .arg(qs(hod.imya))
-                       .toStdString();
+    if (plan.punkty.size() > 1) {
+        const int eshche = int(plan.punkty.size()) - 1;
+        hod.imya = QCoreApplication::translate("faily", "%1 и ещё %n", nullptr, eshche).arg(qs(hod.imya)).toStdString();
+    }
     if (!nabor.peremestit)
         hod.vsego = zanimayut(istochniki);
     Skorost skorost;

@@ -62,8 +62,16 @@ def main():
         shutil.copyfile(ts, kopiya)
         # No -no-obsolete here: a text gone from the sources must show.
         parametry = [p for p in parametry if p != "-no-obsolete"]
-        r = subprocess.run([lupdate, "-silent", *parametry, "@" + spisok, "-ts", kopiya],
-                           capture_output=True, text=True)
+        try:
+            # Qt 6.4's lupdate never ends on some expressions in a counted
+            # translate() call (a count such as `int(n.size() - 1)`): say so
+            # instead of holding the test run.
+            r = subprocess.run([lupdate, "-silent", *parametry, "@" + spisok, "-ts", kopiya],
+                               capture_output=True, text=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            print("lupdate did not finish in 120 s: a source it cannot read (a counted translate() "
+                  "whose count is an expression?); put the count in a variable first")
+            return 1
         if r.returncode != 0:
             print(r.stdout + r.stderr)
             return 1
