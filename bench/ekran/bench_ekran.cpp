@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -94,7 +95,8 @@ struct Itog {
     // Sound: arrival -> played, per packet (ms), and what was dropped (ms);
     // written on the playback thread, read after it ended.
     std::vector<double> zaderzhka_zvuka;
-    double sbrosheno_ms = 0;
+    // Reported on the reading thread and on the playback thread.
+    std::shared_ptr<std::atomic<std::int64_t>> sbrosheno_mks = std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
 // With a recording: it starts at this installed frame, from the slot, as the
@@ -162,7 +164,7 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
         PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zapis = "cut short: " + tekst; });
     };
     o->zvuk_sygran = [&itog](std::int64_t mks) { itog.zaderzhka_zvuka.push_back(double(mks) / 1000); };
-    o->zvuk_sbroshen = [&itog](std::int64_t mks) { itog.sbrosheno_ms += double(mks) / 1000; };
+    o->zvuk_sbroshen = [s = itog.sbrosheno_mks](std::int64_t mks) { *s += mks; };
 
     std::thread rabochiy([&, t, o] {
         std::optional<std::string> oshibka;
@@ -277,7 +279,7 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
     c.zvuk_med = mediana(taktovo.zaderzhka_zvuka);
     c.zvuk_99 = procentil(taktovo.zaderzhka_zvuka, 0.99);
     c.zvuk_paketov = taktovo.zaderzhka_zvuka.size();
-    c.zvuk_sbrosheno = taktovo.sbrosheno_ms;
+    c.zvuk_sbrosheno = double(taktovo.sbrosheno_mks->load()) / 1000;
     if (taktovo.zaderzhka_zvuka.size() > 100) {
         // Without the first second, to show the steady state.
         std::vector<double> posle(taktovo.zaderzhka_zvuka.begin() + 50, taktovo.zaderzhka_zvuka.end());

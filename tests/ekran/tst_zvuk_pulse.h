@@ -79,6 +79,14 @@ public:
         }
     }
 
+    // Holds the server still (SIGSTOP) or lets it go on (SIGCONT): a server
+    // that answers nothing, as one starved of time.
+    void zaderzhat(bool da)
+    {
+        if (process_.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(process_.processId()), da ? SIGSTOP : SIGCONT);
+    }
+
     struct Otvet {
         int kod = -1;
         QString tekst;

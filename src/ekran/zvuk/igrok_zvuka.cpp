@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace vorelan {
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
 constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
+const std::size_t PREDBUFER_BAYT = bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS);
+
+std::int64_t mks_zvuka(std::size_t bayt) { return std::int64_t(bayt) * 1000000 / std::int64_t(BAYT_V_SEKUNDE); }
 
 std::int64_t seychas_ns()
 {
@@ -91,13 +95,27 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
             const std::size_t razmer = ochered_.front().sempl.size();
             lishnee -= std::min(lishnee, razmer);
             bayt_v_ocheredi_ -= razmer;
-            sbrosheno += std::int64_t(razmer) * 1000000 / std::int64_t(BAYT_V_SEKUNDE);
+            sbrosheno += mks_zvuka(razmer);
             ochered_.pop_front();
         }
     }
     rabotnik_.razbudit();
     if (sbrosheno && otchety_.sbroshen)
         otchety_.sbroshen(sbrosheno);
+}
+
+std::int64_t IgrokZvuka::ostavit_predbufer()
+{
+    std::size_t ostavit = 0, kuskov = 0;
+    for (auto k = ochered_.rbegin(); k != ochered_.rend() && ostavit < PREDBUFER_BAYT; ++k, ++kuskov)
+        ostavit += k->sempl.size();
+    std::size_t sbrosheno = 0;
+    while (ochered_.size() > kuskov) {
+        sbrosheno += ochered_.front().sempl.size();
+        ochered_.pop_front();
+    }
+    bayt_v_ocheredi_ -= sbrosheno;
+    return mks_zvuka(sbrosheno);
 }
 
 void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
@@ -114,8 +132,11 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
         return;
     }
     std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
+    bool snova = true; // the server waits for its pre-buffer: at the start, after an underrun
+    std::uint64_t opustosheniy = 0;
     for (;;) {
         Kusok kusok;
+        std::int64_t sbrosheno = 0;
         {
             std::unique_lock l(rabotnik_.zamok());
             rabotnik_.zhdat(l, stop, [&] { return !ochered_.empty() || konec_; });
@@ -128,12 +149,20 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
                 (void)vyvod->doigrat([&stop] { return stop.stop_requested(); });
                 return;
             }
+            if (const std::uint64_t o = vyvod->opustosheniy(); o != opustosheniy) {
+                opustosheniy = o;
+                snova = true;
+            }
+            if (std::exchange(snova, false))
+                sbrosheno = ostavit_predbufer();
             kusok = std::move(ochered_.front());
             ochered_.pop_front();
             bayt_v_ocheredi_ -= kusok.sempl.size();
             // What keeps waiting while the output takes this part.
             naimenshee_ = std::min(naimenshee_, bayt_v_ocheredi_);
         }
+        if (sbrosheno && otchety_.sbroshen)
+            otchety_.sbroshen(sbrosheno);
         // Blocks while the sound server's buffer is full, that is at real time.
         if (Gotovo g = vyvod->igrat(kusok.sempl); !g) {
             {
