@@ -323,9 +323,8 @@ private slots:
 
     // The whole sound thread: the phone sends Opus with its configuration;
     // the tone plays and every packet reaches the recorder's pre-roll. The
-    // sound server may take a while to start taking sound (the null sink
-    // here sleeps up to 2 s before it first renders a new stream); what
-    // waits beyond the bound meanwhile is dropped and counted: all sound is
+    // sound server may take a while to start taking sound; what waits
+    // beyond the bound meanwhile is dropped and counted: all sound is
     // either heard or counted as dropped.
     void potok_igraet_i_kormit_zapis()
     {
