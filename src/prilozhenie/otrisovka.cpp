@@ -43,4 +43,10 @@ bool vybrat_otrisovku()
     return programmnyy;
 }
 
+void risovat_bez_ozhidaniya()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
+
 } // namespace vorelan

@@ -20,4 +20,13 @@ bool programmnyy_rasterizator(std::string_view renderer);
 // software renderer was chosen.
 bool vybrat_otrisovku();
 
+// Where the platform gives no display timing (X11 without a compositor's
+// frame timing, the offscreen platform), Qt delivers a window's update
+// request 5 ms after it is asked for, to gather other events meanwhile, and
+// every picture of the phone waited that long before it was painted. The
+// request is delivered at the next turn of the event loop instead. A value
+// set in QT_QPA_UPDATE_IDLE_TIME stays. Call before the application object
+// exists.
+void risovat_bez_ozhidaniya();
+
 } // namespace vorelan

@@ -50,6 +50,7 @@ int zapusk(int argc, char *argv[])
     vektor.push_back(nullptr);
     int chislo = argc;
 
+    risovat_bez_ozhidaniya();
     QGuiApplication prilozhenie(chislo, vektor.data());
     oformit_prilozhenie();
     const std::string yazyk = yazyk_zapuska();
