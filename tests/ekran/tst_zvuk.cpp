@@ -321,6 +321,37 @@ private slots:
         QCOMPARE(sbrosheno.load(), std::int64_t(200000 - PREDEL_OZHIDANIYA_ZVUKA_MKS + 80000));
     }
 
+    // Sound that every packet of a whole second reached the output only a
+    // while after it arrived is that much behind for good: the player
+    // drops that much once the second is over. Here each packet is said to
+    // have arrived 30 ms before it was handed over.
+    void otstavanie_srezano()
+    {
+        std::atomic<std::int64_t> sbrosheno{0};
+        std::atomic<int> sygrano{0};
+        IgrokZvuka igrok("x", OtchetyIgry{{}, [&](std::int64_t) { ++sygrano; },
+                                          [&](std::int64_t mks) { sbrosheno += mks; }});
+        auto seychas = [] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        const auto nachalo = std::chrono::steady_clock::now();
+        std::int64_t do_otstavaniya = -1;
+        for (int i = 0; i < 150; ++i) {
+            std::this_thread::sleep_until(nachalo + std::chrono::milliseconds(20 * i));
+            // What went at the start, before the output took its first sound.
+            if (do_otstavaniya < 0 && sygrano > 0)
+                do_otstavaniya = sbrosheno;
+            igrok.dobavit(sinus(i * 960, 960), seychas() - 30000000);
+        }
+        igrok.doigrat();
+        QVERIFY(igrok.igraet());
+        QVERIFY(do_otstavaniya >= 0);
+        QVERIFY2(sbrosheno - do_otstavaniya >= 30000,
+                 qPrintable(QString("%1 ms dropped").arg(double(sbrosheno - do_otstavaniya) / 1000)));
+    }
+
     // The whole sound thread: the phone sends Opus with its configuration;
     // the tone plays and every packet reaches the recorder's pre-roll. The
     // sound server may take a while to start taking sound; what waits

@@ -21,6 +21,14 @@ constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
 const std::size_t PREDBUFER_BAYT = bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS);
 
 std::int64_t mks_zvuka(std::size_t bayt) { return std::int64_t(bayt) * 1000000 / std::int64_t(BAYT_V_SEKUNDE); }
+// Whole samples of every channel.
+std::size_t bayt_za_ns(std::int64_t ns)
+{
+    return std::size_t(ns / 1000) * std::size_t(CHASTOTA_ZVUKA) / 1000000 * BAYT_NA_SEMPL;
+}
+// Less than this the writes always wait: handing over and the server's own
+// steps.
+constexpr std::int64_t POROG_OZHIDANIYA_NS = 3000000;
 
 std::int64_t seychas_ns()
 {
@@ -134,6 +142,14 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
     std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
     bool snova = true; // the server waits for its pre-buffer: at the start, after an underrun
     std::uint64_t opustosheniy = 0;
+    // Sound that reached the output a while after it arrived, every packet
+    // of a whole second, is that much behind for good: it comes and plays
+    // at real time. It stands in the sound server's buffer, above what
+    // the writes wait for, as much as the phone's packets fell behind the
+    // server's requests when the stream began. The next packet loses that
+    // much from its front.
+    std::int64_t okno_ns = 0, naimenshee_ozhidanie_ns = INT64_MAX;
+    std::size_t srezat = 0;
     for (;;) {
         Kusok kusok;
         std::int64_t sbrosheno = 0;
@@ -153,13 +169,22 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
                 opustosheniy = o;
                 snova = true;
             }
-            if (std::exchange(snova, false))
+            if (std::exchange(snova, false)) {
                 sbrosheno = ostavit_predbufer();
+                okno_ns = 0;
+                srezat = 0;
+            }
             kusok = std::move(ochered_.front());
             ochered_.pop_front();
             bayt_v_ocheredi_ -= kusok.sempl.size();
             // What keeps waiting while the output takes this part.
             naimenshee_ = std::min(naimenshee_, bayt_v_ocheredi_);
+        }
+        if (srezat) {
+            const std::size_t n = std::min(srezat, kusok.sempl.size());
+            kusok.sempl.erase(kusok.sempl.begin(), kusok.sempl.begin() + std::ptrdiff_t(n));
+            srezat -= n;
+            sbrosheno += mks_zvuka(n);
         }
         if (sbrosheno && otchety_.sbroshen)
             otchety_.sbroshen(sbrosheno);
@@ -176,9 +201,21 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
                 otchety_.zvuk(zapolnit(QCoreApplication::translate("ekran", "Звук прервался: %1"), g.oshibka()));
             return;
         }
+        const std::int64_t seychas = seychas_ns();
+        if (!kusok.sempl.empty()) {
+            if (okno_ns == 0)
+                okno_ns = seychas;
+            naimenshee_ozhidanie_ns = std::min(naimenshee_ozhidanie_ns, seychas - kusok.prishli_ns);
+            if (seychas - okno_ns >= 1000000000) {
+                if (naimenshee_ozhidanie_ns >= POROG_OZHIDANIYA_NS)
+                    srezat = bayt_za_ns(naimenshee_ozhidanie_ns);
+                okno_ns = seychas;
+                naimenshee_ozhidanie_ns = INT64_MAX;
+            }
+        }
         if (otchety_.sygran) {
             if (auto ostalos = vyvod->ne_sygrano_mks())
-                otchety_.sygran((seychas_ns() - kusok.prishli_ns) / 1000 + *ostalos);
+                otchety_.sygran((seychas - kusok.prishli_ns) / 1000 + *ostalos);
         }
     }
 }

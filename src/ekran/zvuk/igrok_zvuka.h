@@ -8,7 +8,8 @@
 // not stay as delay for the rest of the broadcast. When the output starts,
 // and again after the sound server ran dry, only the newest sound that
 // fills its pre-buffer is written: what waited meanwhile would otherwise
-// stay as delay.
+// stay as delay. Sound that every packet of a whole second reached the
+// output late loses that lateness once.
 
 #include "potoki.h"
 
