@@ -155,7 +155,13 @@ int v_int(qreal x)
 
 } // namespace
 
-std::shared_ptr<const Otchety> Ekran::otchety_translyacii() { return otchety_dlya(potok(), razmer_pokaza_); }
+std::shared_ptr<const Otchety> Ekran::otchety_translyacii()
+{
+    auto o = otchety_dlya(potok(), razmer_pokaza_);
+    o->zvuk_sygran = pri_zvuke_sygran_;
+    o->zvuk_sbroshen = pri_zvuke_sbroshen_;
+    return o;
+}
 
 void Ekran::nachat()
 {

@@ -93,6 +93,14 @@ public:
     // For measurements: every write to the phone's control processes, on
     // the control channel's thread. Taken by the next control channel.
     void pri_zapisi_upravleniya(std::function<void(std::string_view)> f) { pri_zapisi_ = std::move(f); }
+    // For measurements: the sound's time from arrival to played, and sound
+    // dropped, in microseconds, on the playback threads (Otchety's
+    // zvuk_sygran and zvuk_sbroshen). Taken by the next broadcast.
+    void pri_zvuke(std::function<void(std::int64_t)> sygran, std::function<void(std::int64_t)> sbroshen)
+    {
+        pri_zvuke_sygran_ = std::move(sygran);
+        pri_zvuke_sbroshen_ = std::move(sbroshen);
+    }
 
 protected:
     void itemChange(ItemChange izmenenie, const ItemChangeData &znachenie) override;
@@ -162,6 +170,7 @@ private:
     int nomer_kanala_ = 0;    // reports of an earlier channel are dropped
     bool kasaetsya_ = false;  // the left button is down on the picture
     std::function<void(std::string_view)> pri_zapisi_;
+    std::function<void(std::int64_t)> pri_zvuke_sygran_, pri_zvuke_sbroshen_;
     std::thread fon_;
     DerzhatelPotoka derzhatel_{this};
 };
