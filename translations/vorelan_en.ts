@@ -478,6 +478,10 @@
         <translation>could not prepare the frame conversion</translation>
     </message>
     <message>
+        <source>не хватило памяти под кадр</source>
+        <translation>not enough memory for the frame</translation>
+    </message>
+    <message>
         <source>Снимок %1</source>
         <translation>Snapshot %1</translation>
     </message>

@@ -5,9 +5,15 @@
 // on the GUI thread, as in the program. The figures are measured twice: with
 // the picture only, and with the phone's sound playing into a PulseAudio null
 // sink (a server the benchmark starts and ends itself) and a recording running.
+// Then the road into a window: the screen item in a window drawn by Qt's
+// software renderer, fed by its own reports, each frame timed from the
+// phone's header to the window's frame on screen, in child processes that
+// alternate with a reference that keeps Qt's own 5 ms wait before a repaint.
 
+#include "ekran.h"
 #include "kartinka.h"
 #include "otchety.h"
+#include "otrisovka.h"
 #include "peredacha_kadra.h"
 #include "potok_ekrana.h"
 #include "potok_obekta.h"
@@ -16,7 +22,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -29,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -94,7 +105,8 @@ struct Itog {
     // Sound: arrival -> played, per packet (ms), and what was dropped (ms);
     // written on the playback thread, read after it ended.
     std::vector<double> zaderzhka_zvuka;
-    double sbrosheno_ms = 0;
+    // Reported on the reading thread and on the playback thread.
+    std::shared_ptr<std::atomic<std::int64_t>> sbrosheno_mks = std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
 // With a recording: it starts at this installed frame, from the slot, as the
@@ -162,7 +174,7 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
         PotokObekta::v_potok_gui(potok, [tekst, &itog](QObject &) { itog.zapis = "cut short: " + tekst; });
     };
     o->zvuk_sygran = [&itog](std::int64_t mks) { itog.zaderzhka_zvuka.push_back(double(mks) / 1000); };
-    o->zvuk_sbroshen = [&itog](std::int64_t mks) { itog.sbrosheno_ms += double(mks) / 1000; };
+    o->zvuk_sbroshen = [s = itog.sbrosheno_mks](std::int64_t mks) { *s += mks; };
 
     std::thread rabochiy([&, t, o] {
         std::optional<std::string> oshibka;
@@ -189,6 +201,168 @@ Itog progon(const std::string &klip, std::vector<std::string> parametry, const s
     int status;
     waitpid(server, &status, 0);
     return itog;
+}
+
+// The stand-in's journal: when it sent each media packet, by number.
+std::map<int, std::int64_t> prochitat_zhurnal(const std::string &put)
+{
+    std::map<int, std::int64_t> otpravleno;
+    std::ifstream f(put);
+    int n;
+    std::int64_t ns;
+    while (f >> n >> ns)
+        otpravleno[n] = ns;
+    return otpravleno;
+}
+
+// ---- A frame's road to the window: the screen item in a window drawn by
+// Qt's software renderer (as the program draws where OpenGL runs on the
+// processor), on the offscreen platform, fed by the item's own reports.
+
+std::int64_t cpu_potoka_ns()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Measures its paints: the frame painted, by its picture's buffer.
+class IzmeryaemyyEkran : public Ekran {
+public:
+    std::function<void(const void *)> narisovan;
+    void paint(QPainter *painter) override
+    {
+        Ekran::paint(painter);
+        if (narisovan && kartinka())
+            narisovan(kartinka()->constBits());
+    }
+};
+
+constexpr int KADROV_V_OKNE = 300; // 5 s at 60 fps
+constexpr int OKNO_SHIRINA = 500, OKNO_VYSOTA = 1040, EKRAN_SHIRINA = 450, EKRAN_VYSOTA = 1000;
+
+// The paced run into the window, in a process of its own (Qt reads its
+// update timing once per process). Prints one line: "okno" and the figures.
+int okno_rezhim(int argc, char **argv)
+{
+    const std::string klip = argv[2], zhurnal = argv[3];
+    risovat_bez_ozhidaniya();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow okno;
+    okno.resize(OKNO_SHIRINA, OKNO_VYSOTA);
+    IzmeryaemyyEkran e;
+    e.setParentItem(okno.contentItem());
+    e.setPosition(QPointF(25, 20));
+    e.setSize(QSizeF(EKRAN_SHIRINA, EKRAN_VYSOTA));
+    okno.show();
+    for (int i = 0; i < 500 && !okno.isExposed(); ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    pid_t server = 0;
+    zapustit({"python3", PODSTAVNOY_SERVER, "--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA),
+              "--klip", klip, "--fps", std::to_string(FPS), "--zhurnal", zhurnal, "--zakryt-posle",
+              std::to_string(KADROV_V_OKNE + 1), "--kodek-zvuka", "0"},
+             false, &server);
+
+    // Per frame number, monotonic ns: handed over by the video thread, the
+    // window's synchronisation begun with it, painted, on screen.
+    const std::size_t N = KADROV_V_OKNE + 10;
+    std::vector<std::int64_t> peredan(N, 0), sinhronizirovan(N, 0), narisovan(N, 0), pokazan(N, 0);
+    std::mutex m;
+    std::map<const void *, int> nomer_bufera; // a buffer belongs to one living frame at a time
+    int dekodirovano = 0, narisovano = 0, posledniy = -1;
+    std::int64_t cpu_pervyy = 0, cpu_posledniy = 0;
+    auto nomer = [&](const void *b) {
+        std::lock_guard l(m);
+        auto i = nomer_bufera.find(b);
+        return i == nomer_bufera.end() || std::size_t(i->second) >= N ? -1 : i->second;
+    };
+    auto otmetit = [](std::vector<std::int64_t> &v, int n) {
+        if (n >= 0 && !v[std::size_t(n)])
+            v[std::size_t(n)] = seychas_ns();
+    };
+    // The item's own reports; the frame report is watched on its way.
+    const std::shared_ptr<const Otchety> programma = e.otchety_translyacii();
+    auto o = std::make_shared<Otchety>(*programma);
+    o->kadr = [&, ustanovit = programma->kadr](Kadr k) {
+        const std::int64_t cpu = cpu_potoka_ns();
+        {
+            std::lock_guard l(m);
+            if (dekodirovano == 0)
+                cpu_pervyy = cpu;
+            cpu_posledniy = cpu;
+            if (std::size_t(dekodirovano) < N) {
+                nomer_bufera[k.bufer.get()] = dekodirovano;
+                peredan[std::size_t(dekodirovano)] = seychas_ns();
+            }
+            ++dekodirovano;
+        }
+        ustanovit(std::move(k));
+    };
+    // The software renderer synchronises, paints and shows on the GUI thread.
+    QObject::connect(&okno, &QQuickWindow::beforeSynchronizing, &okno, [&] {
+        if (e.kartinka())
+            otmetit(sinhronizirovan, nomer(e.kartinka()->constBits()));
+    }, Qt::DirectConnection);
+    e.narisovan = [&](const void *b) {
+        const int n = nomer(b);
+        if (n >= 0 && !narisovan[std::size_t(n)]) {
+            otmetit(narisovan, n);
+            ++narisovano;
+        }
+        posledniy = n;
+    };
+    QObject::connect(&okno, &QQuickWindow::frameSwapped, &okno, [&] { otmetit(pokazan, posledniy); },
+                     Qt::DirectConnection);
+
+    rusage gui_do{}, gui_posle{};
+    getrusage(RUSAGE_THREAD, &gui_do);
+    QEventLoop cikl;
+    auto t = std::make_shared<Translyaciya>();
+    std::optional<std::string> oshibka;
+    std::thread rabochiy([&, t, o] {
+        auto s = podklyuchit(*t);
+        std::optional<std::string> osh = s ? vesti_translyaciyu(std::move(s).znachenie(), t, o) : s.oshibka();
+        PotokObekta::v_potok_gui(e.potok(), [&, osh](QObject &) {
+            oshibka = osh;
+            cikl.quit();
+        });
+    });
+    cikl.exec();
+    rabochiy.join();
+    getrusage(RUSAGE_THREAD, &gui_posle);
+    int status;
+    waitpid(server, &status, 0);
+
+    const std::map<int, std::int64_t> otpravleno = prochitat_zhurnal(zhurnal);
+    std::vector<double> vsego, do_peredachi, do_sinhronizacii, do_risovaniya, do_pokaza;
+    auto ms = [](std::int64_t a, std::int64_t b) { return double(b - a) / 1e6; };
+    for (int n = 0; n < KADROV_V_OKNE; ++n) {
+        const std::size_t i = std::size_t(n);
+        if (!otpravleno.count(n) || !peredan[i] || !sinhronizirovan[i] || !narisovan[i] || !pokazan[i])
+            continue;
+        vsego.push_back(ms(otpravleno.at(n), pokazan[i]));
+        do_peredachi.push_back(ms(otpravleno.at(n), peredan[i]));
+        do_sinhronizacii.push_back(ms(peredan[i], sinhronizirovan[i]));
+        do_risovaniya.push_back(ms(sinhronizirovan[i], narisovan[i]));
+        do_pokaza.push_back(ms(narisovan[i], pokazan[i]));
+    }
+    auto v_ms = [](const timeval &a, const timeval &b) {
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_usec - a.tv_usec) / 1e3;
+    };
+    const double gui_ms = v_ms(gui_do.ru_utime, gui_posle.ru_utime) + v_ms(gui_do.ru_stime, gui_posle.ru_stime);
+    // The stand-in closes the stream after the last frame: that ends the run.
+    (void)oshibka;
+    std::printf("okno %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %d %d %zu\n", mediana(vsego),
+                procentil(vsego, 0.99), mediana(do_peredachi), mediana(do_sinhronizacii), mediana(do_risovaniya),
+                mediana(do_pokaza), dekodirovano > 1 ? double(cpu_posledniy - cpu_pervyy) / 1e6 / (dekodirovano - 1) : 0.0,
+                narisovano ? gui_ms / narisovano : 0.0, dekodirovano, narisovano, vsego.size());
+    return 0;
 }
 
 struct Cifry {
@@ -239,20 +413,13 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
     const std::string zhurnal = papka + "/zhurnal" + (papka_zapisi.empty() ? "" : "-z");
     Itog taktovo = progon(klip, {"--fps", std::to_string(FPS), "--zhurnal", zhurnal, "--zakryt-v-konce",
                                  "--zvuk-bez-konca"}, papka_zapisi.empty() ? "" : papka_zapisi + "/2");
-    std::map<int, std::int64_t> otpravleno;
-    {
-        std::ifstream f(zhurnal);
-        int n;
-        std::int64_t ns;
-        while (f >> n >> ns)
-            otpravleno[n] = ns;
-    }
+    const std::map<int, std::int64_t> otpravleno = prochitat_zhurnal(zhurnal);
     // Frames replaced before the GUI thread took them have no latency.
     std::vector<double> zaderzhki, peredachi, vzyatiya, ustanovki;
     std::vector<int> nomera_zaderzhek;
     for (std::size_t i = 0; i < taktovo.ustanovleno.size(); ++i)
         if (otpravleno.count(taktovo.nomera[i])) {
-            const std::int64_t poslan = otpravleno[taktovo.nomera[i]];
+            const std::int64_t poslan = otpravleno.at(taktovo.nomera[i]);
             const std::int64_t peredan = taktovo.dekodirovano[std::size_t(taktovo.nomera[i])];
             zaderzhki.push_back(double(taktovo.ustanovleno[i] - poslan) / 1e6);
             peredachi.push_back(double(peredan - poslan) / 1e6);
@@ -277,7 +444,7 @@ Cifry izmerit(const std::string &klip, const std::string &papka, const std::stri
     c.zvuk_med = mediana(taktovo.zaderzhka_zvuka);
     c.zvuk_99 = procentil(taktovo.zaderzhka_zvuka, 0.99);
     c.zvuk_paketov = taktovo.zaderzhka_zvuka.size();
-    c.zvuk_sbrosheno = taktovo.sbrosheno_ms;
+    c.zvuk_sbrosheno = double(taktovo.sbrosheno_mks->load()) / 1000;
     if (taktovo.zaderzhka_zvuka.size() > 100) {
         // Without the first second, to show the steady state.
         std::vector<double> posle(taktovo.zaderzhka_zvuka.begin() + 50, taktovo.zaderzhka_zvuka.end());
@@ -343,8 +510,40 @@ void sbrosit_pik_pamyati()
 
 } // namespace
 
+// One window run in a child process; its figures, or nothing when it failed.
+struct Okno {
+    double vsego = 0, vsego_99 = 0, do_peredachi = 0, do_sinhronizacii = 0, do_risovaniya = 0, do_pokaza = 0;
+    double cpu_video = 0, cpu_gui = 0;
+    int dekodirovano = 0, narisovano = 0, izmereno = 0;
+};
+std::optional<Okno> okno_v_processe(const std::string &klip, const std::string &zhurnal, bool kak_v_qt)
+{
+    QProcess p;
+    QProcessEnvironment sreda = QProcessEnvironment::systemEnvironment();
+    // Qt's own 5 ms before an update request, for the reference.
+    if (kak_v_qt)
+        sreda.insert("QT_QPA_UPDATE_IDLE_TIME", "5");
+    p.setProcessEnvironment(sreda);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--okno", QString::fromStdString(klip), QString::fromStdString(zhurnal)});
+    if (!p.waitForFinished(120000))
+        return std::nullopt;
+    for (const QByteArray &stroka : p.readAllStandardOutput().split('\n')) {
+        Okno o;
+        if (std::sscanf(stroka.constData(), "okno %lf %lf %lf %lf %lf %lf %lf %lf %d %d %d", &o.vsego, &o.vsego_99,
+                        &o.do_peredachi, &o.do_sinhronizacii, &o.do_risovaniya, &o.do_pokaza, &o.cpu_video,
+                        &o.cpu_gui, &o.dekodirovano, &o.narisovano, &o.izmereno) == 11 &&
+            o.izmereno > KADROV_V_OKNE / 2)
+            return o;
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--okno")
+        return okno_rezhim(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir papka;
     const std::string klip = papka.filePath("klip.h264").toStdString();
@@ -407,6 +606,27 @@ int main(int argc, char **argv)
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
 
+    // 5. Into the window, paced: ours against Qt's own 5 ms wait before a
+    // repaint, in alternating rounds.
+    std::vector<Okno> okna_nashi, okna_qt;
+    std::vector<double> otnosheniya_okna;
+    for (int krug = 0; krug < KRUGOV; ++krug) {
+        const std::string zh = p + "/zhurnal-okno";
+        const auto qt = okno_v_processe(klip, zh + "-qt", true);
+        const auto nash = okno_v_processe(klip, zh, false);
+        if (!qt || !nash) {
+            std::printf("window round %d: a run failed\n", krug + 1);
+            continue;
+        }
+        okna_qt.push_back(*qt);
+        okna_nashi.push_back(*nash);
+        otnosheniya_okna.push_back(nash->vsego / qt->vsego);
+        std::printf("window round %d: header -> on screen, median: ours %.2f ms (p99 %.2f), with Qt's 5 ms wait "
+                    "%.2f ms (p99 %.2f); ratio %.2f\n",
+                    krug + 1, nash->vsego, nash->vsego_99, qt->vsego, qt->vsego_99, nash->vsego / qt->vsego);
+        std::fflush(stdout);
+    }
+
     // 4. Peak memory while the GUI thread stands still for a while at the
     // first frame and the phone keeps sending as fast as it can.
     struct Stoyanka {
@@ -467,5 +687,43 @@ int main(int argc, char **argv)
         std::printf("GUI thread held up %d ms at the first frame (fast run): peak %.1f MB, %.1f MB before the run; "
                     "%zu frames replaced, %zu installed\n",
                     st.ms, st.pik_mb, st.do_mb, st.zameneno, st.ustanovleno);
+    if (!okna_nashi.empty()) {
+        auto med = [](const std::vector<Okno> &v, double Okno::*pole) {
+            std::vector<double> x;
+            for (const Okno &o : v)
+                x.push_back(o.*pole);
+            return mediana(x);
+        };
+        auto naibolshee = [](const std::vector<Okno> &v, double Okno::*pole) {
+            double m = 0;
+            for (const Okno &o : v)
+                m = std::max(m, o.*pole);
+            return m;
+        };
+        const double cena = med(okna_nashi, &Okno::cpu_video) + med(okna_nashi, &Okno::cpu_gui);
+        std::printf("\ninto a %dx%d window, the item %dx%d, Qt's software renderer, offscreen, %d frames at %d fps, "
+                    "medians of %zu runs (ours / with Qt's 5 ms wait):\n",
+                    OKNO_SHIRINA, OKNO_VYSOTA, EKRAN_SHIRINA, EKRAN_VYSOTA, KADROV_V_OKNE, FPS, okna_nashi.size());
+        std::printf("  header -> on screen, median                 %6.2f / %6.2f ms\n", med(okna_nashi, &Okno::vsego),
+                    med(okna_qt, &Okno::vsego));
+        std::printf("  header -> on screen, p99 (worst run)        %6.2f / %6.2f ms (target <= 16)\n",
+                    naibolshee(okna_nashi, &Okno::vsego_99), naibolshee(okna_qt, &Okno::vsego_99));
+        std::printf("    header -> converted, handed over          %6.2f / %6.2f ms\n",
+                    med(okna_nashi, &Okno::do_peredachi), med(okna_qt, &Okno::do_peredachi));
+        std::printf("    handed over -> the window synchronises it %6.2f / %6.2f ms\n",
+                    med(okna_nashi, &Okno::do_sinhronizacii), med(okna_qt, &Okno::do_sinhronizacii));
+        std::printf("    synchronising -> painted                  %6.2f / %6.2f ms\n",
+                    med(okna_nashi, &Okno::do_risovaniya), med(okna_qt, &Okno::do_risovaniya));
+        std::printf("    painted -> on screen                      %6.2f / %6.2f ms\n",
+                    med(okna_nashi, &Okno::do_pokaza), med(okna_qt, &Okno::do_pokaza));
+        std::printf("  frame's own work: video thread %.2f ms + GUI thread %.2f ms = %.2f ms of CPU\n",
+                    med(okna_nashi, &Okno::cpu_video), med(okna_nashi, &Okno::cpu_gui), cena);
+        std::printf("  latency / the frame's own work, median: %.2f (target <= 1.1); / the fast run's per-frame "
+                    "cost (%.2f ms): %.2f\n",
+                    med(okna_nashi, &Okno::vsego) / cena, bez.cena, med(okna_nashi, &Okno::vsego) / bez.cena);
+        std::printf("  ours / with Qt's wait over %zu interleaved rounds: median %.2f, spread %.2f .. %.2f\n",
+                    otnosheniya_okna.size(), mediana(otnosheniya_okna), procentil(otnosheniya_okna, 0),
+                    procentil(otnosheniya_okna, 1));
+    }
     return 0;
 }

@@ -50,13 +50,14 @@ int zapusk(int argc, char *argv[])
     vektor.push_back(nullptr);
     int chislo = argc;
 
+    risovat_bez_ozhidaniya();
+    vybrat_otrisovku(chislo, vektor.data());
     QGuiApplication prilozhenie(chislo, vektor.data());
     oformit_prilozhenie();
     const std::string yazyk = yazyk_zapuska();
     // The engine installs Qt's catalogue for the default locale: let that be
     // the interface's language too.
     QLocale::setDefault(QLocale(QString::fromStdString(yazyk)));
-    vybrat_otrisovku();
     VyhodPoSignalu signaly;
     // Outlives the backend objects, which report their events to it.
     Uvedomleniya uvedomleniya;

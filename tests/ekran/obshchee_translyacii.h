@@ -79,6 +79,7 @@ public:
     std::shared_ptr<const Otchety> otchety()
     {
         auto o = std::make_shared<Otchety>();
+        o->razmer_pokaza = pokaz;
         o->potok_nachalsya = [this](std::int32_t w, std::int32_t h) {
             std::lock_guard l(m_);
             nachala.emplace_back(w, h);
@@ -114,6 +115,8 @@ public:
         return cv_.wait_for(l, srok, [&] { return usl(*this); });
     }
 
+    // The size the pictures are asked in; empty at first.
+    std::shared_ptr<RazmerPokaza> pokaz = std::make_shared<RazmerPokaza>();
     // Guarded by the waits: read after zhdat returned true and the thread ended.
     std::vector<std::pair<int, int>> nachala, razmery;
     std::vector<Kadr> pervye; // the first picture of each size
@@ -131,6 +134,7 @@ public:
         std::memcpy(c.bufer.get(), k.bufer.get(), n);
         c.shirina = k.shirina;
         c.vysota = k.vysota;
+        c.ishodnyy = k.ishodnyy;
         return c;
     }
 

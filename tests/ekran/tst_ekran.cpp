@@ -1,6 +1,7 @@
 // The screen item: the broadcast's life seen from QML's side, painting and
 // snapshots.
 
+#include "dekoder.h"
 #include "ekran.h"
 #include "imena.h"
 #include "tekst.h"
@@ -61,6 +62,17 @@ Kadr kadr_4x2()
             std::memcpy(k.bufer.get() + (y * 4 + x) * BAYT_NA_TOCHKU, &t, sizeof t);
         }
     return k;
+}
+
+// Pictures of the user at `dom` go to ~/Bilder.
+void papka_kartinok(const QTemporaryDir &dom)
+{
+    QDir(dom.filePath("konfig")).removeRecursively();
+    QVERIFY(QDir().mkpath(dom.filePath("konfig")));
+    QFile ud(dom.filePath("konfig/user-dirs.dirs"));
+    QVERIFY(ud.open(QIODevice::WriteOnly));
+    ud.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    ud.close();
 }
 
 // Counts the scene graph's paints of the picture.
@@ -408,12 +420,9 @@ private Q_SLOTS:
 
     void snimok()
     {
-        QDir(dom_.filePath("konfig")).removeRecursively();
-        QVERIFY(QDir().mkpath(dom_.filePath("konfig")));
-        QFile ud(dom_.filePath("konfig/user-dirs.dirs"));
-        QVERIFY(ud.open(QIODevice::WriteOnly));
-        ud.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
-        ud.close();
+        papka_kartinok(dom_);
+        if (QTest::currentTestFailed())
+            return;
 
         Ekran e;
         e.snimok("Снимок 1");
@@ -461,6 +470,92 @@ private Q_SLOTS:
         e.snimok("x");
         QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок не сохранён: Это не папка (20)"), 30000);
         QFile::remove(dom_.filePath("Bilder"));
+    }
+
+    // The size a picture is converted to so that the software renderer
+    // paints it as it is: the item's, rounded as the renderer rounds it.
+    void razmer_na_ekrane_data()
+    {
+        QTest::addColumn<double>("shirina");
+        QTest::addColumn<double>("vysota");
+        QTest::addColumn<double>("plotnost");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("whole") << 400.0 << 890.0 << 1.0 << 400 << 890;
+        QTest::newRow("halves round up") << 433.5 << 962.4 << 1.0 << 434 << 962;
+        QTest::newRow("ratio after rounding") << 100.4 << 200.6 << 1.5 << 150 << 302;
+        QTest::newRow("ratio 2") << 81.0 << 180.0 << 2.0 << 162 << 360;
+        QTest::newRow("rounds to nothing") << 0.4 << 100.0 << 1.0 << 0 << 0;
+        QTest::newRow("empty") << 0.0 << 0.0 << 1.0 << 0 << 0;
+        QTest::newRow("negative") << -20.0 << 100.0 << 1.0 << 0 << 0;
+        QTest::newRow("not a number") << qQNaN() << 100.0 << 1.0 << 0 << 0;
+        QTest::newRow("infinite") << qInf() << 100.0 << 1.0 << 0 << 0;
+        QTest::newRow("beyond any picture") << 1e12 << 5000.0 << 2.0 << NAIBOLSHAYA_STORONA << NAIBOLSHAYA_STORONA;
+    }
+    void razmer_na_ekrane()
+    {
+        QFETCH(double, shirina);
+        QFETCH(double, vysota);
+        QFETCH(double, plotnost);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const RazmerKadra r = vorelan::razmer_na_ekrane(shirina, vysota, plotnost);
+        QCOMPARE(r.shirina, w);
+        QCOMPARE(r.vysota, h);
+    }
+
+    // Where Qt's software renderer draws the window, the frames come at
+    // the size the item is painted at (an odd width one pixel narrower,
+    // stretched by the painter) and are painted pixel for pixel; a resized
+    // item gets frames of its new size; a snapshot still has the phone's
+    // whole picture.
+    void programmnaya_otrisovka()
+    {
+        papka_kartinok(dom_);
+        if (QTest::currentTestFailed())
+            return;
+        const QSGRendererInterface::GraphicsApi bylo = QQuickWindow::graphicsApi();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        struct Vernut {
+            QSGRendererInterface::GraphicsApi api;
+            ~Vernut() { QQuickWindow::setGraphicsApi(api); }
+        } vernut{bylo};
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "202x120", "--kadrov", "10", "--fps", "30", "--povtoryat"});
+        QQuickWindow okno;
+        okno.resize(200, 150);
+        Ekran e;
+        e.setParentItem(okno.contentItem());
+        e.setPosition(QPointF(10, 20));
+        e.setSize(QSizeF(101.4, 60.6));
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QCOMPARE(okno.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QCOMPARE(e.razmer_pokaza(), (RazmerKadra{101, 61}));
+
+        e.nachat();
+        QTRY_VERIFY_WITH_TIMEOUT(e.kartinka() && e.kartinka()->size() == QSize(100, 61), 30000);
+        QTRY_VERIFY(blizko(okno.grabWindow().pixelColor(10 + 100, 20 + 15), Qt::green));
+        e.setSize(QSizeF(60, 36));
+        QCOMPARE(e.razmer_pokaza(), (RazmerKadra{60, 36}));
+        QTRY_VERIFY_WITH_TIMEOUT(e.kartinka()->size() == QSize(60, 36), 30000);
+        e.snimok("Весь кадр");
+        QTRY_COMPARE_WITH_TIMEOUT(e.soobshchenie(), QString("Снимок сохранён в ~/Bilder/vorelan"), 30000);
+        e.ostanovit();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.zanyat(), 30000);
+
+        const QImage vid = okno.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(vid.copy(10, 20, 60, 36), e.kartinka()->convertToFormat(QImage::Format_RGB32));
+        QVERIFY(blizko(vid.pixelColor(10 + 15, 20 + 9), Qt::red));
+        QVERIFY(blizko(vid.pixelColor(10 + 45, 20 + 27), Qt::white));
+
+        QImage snimok(dom_.filePath("Bilder/vorelan/Весь кадр.png"));
+        QCOMPARE(snimok.size(), QSize(202, 120));
+        QVERIFY(blizko(snimok.pixelColor(50, 30), Qt::red));
+        QVERIFY(blizko(snimok.pixelColor(150, 30), Qt::green));
+        QVERIFY(blizko(snimok.pixelColor(50, 90), Qt::blue));
+        QVERIFY(blizko(snimok.pixelColor(150, 90), Qt::white));
+        QVERIFY(QDir(dom_.filePath("Bilder")).removeRecursively());
     }
 
     void zapis_prervana()

@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <QDir>
+#include <cstring>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -579,6 +580,41 @@ private Q_SLOTS:
         QCOMPARE(z.s.posledniy.shirina, 130);
         QCOMPARE(z.s.posledniy.vysota, 90);
         proverit_chetverti(z.s.posledniy);
+    }
+
+    // Pictures come at the size the screen asks for (an odd width one pixel
+    // narrower), each with the decoded frame it came from; converted whole,
+    // that frame is the very picture the announced size gives. Asked for no
+    // size, pictures come at the announced one again, without their frame.
+    void kadr_v_razmere_pokaza()
+    {
+        PodstavnoyAdb adb;
+        pravila_translyacii(adb, {"--razmer", "202x120", "--kadrov", "10", "--fps", "30", "--povtoryat"});
+        Zapushchennaya z;
+        QVERIFY(z.s.zhdat([](Sobytiya &e) { return e.kadrov >= 1 || e.konec; }));
+        z.s.pokaz->zadat({51, 31});
+        QVERIFY(z.s.zhdat([](Sobytiya &e) { return e.pervye.size() >= 2 || e.konec; }));
+        z.s.pokaz->zadat({});
+        QVERIFY(z.s.zhdat([](Sobytiya &e) { return e.posledniy.shirina == 202 || e.konec; }));
+        z.t->prervat();
+        QVERIFY(z.konec());
+        QVERIFY(!z.s.oshibka);
+
+        const Kadr &polnyy = z.s.pervye.at(0), &malyy = z.s.pervye.at(1);
+        QCOMPARE(polnyy.shirina, 202);
+        QVERIFY(!polnyy.ishodnyy);
+        QCOMPARE(malyy.shirina, 50);
+        QCOMPARE(malyy.vysota, 31);
+        proverit_chetverti(malyy);
+        QVERIFY(malyy.ishodnyy);
+        auto celyy = razvernut(*malyy.ishodnyy);
+        QVERIFY(celyy);
+        QCOMPARE(celyy->shirina, 202);
+        QCOMPARE(celyy->vysota, 120);
+        // The stand-in sends the same picture every frame.
+        QCOMPARE(std::memcmp(celyy->bufer.get(), polnyy.bufer.get(), polnyy.bayt()), 0);
+        QCOMPARE(z.s.posledniy.vysota, 120);
+        QVERIFY(!z.s.posledniy.ishodnyy);
     }
 
     void oshibki_potoka_data()

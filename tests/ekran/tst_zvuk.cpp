@@ -4,6 +4,7 @@
 #include "chtenie.h"
 #include "dekoder_zvuka.h"
 #include "format_zvuka.h"
+#include "igrok_zvuka.h"
 #include "potok_zvuka.h"
 #include "tst_zvuk_obrazcy.h"
 #include "tst_zvuk_pulse.h"
@@ -13,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <sys/socket.h>
@@ -116,6 +119,18 @@ struct ZvukovoyPotok {
     }
 };
 
+// `dlina` samples of a loud 440 Hz tone in both channels, from sample `ot` on.
+std::vector<std::uint8_t> sinus(int ot, int dlina)
+{
+    std::vector<std::uint8_t> b(std::size_t(dlina) * BAYT_NA_SEMPL);
+    for (int i = 0; i < dlina; ++i) {
+        const auto x = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * (ot + i) / CHASTOTA_ZVUKA));
+        for (int k = 0; k < KANALOV_ZVUKA; ++k)
+            std::memcpy(b.data() + std::size_t(i) * BAYT_NA_SEMPL + std::size_t(k) * sizeof x, &x, sizeof x);
+    }
+    return b;
+}
+
 // Sound packets in the slot's pre-roll; an abandoned slot gives a count no test expects.
 std::size_t zvuka_v_predzapisi(Translyaciya &t)
 {
@@ -171,6 +186,12 @@ private slots:
         QVERIFY(d);
         auto v = VyvodZvuka::otkryt(IMYA_TELEFONA.toStdString());
         QVERIFY2(v, v ? "" : v.oshibka().c_str());
+
+        // The server agreed to the short buffer asked for.
+        const VyvodZvuka::Bufer b = (*v)->bufer();
+        QCOMPARE(b.dlina, std::int64_t(bayt_zvuka_za_ms(BUFER_ZVUKA_MS)));
+        QCOMPARE(b.predbufer, std::int64_t(bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS)));
+        QCOMPARE(b.zapros, std::int64_t(bayt_zvuka_za_ms(ZAPROS_ZVUKA_MS)));
 
         std::atomic<bool> oshibka{false};
         std::thread igrok([&] {
@@ -236,11 +257,19 @@ private slots:
         QVERIFY2(std::abs(z.chastota - 440) < 440 * 0.05, qPrintable(QString::number(z.chastota)));
     }
 
-    // After a real underrun: the server has played everything written when
-    // 40 ms more come, less than it waits for before it starts again. The
-    // play-out brings them to the sink all the same.
+    // After a real underrun, as the server reports it, a tail comes: one
+    // packet, less than the pre-buffer the server waits for before it plays
+    // again, or two, which fill it. The play-out brings either to the sink.
+    void konec_posle_opustosheniya_data()
+    {
+        QTest::addColumn<int>("paketov");
+        QTest::newRow("one packet, below the pre-buffer") << 1;
+        QTest::newRow("two packets") << 2;
+    }
     void konec_posle_opustosheniya()
     {
+        QFETCH(int, paketov);
+        QVERIFY(bayt_zvuka_za_ms(20) < bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS));
         ZapisMonitora monitor;
         QVERIFY(monitor.nachat());
         auto d = DekoderZvuka::sozdat();
@@ -253,38 +282,80 @@ private slots:
         }
         auto v = VyvodZvuka::otkryt(IMYA_TELEFONA.toStdString());
         QVERIFY2(v, v ? "" : v.oshibka().c_str());
-        // Silence first, until the server has run dry: what it counts as
-        // unplayed stands still for 300 ms. (Not necessarily at nothing: a
-        // sink that served streams before goes on reporting its own latency.)
+        // Silence first, until the server reports that it ran dry.
         QVERIFY((*v)->igrat(std::vector<std::uint8_t>(BAYT_V_SEKUNDE / 2, 0)));
-        std::optional<std::int64_t> ne_sygrano;
-        QElapsedTimer stoit;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     const auto s = (*v)->ne_sygrano_mks();
-                                     if (!s || s != ne_sygrano) {
-                                         ne_sygrano = s;
-                                         stoit.start();
-                                         return false;
-                                     }
-                                     return stoit.elapsed() >= 300;
-                                 }()),
-                                 10000);
-        QVERIFY(*(*v)->ne_sygrano_mks() < 80000);
-        // Then two packets of the tone from its middle.
-        QVERIFY((*v)->igrat(ton[50]));
-        QVERIFY((*v)->igrat(ton[51]));
+        QTRY_VERIFY_WITH_TIMEOUT((*v)->opustosheniy() > 0, 10000);
+        // Then the tone from its middle.
+        for (int i = 0; i < paketov; ++i)
+            QVERIFY((*v)->igrat(ton[std::size_t(50 + i)]));
         QVERIFY((*v)->doigrat());
         v->reset();
         const Zvuchanie z = razobrat(monitor.zakonchit());
-        QVERIFY2(z.sekund > 0.035, qPrintable(QString::number(z.sekund)));
+        QVERIFY2(z.sekund > 0.02 * paketov - 0.005, qPrintable(QString::number(z.sekund)));
         QVERIFY2(z.skz > 3000, qPrintable(QString::number(z.skz)));
+    }
+
+    // Sound that waited while the output was being opened (the sound
+    // server answered nothing meanwhile) is not kept as delay: once the
+    // output is open, only the newest sound that fills the server's
+    // pre-buffer is played, and the rest is counted as dropped.
+    void nachalo_bez_zaderzhki()
+    {
+        std::atomic<std::int64_t> sbrosheno{0};
+        std::vector<std::string> uvedomleniya;
+        pulse_.zaderzhat(true);
+        {
+            IgrokZvuka igrok("x", OtchetyIgry{[&](std::string t) { uvedomleniya.push_back(std::move(t)); }, {},
+                                              [&](std::int64_t mks) { sbrosheno += mks; }});
+            // 200 ms of a tone arrive while the output waits for the server.
+            for (int i = 0; i < 10; ++i)
+                igrok.dobavit(sinus(i * 960, 960), 0);
+            pulse_.zaderzhat(false);
+            igrok.doigrat();
+            QVERIFY(igrok.igraet());
+        }
+        QCOMPARE(uvedomleniya, std::vector<std::string>());
+        // Beyond the bound 80 ms went at once; the newest 40 ms, two
+        // packets, fill the pre-buffer, and the 80 ms before them went when
+        // the output opened.
+        QCOMPARE(sbrosheno.load(), std::int64_t(200000 - PREDEL_OZHIDANIYA_ZVUKA_MKS + 80000));
+    }
+
+    // Sound that every packet of a whole second reached the output only a
+    // while after it arrived is that much behind for good: the player
+    // drops that much once the second is over. Here each packet is said to
+    // have arrived 30 ms before it was handed over.
+    void otstavanie_srezano()
+    {
+        std::atomic<std::int64_t> sbrosheno{0};
+        std::atomic<int> sygrano{0};
+        IgrokZvuka igrok("x", OtchetyIgry{{}, [&](std::int64_t) { ++sygrano; },
+                                          [&](std::int64_t mks) { sbrosheno += mks; }});
+        auto seychas = [] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        const auto nachalo = std::chrono::steady_clock::now();
+        std::int64_t do_otstavaniya = -1;
+        for (int i = 0; i < 150; ++i) {
+            std::this_thread::sleep_until(nachalo + std::chrono::milliseconds(20 * i));
+            // What went at the start, before the output took its first sound.
+            if (do_otstavaniya < 0 && sygrano > 0)
+                do_otstavaniya = sbrosheno;
+            igrok.dobavit(sinus(i * 960, 960), seychas() - 30000000);
+        }
+        igrok.doigrat();
+        QVERIFY(igrok.igraet());
+        QVERIFY(do_otstavaniya >= 0);
+        QVERIFY2(sbrosheno - do_otstavaniya >= 30000,
+                 qPrintable(QString("%1 ms dropped").arg(double(sbrosheno - do_otstavaniya) / 1000)));
     }
 
     // The whole sound thread: the phone sends Opus with its configuration;
     // the tone plays and every packet reaches the recorder's pre-roll. The
-    // sound server may take a while to start taking sound (the null sink
-    // here sleeps up to 2 s before it first renders a new stream); what
-    // waits beyond the bound meanwhile is dropped and counted: all sound is
+    // sound server may take a while to start taking sound; what waits
+    // beyond the bound meanwhile is dropped and counted: all sound is
     // either heard or counted as dropped.
     void potok_igraet_i_kormit_zapis()
     {

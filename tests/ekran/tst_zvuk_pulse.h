@@ -3,6 +3,12 @@
 // by its process id, with its own runtime folder; this process is pointed at
 // it through PULSE_SERVER. Also: recording the sink's monitor with parec and
 // judging what it carried.
+//
+// The null sink does not rewind: a rewinding one sleeps in long blocks
+// while idle and, when a stream starts or resumes, renders again what it
+// had rendered ahead, while its monitor has already handed the first
+// rendering on; the monitor then misses part of what a sound card would
+// play.
 
 #include <QByteArray>
 #include <QDir>
@@ -77,6 +83,14 @@ public:
             ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
             process_.waitForFinished(5000);
         }
+    }
+
+    // Holds the server still (SIGSTOP) or lets it go on (SIGCONT): a server
+    // that answers nothing, as one starved of time.
+    void zaderzhat(bool da)
+    {
+        if (process_.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(process_.processId()), da ? SIGSTOP : SIGCONT);
     }
 
     struct Otvet {

@@ -280,6 +280,10 @@ void po_zapusku()
                                        blizko(vid.pixelColor(35, 10), Qt::blue);
             std::printf("%s %dx%d\n", krasnyy_siniy ? "red-blue" : "wrong", e->textureSize().width(),
                         e->textureSize().height());
+            // Whether an OpenGL driver was loaded into the program.
+            QFile karta("/proc/self/maps");
+            const bool opengl = karta.open(QIODevice::ReadOnly) && karta.readAll().contains("_dri.so");
+            std::printf("opengl driver %s\n", opengl ? "loaded" : "not loaded");
             std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
@@ -592,7 +596,8 @@ private Q_SLOTS:
     }
 
     // On an X server whose OpenGL is Mesa's llvmpipe the window is drawn by
-    // Qt's software renderer; one asked for by name stays. The picture item
+    // Qt's software renderer, and the OpenGL driver asked on the way is not
+    // left in the program; one asked for by name stays. The picture item
     // shows its frame with either: scaled as it is painted (its texture the
     // item's size) by the first, from a texture of the whole frame by OpenGL.
     void otrisovka_pri_programmnom_opengl()
@@ -608,14 +613,14 @@ private Q_SLOTS:
         const QString displey = ":" + QString::fromLatin1(nomer.trimmed());
         QByteArray vyvod, oshibki;
         QCOMPARE(zapustit("otrisovka", &vyvod, displey, &oshibki), 0);
-        QCOMPARE(vyvod, QByteArray("software\nred-blue -1x-1\n"));
+        QCOMPARE(vyvod, QByteArray("software\nred-blue -1x-1\nopengl driver not loaded\n"));
         // On X the desktop's key bindings apply: the window's documents
         // load without a warning there too.
         QVERIFY2(!oshibki.contains(".qml:"), oshibki.constData());
         qputenv("QSG_RHI_BACKEND", "opengl");
         QCOMPARE(zapustit("otrisovka", &vyvod, displey), 0);
         qunsetenv("QSG_RHI_BACKEND");
-        QCOMPARE(vyvod, QByteArray("rhi\nred-blue 4x2\n"));
+        QCOMPARE(vyvod, QByteArray("rhi\nred-blue 4x2\nopengl driver loaded\n"));
         xvfb.terminate();
         QVERIFY(xvfb.waitForFinished(10000));
     }

@@ -100,9 +100,11 @@ void Ekran::v_fone(std::function<QString()> rabota)
 
 namespace {
 
-std::shared_ptr<const Otchety> otchety_dlya(const std::shared_ptr<PotokObekta> &potok)
+std::shared_ptr<Otchety> otchety_dlya(const std::shared_ptr<PotokObekta> &potok,
+                                     std::shared_ptr<const RazmerPokaza> razmer_pokaza)
 {
     auto o = std::make_shared<Otchety>();
+    o->razmer_pokaza = std::move(razmer_pokaza);
     o->potok_nachalsya = [potok](std::int32_t shirina, std::int32_t vysota) {
         PotokObekta::v_potok_gui_k<Ekran>(potok, [shirina, vysota](Ekran &e) {
             e.setShirina(shirina);
@@ -153,6 +155,14 @@ int v_int(qreal x)
 
 } // namespace
 
+std::shared_ptr<const Otchety> Ekran::otchety_translyacii()
+{
+    auto o = otchety_dlya(potok(), razmer_pokaza_);
+    o->zvuk_sygran = pri_zvuke_sygran_;
+    o->zvuk_sbroshen = pri_zvuke_sbroshen_;
+    return o;
+}
+
 void Ekran::nachat()
 {
     if (idyot() || zanyat() || translyaciya_)
@@ -174,7 +184,7 @@ void Ekran::zapustit(int razmer, int bitreyt)
     telefon_uhodil_ = false;
     translyaciya_ = std::make_shared<Translyaciya>();
     const Gotovo zapushchen = zapustit_otdelno(
-        [razmer, bitreyt, t = translyaciya_, o = otchety_dlya(potok())] { potok_ekrana(razmer, bitreyt, t, o); });
+        [razmer, bitreyt, t = translyaciya_, o = otchety_translyacii()] { potok_ekrana(razmer, bitreyt, t, o); });
     if (!zapushchen) {
         translyaciya_.reset();
         setZanyat(false);
@@ -201,20 +211,23 @@ void Ekran::perezapustit()
 
 void Ekran::ustanovit_kadr(Kadr &&kadr)
 {
+    std::shared_ptr<const IshodnyyKadr> ishodnyy = std::move(kadr.ishodnyy);
     QImage k = v_kartinku(std::move(kadr));
     if (k.isNull())
         return;
     kartinka_ = std::move(k);
+    ishodnyy_ = std::move(ishodnyy);
     // Where a graphics card draws the scene, the item's texture holds the
     // whole frame and the card scales it to the item. With Qt's software
-    // renderer the texture keeps the item's size: the frame is scaled as it
-    // is painted.
+    // renderer the texture keeps the item's size, and the frames come at
+    // that size.
     if (const QQuickWindow *okno = window()) {
         const auto api = okno->rendererInterface()->graphicsApi();
         const QSize razmer = kartinka_->size();
         if (QSGRendererInterface::isApiRhiBased(api) && textureSize() != razmer)
             setTextureSize(razmer);
     }
+    obnovit_razmer_pokaza();
     // Each frame is painted once. A hidden item draws nothing; the newest
     // frame is painted when it is shown again.
     if (isVisible())
@@ -223,8 +236,27 @@ void Ekran::ustanovit_kadr(Kadr &&kadr)
         ustarela_ = true;
 }
 
+void Ekran::obnovit_razmer_pokaza()
+{
+    const QQuickWindow *okno = window();
+    if (!okno)
+        return; // kept while the item is out of a window
+    razmer_pokaza_->zadat(okno->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                              ? razmer_na_ekrane(width(), height(), okno->effectiveDevicePixelRatio())
+                              : RazmerKadra{});
+}
+
+void Ekran::geometryChange(const QRectF &novaya, const QRectF &staraya)
+{
+    ElementKartinki::geometryChange(novaya, staraya);
+    if (novaya.size() != staraya.size())
+        obnovit_razmer_pokaza();
+}
+
 void Ekran::itemChange(ItemChange izmenenie, const ItemChangeData &znachenie)
 {
+    if (izmenenie == ItemSceneChange || izmenenie == ItemDevicePixelRatioHasChanged)
+        obnovit_razmer_pokaza();
     if (izmenenie == ItemVisibleHasChanged && znachenie.boolValue && ustarela_) {
         ustarela_ = false;
         update();
@@ -314,9 +346,18 @@ void Ekran::paint(QPainter *painter)
     if (w <= 0 || h <= 0)
         return;
     // The scene graph paints while the GUI thread waits for it (the sync
-    // step), so the picture is drawn as it is, without a copy. It is scaled
-    // down to the item's size here, which is far less to hand to the
-    // graphics card than the whole frame.
+    // step), so the picture is drawn as it is, without a copy. A picture of
+    // the size the item is painted at is copied pixel for pixel; another
+    // (the first after a resize) is scaled to the item.
+    const QTransform &t = painter->transform();
+    if (t.type() <= QTransform::TxScale
+        && t.mapRect(QRectF(0, 0, qRound(width()), qRound(height()))).toRect() == kartinka_->rect()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPoint(0, 0), *kartinka_);
+        painter->restore();
+        return;
+    }
     painter->drawImage(QRect(0, 0, w, h), *kartinka_, kartinka_->rect());
 }
 
@@ -327,10 +368,13 @@ void Ekran::snimok(const QString &imya)
         return;
     }
     // The picture is shared, not copied: nothing writes into it, and the
-    // next frame replaces the item's picture instead of changing it.
+    // next frame replaces the item's picture instead of changing it. The
+    // frame it was scaled from is shared with the decoder the same way.
     const QImage kartinka = *kartinka_;
     const std::string papka = papka_snimkov();
-    v_fone([kartinka, papka, imya = imya.toStdString()] { return snyat_v_papku(kartinka, papka, imya); });
+    v_fone([kartinka, ishodnyy = ishodnyy_, papka, imya = imya.toStdString()] {
+        return ishodnyy ? snyat_v_papku(*ishodnyy, papka, imya) : snyat_v_papku(kartinka, papka, imya);
+    });
 }
 
 } // namespace vorelan

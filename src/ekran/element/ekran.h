@@ -3,6 +3,7 @@
 
 #include "kadr.h"
 #include "kanal_upravleniya.h"
+#include "otchety.h"
 #include "potok_obekta.h"
 #include "rezultat.h"
 #include "svoystva.h"
@@ -72,21 +73,38 @@ public:
 
     const std::shared_ptr<PotokObekta> &potok() const { return derzhatel_.potok(); }
 
+    // What a broadcast's threads report to this item (each member posts to
+    // the GUI thread); a measurement may wrap it.
+    std::shared_ptr<const Otchety> otchety_translyacii();
+
     // Closures run on the GUI thread for the broadcast's threads.
     void ustanovit_kadr(Kadr &&kadr);
     void zapis_prervana(const QString &tekst);
     void konec_translyacii(Gotovo zapis, std::optional<std::string> oshibka);
 
+    // The picture as shown: under Qt's software renderer at the size the
+    // item is painted at, else at the phone's size.
     const std::optional<QImage> &kartinka() const { return kartinka_; }
+    // The size pictures are asked in; empty: the phone's.
+    RazmerKadra razmer_pokaza() const { return razmer_pokaza_->vzyat(); }
     bool est_translyaciya() const { return translyaciya_ != nullptr; }
     const std::shared_ptr<Translyaciya> &translyaciya() const { return translyaciya_; }
 
     // For measurements: every write to the phone's control processes, on
     // the control channel's thread. Taken by the next control channel.
     void pri_zapisi_upravleniya(std::function<void(std::string_view)> f) { pri_zapisi_ = std::move(f); }
+    // For measurements: the sound's time from arrival to played, and sound
+    // dropped, in microseconds, on the playback threads (Otchety's
+    // zvuk_sygran and zvuk_sbroshen). Taken by the next broadcast.
+    void pri_zvuke(std::function<void(std::int64_t)> sygran, std::function<void(std::int64_t)> sbroshen)
+    {
+        pri_zvuke_sygran_ = std::move(sygran);
+        pri_zvuke_sbroshen_ = std::move(sbroshen);
+    }
 
 protected:
     void itemChange(ItemChange izmenenie, const ItemChangeData &znachenie) override;
+    void geometryChange(const QRectF &novaya, const QRectF &staraya) override;
     // Control from the picture (ekran_upravlenie.cpp): `upravlenie` is the
     // user's wish, `upravlyaet` that it works now. While it does, the left
     // button touches, the right one is Back, the middle one Home, the wheel
@@ -128,7 +146,13 @@ private:
     bool telefon_uhodil_ = false; // its phone was gone meanwhile
     bool perezapusk_ = false;     // start again once the running broadcast has ended
     std::optional<Vozobnovlenie> vozobnovit_;
+    // Where Qt's software renderer draws the window, pictures are converted
+    // at the size the item is painted at and painted as they are; the whole
+    // frame is converted from the decoded one only for a snapshot.
+    void obnovit_razmer_pokaza();
+    std::shared_ptr<RazmerPokaza> razmer_pokaza_ = std::make_shared<RazmerPokaza>();
     std::optional<QImage> kartinka_;
+    std::shared_ptr<const IshodnyyKadr> ishodnyy_; // the frame kartinka_ was made from, when scaled
     bool ustarela_ = false; // a frame came while the item was hidden
     QString papka_zapisi_; // the running recording's folder, as shown to the user
     // `chasyZapisi` counts from the recording's start on the monotonic
@@ -146,6 +170,7 @@ private:
     int nomer_kanala_ = 0;    // reports of an earlier channel are dropped
     bool kasaetsya_ = false;  // the left button is down on the picture
     std::function<void(std::string_view)> pri_zapisi_;
+    std::function<void(std::int64_t)> pri_zvuke_sygran_, pri_zvuke_sbroshen_;
     std::thread fon_;
     DerzhatelPotoka derzhatel_{this};
 };

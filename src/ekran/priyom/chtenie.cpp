@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace vorelan {
@@ -15,6 +17,13 @@ Rezultat<std::vector<std::uint8_t>> prochitat_rovno(int fd, std::size_t n)
     std::vector<std::uint8_t> bufer(n);
     std::size_t est = 0;
     while (est < n) {
+        // What arrived is acknowledged at once. A delayed acknowledgement
+        // holds up a sender that waits for one before its next small write
+        // (Nagle's rule): on loopback a picture then waited up to 30 ms.
+        // The kernel goes back to delaying by itself, so it is asked before
+        // every receive; a socket that is not TCP refuses, which is harmless.
+        const int srazu = 1;
+        (void)::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &srazu, sizeof srazu);
         const ssize_t r = ::recv(fd, bufer.data() + est, n - est, 0);
         if (r < 0) {
             if (errno == EINTR)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@ struct Otchety {
     std::function<void(std::int32_t shirina, std::int32_t vysota)> potok_nachalsya;
     std::function<void(std::int32_t shirina, std::int32_t vysota)> novyy_razmer;
     std::function<void(Kadr)> kadr;
+    // The size the screen shows pictures at, read for every frame; without
+    // it pictures come at the size the phone announced.
+    std::shared_ptr<const RazmerPokaza> razmer_pokaza;
     std::function<void(std::string)> zvuk;           // a sound notice
     std::function<void(std::string)> zapis_prervana; // a write into the recording failed
     // Measurements of playback, called on the playback thread itself: the

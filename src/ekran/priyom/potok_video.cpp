@@ -93,7 +93,8 @@ std::optional<std::string> chitat_video(int video, Translyaciya &t, const Otchet
             } else {
                 paket.bayty = std::move(dannye).znachenie();
             }
-            auto kadr = dekoder->dekodirovat(paket.bayty.data(), paket.bayty.size());
+            auto kadr = dekoder->dekodirovat(paket.bayty.data(), paket.bayty.size(),
+                                             o.razmer_pokaza ? o.razmer_pokaza->vzyat() : RazmerKadra{});
             if (!kadr)
                 return kadr.oshibka();
             if (*kadr && o.kadr)

@@ -9,13 +9,43 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorelan {
 
 namespace {
+
 constexpr std::size_t ZAPAS = 64;
+
+SwsContext *sozdat_perevod(const AVFrame *kadr, RazmerKadra cel, int sposob)
+{
+    return sws_getContext(kadr->width, kadr->height, static_cast<AVPixelFormat>(kadr->format), cel.shirina,
+                          cel.vysota, AV_PIX_FMT_RGB32, sposob, nullptr, nullptr, nullptr);
 }
+
+// The frame converted into a new picture of the size the scaler was made for.
+std::optional<Kadr> preobrazovat(SwsContext *perevod, const AVFrame *kadr, RazmerKadra cel)
+{
+    const std::size_t stroka = std::size_t(cel.shirina) * BAYT_NA_TOCHKU;
+    Kadr k;
+    // The converter writes whole blocks of pixels, up to a few past the end of
+    // the last row when the width is not a multiple of its block: spare bytes.
+    // It writes every pixel, so only those are cleared.
+    const std::size_t pikseli = stroka * std::size_t(cel.vysota);
+    k.bufer.reset(static_cast<std::uint8_t *>(std::malloc(pikseli + ZAPAS)));
+    if (!k.bufer)
+        return std::nullopt;
+    std::memset(k.bufer.get() + pikseli, 0, ZAPAS);
+    k.shirina = cel.shirina;
+    k.vysota = cel.vysota;
+    std::uint8_t *const kuda[4] = {k.bufer.get(), nullptr, nullptr, nullptr};
+    const int shag[4] = {static_cast<int>(stroka), 0, 0, 0};
+    sws_scale(perevod, kadr->data, kadr->linesize, 0, kadr->height, kuda, shag);
+    return k;
+}
+
+} // namespace
 
 Dekoder::~Dekoder()
 {
@@ -52,7 +82,7 @@ Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int
     return d;
 }
 
-Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, std::size_t razmer)
+Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, std::size_t razmer, RazmerKadra pokaz)
 {
     if (!ff::skopirovat_s_zapasom(vhod_, bayty, razmer))
         return std::optional<Kadr>();
@@ -71,37 +101,55 @@ Rezultat<std::optional<Kadr>> Dekoder::dekodirovat(const std::uint8_t *bayty, st
         ~Otpustit() { av_frame_unref(k); }
     } otpustit{kadr_.get()};
 
+    const RazmerKadra obyavlen{shirina_, vysota_};
+    // A picture for the screen: the converter scales fast only into an even
+    // width (an odd one takes it several times as long), so a width one
+    // pixel short is stretched by the painter instead; and the fast
+    // bilinear filter, at half the cost of the full one, is enough for a
+    // picture that is only looked at. Whole frames keep the full filter.
+    RazmerKadra cel = obyavlen;
+    if (!pokaz.pust())
+        cel = {std::max(2, std::min(pokaz.shirina, NAIBOLSHAYA_STORONA) & ~1),
+               std::min(pokaz.vysota, NAIBOLSHAYA_STORONA)};
+    const bool dlya_ekrana = cel != obyavlen;
+    const int sposob = dlya_ekrana ? SWS_FAST_BILINEAR : SWS_BILINEAR;
     // A scaler reads the geometry it was made for; a frame of another size or
-    // format would make it read outside the frame, so it gets a new one.
+    // format would make it read outside the frame, so it gets a new one, as
+    // does a new size to show.
     if (perevod_ && (kadr_->width != ist_shirina_ || kadr_->height != ist_vysota_ ||
-                     kadr_->format != ist_format_))
+                     kadr_->format != ist_format_ || cel != cel_))
         perevod_.reset();
     if (!perevod_) {
         ist_shirina_ = kadr_->width;
         ist_vysota_ = kadr_->height;
         ist_format_ = kadr_->format;
-        perevod_.reset(sws_getContext(kadr_->width, kadr_->height,
-                                      static_cast<AVPixelFormat>(kadr_->format), shirina_, vysota_,
-                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        cel_ = cel;
+        perevod_.reset(sozdat_perevod(kadr_.get(), cel, sposob));
         if (!perevod_)
             return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить перевод кадра")));
     }
-    const std::size_t stroka = std::size_t(shirina_) * BAYT_NA_TOCHKU;
-    Kadr kadr;
-    // The converter writes whole blocks of pixels, up to a few past the end of
-    // the last row when the width is not a multiple of its block: spare bytes.
-    // It writes every pixel, so only those are cleared.
-    const std::size_t pikseli = stroka * std::size_t(vysota_);
-    kadr.bufer.reset(static_cast<std::uint8_t *>(std::malloc(pikseli + ZAPAS)));
-    if (!kadr.bufer)
-        return std::optional<Kadr>();
-    std::memset(kadr.bufer.get() + pikseli, 0, ZAPAS);
-    kadr.shirina = shirina_;
-    kadr.vysota = vysota_;
-    std::uint8_t *const cel[4] = {kadr.bufer.get(), nullptr, nullptr, nullptr};
-    const int shag[4] = {static_cast<int>(stroka), 0, 0, 0};
-    sws_scale(perevod_.get(), kadr_->data, kadr_->linesize, 0, kadr_->height, cel, shag);
-    return std::optional<Kadr>(std::move(kadr));
+    std::optional<Kadr> k = preobrazovat(perevod_.get(), kadr_.get(), cel);
+    if (k && dlya_ekrana) {
+        auto ishodnyy = std::make_shared<IshodnyyKadr>();
+        ishodnyy->kadr.reset(av_frame_clone(kadr_.get()));
+        ishodnyy->shirina = shirina_;
+        ishodnyy->vysota = vysota_;
+        if (ishodnyy->kadr)
+            k->ishodnyy = std::move(ishodnyy);
+    }
+    return k;
+}
+
+Rezultat<Kadr> razvernut(const IshodnyyKadr &ishodnyy)
+{
+    const RazmerKadra cel{ishodnyy.shirina, ishodnyy.vysota};
+    ff::Perevod perevod(sozdat_perevod(ishodnyy.kadr.get(), cel, SWS_BILINEAR));
+    if (!perevod)
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не удалось подготовить перевод кадра")));
+    std::optional<Kadr> k = preobrazovat(perevod.get(), ishodnyy.kadr.get(), cel);
+    if (!k)
+        return oshibka(zapolnit(QCoreApplication::translate("ekran", "не хватило памяти под кадр")));
+    return std::move(*k);
 }
 
 } // namespace vorelan

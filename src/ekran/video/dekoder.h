@@ -1,6 +1,6 @@
 #pragma once
-// H.264 decoding and conversion of each frame to packed 24-bit RGB at the
-// size the phone announced.
+// H.264 decoding and conversion of each frame to 32-bit pixels, at the size
+// the screen shows it or, without one, at the size the phone announced.
 
 #include "ffmpeg_vladenie.h"
 #include "kadr.h"
@@ -23,10 +23,14 @@ public:
     std::int32_t shirina() const { return shirina_; }
     std::int32_t vysota() const { return vysota_; }
 
-    // Decodes one packet. Nothing when the packet shows no picture (refused,
-    // or the decoder wants more input); an error only when the frame cannot
-    // be converted at all.
-    Rezultat<std::optional<Kadr>> dekodirovat(const std::uint8_t *bayty, std::size_t razmer);
+    // Decodes one packet into a picture of `pokaz` (an odd width made one
+    // pixel narrower) or, for an empty one, of the announced size. A picture
+    // of another size than announced carries the decoded frame, shared with
+    // the decoder, not copied. Nothing when the
+    // packet shows no picture (refused, or the decoder wants more input); an
+    // error only when the frame cannot be converted at all.
+    Rezultat<std::optional<Kadr>> dekodirovat(const std::uint8_t *bayty, std::size_t razmer,
+                                              RazmerKadra pokaz = {});
 
 private:
     friend Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t, std::int32_t);
@@ -41,7 +45,20 @@ private:
     std::int32_t shirina_ = 0;
     std::int32_t vysota_ = 0;
     int ist_shirina_ = 0, ist_vysota_ = 0, ist_format_ = -1; // what the scaler was made for
+    RazmerKadra cel_;                                          // ... and into
 };
+
+// A decoded frame as it came from the decoder and the size the phone
+// announced for it.
+struct IshodnyyKadr {
+    ff::Kadr kadr;
+    std::int32_t shirina = 0;
+    std::int32_t vysota = 0;
+};
+
+// The frame converted whole, at the announced size, as the decoder would
+// have converted it without a size of the screen.
+Rezultat<Kadr> razvernut(const IshodnyyKadr &ishodnyy);
 
 Rezultat<std::unique_ptr<Dekoder>> sozdat_dekoder(std::int32_t shirina, std::int32_t vysota);
 

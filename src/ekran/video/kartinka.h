@@ -27,5 +27,13 @@ std::optional<OshibkaSnimka> sohranit_snimok(const QImage &kartinka, const std::
 // Saves the picture as above, named for the local time now when `imya` is
 // empty, and says how it went: "Снимок сохранён в ~/Pictures/vorelan", or why not.
 QString snyat_v_papku(const QImage &kartinka, const std::string &papka, const std::string &imya = {});
+// The same for a picture shown at another size than the phone's: the frame
+// it came from is converted whole first.
+QString snyat_v_papku(const IshodnyyKadr &ishodnyy, const std::string &papka, const std::string &imya = {});
+
+// The size in pixels that Qt's software renderer gives a painted item of
+// this size on a screen of this pixel ratio: what a picture is converted to
+// so that it is painted without scaling. Empty for an empty item.
+RazmerKadra razmer_na_ekrane(double shirina, double vysota, double plotnost);
 
 } // namespace vorelan

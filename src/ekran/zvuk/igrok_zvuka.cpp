@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace vorelan {
 
@@ -17,6 +18,17 @@ namespace {
 
 constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
 constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
+const std::size_t PREDBUFER_BAYT = bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS);
+
+std::int64_t mks_zvuka(std::size_t bayt) { return std::int64_t(bayt) * 1000000 / std::int64_t(BAYT_V_SEKUNDE); }
+// Whole samples of every channel.
+std::size_t bayt_za_ns(std::int64_t ns)
+{
+    return std::size_t(ns / 1000) * std::size_t(CHASTOTA_ZVUKA) / 1000000 * BAYT_NA_SEMPL;
+}
+// Less than this the writes always wait: handing over and the server's own
+// steps.
+constexpr std::int64_t POROG_OZHIDANIYA_NS = 3000000;
 
 std::int64_t seychas_ns()
 {
@@ -91,13 +103,27 @@ void IgrokZvuka::dobavit(std::vector<std::uint8_t> sempl, std::int64_t prishli_n
             const std::size_t razmer = ochered_.front().sempl.size();
             lishnee -= std::min(lishnee, razmer);
             bayt_v_ocheredi_ -= razmer;
-            sbrosheno += std::int64_t(razmer) * 1000000 / std::int64_t(BAYT_V_SEKUNDE);
+            sbrosheno += mks_zvuka(razmer);
             ochered_.pop_front();
         }
     }
     rabotnik_.razbudit();
     if (sbrosheno && otchety_.sbroshen)
         otchety_.sbroshen(sbrosheno);
+}
+
+std::int64_t IgrokZvuka::ostavit_predbufer()
+{
+    std::size_t ostavit = 0, kuskov = 0;
+    for (auto k = ochered_.rbegin(); k != ochered_.rend() && ostavit < PREDBUFER_BAYT; ++k, ++kuskov)
+        ostavit += k->sempl.size();
+    std::size_t sbrosheno = 0;
+    while (ochered_.size() > kuskov) {
+        sbrosheno += ochered_.front().sempl.size();
+        ochered_.pop_front();
+    }
+    bayt_v_ocheredi_ -= sbrosheno;
+    return mks_zvuka(sbrosheno);
 }
 
 void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
@@ -114,8 +140,19 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
         return;
     }
     std::unique_ptr<VyvodZvuka> vyvod = std::move(*v);
+    bool snova = true; // the server waits for its pre-buffer: at the start, after an underrun
+    std::uint64_t opustosheniy = 0;
+    // Sound that reached the output a while after it arrived, every packet
+    // of a whole second, is that much behind for good: it comes and plays
+    // at real time. It stands in the sound server's buffer, above what
+    // the writes wait for, as much as the phone's packets fell behind the
+    // server's requests when the stream began. The next packet loses that
+    // much from its front.
+    std::int64_t okno_ns = 0, naimenshee_ozhidanie_ns = INT64_MAX;
+    std::size_t srezat = 0;
     for (;;) {
         Kusok kusok;
+        std::int64_t sbrosheno = 0;
         {
             std::unique_lock l(rabotnik_.zamok());
             rabotnik_.zhdat(l, stop, [&] { return !ochered_.empty() || konec_; });
@@ -128,12 +165,29 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
                 (void)vyvod->doigrat([&stop] { return stop.stop_requested(); });
                 return;
             }
+            if (const std::uint64_t o = vyvod->opustosheniy(); o != opustosheniy) {
+                opustosheniy = o;
+                snova = true;
+            }
+            if (std::exchange(snova, false)) {
+                sbrosheno = ostavit_predbufer();
+                okno_ns = 0;
+                srezat = 0;
+            }
             kusok = std::move(ochered_.front());
             ochered_.pop_front();
             bayt_v_ocheredi_ -= kusok.sempl.size();
             // What keeps waiting while the output takes this part.
             naimenshee_ = std::min(naimenshee_, bayt_v_ocheredi_);
         }
+        if (srezat) {
+            const std::size_t n = std::min(srezat, kusok.sempl.size());
+            kusok.sempl.erase(kusok.sempl.begin(), kusok.sempl.begin() + std::ptrdiff_t(n));
+            srezat -= n;
+            sbrosheno += mks_zvuka(n);
+        }
+        if (sbrosheno && otchety_.sbroshen)
+            otchety_.sbroshen(sbrosheno);
         // Blocks while the sound server's buffer is full, that is at real time.
         if (Gotovo g = vyvod->igrat(kusok.sempl); !g) {
             {
@@ -147,9 +201,21 @@ void IgrokZvuka::rabota(std::stop_token stop, std::string imya_telefona)
                 otchety_.zvuk(zapolnit(QCoreApplication::translate("ekran", "Звук прервался: %1"), g.oshibka()));
             return;
         }
+        const std::int64_t seychas = seychas_ns();
+        if (!kusok.sempl.empty()) {
+            if (okno_ns == 0)
+                okno_ns = seychas;
+            naimenshee_ozhidanie_ns = std::min(naimenshee_ozhidanie_ns, seychas - kusok.prishli_ns);
+            if (seychas - okno_ns >= 1000000000) {
+                if (naimenshee_ozhidanie_ns >= POROG_OZHIDANIYA_NS)
+                    srezat = bayt_za_ns(naimenshee_ozhidanie_ns);
+                okno_ns = seychas;
+                naimenshee_ozhidanie_ns = INT64_MAX;
+            }
+        }
         if (otchety_.sygran) {
             if (auto ostalos = vyvod->ne_sygrano_mks())
-                otchety_.sygran((seychas_ns() - kusok.prishli_ns) / 1000 + *ostalos);
+                otchety_.sygran((seychas - kusok.prishli_ns) / 1000 + *ostalos);
         }
     }
 }

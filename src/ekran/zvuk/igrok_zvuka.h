@@ -5,7 +5,11 @@
 // sound that would only keep the playback behind the picture: the oldest
 // waiting samples are dropped and counted. Sound that kept waiting through
 // a whole second is dropped the same way, so that a stall's backlog does
-// not stay as delay for the rest of the broadcast.
+// not stay as delay for the rest of the broadcast. When the output starts,
+// and again after the sound server ran dry, only the newest sound that
+// fills its pre-buffer is written: what waited meanwhile would otherwise
+// stay as delay. Sound that every packet of a whole second reached the
+// output late loses that lateness once.
 
 #include "potoki.h"
 
@@ -20,7 +24,7 @@
 
 namespace vorelan {
 
-// How much sound may wait for the output beyond PulseAudio's own 80 ms.
+// How much sound may wait for the output beyond the sound server's own buffer.
 constexpr std::int64_t PREDEL_OZHIDANIYA_ZVUKA_MKS = 120000;
 
 // What playback tells its owner; an empty member is skipped.
@@ -29,7 +33,8 @@ struct OtchetyIgry {
     // On the playback thread: the time from a packet's arrival to the
     // moment the sound server will have played it.
     std::function<void(std::int64_t mks)> sygran;
-    // On the adding thread: sound dropped because too much waited.
+    // Sound dropped because too much waited: on the adding thread, or on
+    // the playback thread when it starts or resumes after an underrun.
     std::function<void(std::int64_t mks)> sbroshen;
 };
 
@@ -58,6 +63,9 @@ private:
     };
     // Ends at once, what waits dropped, when stopped.
     void rabota(std::stop_token stop, std::string imya_telefona);
+    // Under the lock: keeps the newest sound that fills the server's
+    // pre-buffer and drops the rest; returns how much was dropped.
+    std::int64_t ostavit_predbufer();
 
     const OtchetyIgry otchety_;
     std::deque<Kusok> ochered_;

@@ -15,9 +15,23 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 }
 
 namespace vorelan {
+
+namespace {
+
+// The device's messages to us come on its own thread; only the underrun is
+// wanted.
+int soobshchenie_ustroystva(AVFormatContext *k, int vid, void *, std::size_t)
+{
+    if (vid == AV_DEV_TO_APP_BUFFER_UNDERFLOW && k->opaque)
+        static_cast<std::atomic<std::uint64_t> *>(k->opaque)->fetch_add(1);
+    return 0;
+}
+
+} // namespace
 
 Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya_telefona)
 {
@@ -29,6 +43,8 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
             return oshibka(zapolnit(QCoreApplication::translate("ekran", "вывод звука PulseAudio недоступен")));
         v->kontekst_.reset(k);
     }
+    v->kontekst_->opaque = &v->opustosheniy_;
+    v->kontekst_->control_message_cb = soobshchenie_ustroystva;
     v->paket_.reset(av_packet_alloc());
     AVStream *potok = v->paket_ ? avformat_new_stream(v->kontekst_.get(), nullptr) : nullptr;
     if (!potok)
@@ -41,8 +57,10 @@ Rezultat<std::unique_ptr<VyvodZvuka>> VyvodZvuka::otkryt(const std::string &imya
 
     AVDictionary *optsii = nullptr;
     av_dict_set(&optsii, "name", "vorelan", 0);
-    av_dict_set(&optsii, "buffer_duration", "80", 0);
+    av_dict_set(&optsii, "buffer_duration", std::to_string(BUFER_ZVUKA_MS).c_str(), 0);
     av_dict_set(&optsii, "stream_name", imya_telefona.c_str(), 0);
+    av_dict_set(&optsii, "prebuf", std::to_string(bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS)).c_str(), 0);
+    av_dict_set(&optsii, "minreq", std::to_string(bayt_zvuka_za_ms(ZAPROS_ZVUKA_MS)).c_str(), 0);
     int r = avformat_write_header(v->kontekst_.get(), &optsii);
     av_dict_free(&optsii);
     if (r < 0) {
@@ -82,6 +100,18 @@ Gotovo VyvodZvuka::igrat(const std::vector<std::uint8_t> &sempl)
         return oshibka(zapolnit(QCoreApplication::translate("ekran", "звуковой сервер перестал принимать звук")));
     zapisano_sempl_ += static_cast<std::int64_t>(sempl.size() / BAYT_NA_SEMPL);
     return gotovo();
+}
+
+VyvodZvuka::Bufer VyvodZvuka::bufer() const
+{
+    // The device reads back what the server agreed to into its own options.
+    Bufer b;
+    if (kontekst_ && zagolovok_zapisan_) {
+        av_opt_get_int(kontekst_->priv_data, "buffer_size", 0, &b.dlina);
+        av_opt_get_int(kontekst_->priv_data, "prebuf", 0, &b.predbufer);
+        av_opt_get_int(kontekst_->priv_data, "minreq", 0, &b.zapros);
+    }
+    return b;
 }
 
 std::int64_t VyvodZvuka::zapisano_mks() const { return av_rescale(zapisano_sempl_, 1000000, CHASTOTA_ZVUKA); }
