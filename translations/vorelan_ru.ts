@@ -69,6 +69,14 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Удалено: %n элементов</source>
+        <translation>
+            <numerusform>Удалено: %n элемент</numerusform>
+            <numerusform>Удалено: %n элемента</numerusform>
+            <numerusform>Удалено: %n элементов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 и ещё %n</source>
         <translation>
             <numerusform>%1 и ещё %n</numerusform>
@@ -106,6 +114,14 @@
             <numerusform>По «%1» найдено: %n</numerusform>
             <numerusform>По «%1» найдено: %n</numerusform>
             <numerusform>По «%1» найдено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Выбрано %n элементов: удалить их, папки — со всем, что внутри</source>
+        <translation>
+            <numerusform>Выбрано %n элемент: удалить их, папки — со всем, что внутри</numerusform>
+            <numerusform>Выбрано %n элемента: удалить их, папки — со всем, что внутри</numerusform>
+            <numerusform>Выбрано %n элементов: удалить их, папки — со всем, что внутри</numerusform>
         </translation>
     </message>
 </context>
