@@ -34,7 +34,7 @@ ColumnLayout {
 
     Zagolovok {
         Layout.fillWidth: true
-        tekst: "Файлы"
+        tekst: qsTr("Файлы")
     }
 
     RowLayout {
@@ -47,7 +47,7 @@ ColumnLayout {
         Button {
             id: knopkaNazad
             objectName: "nazad"
-            text: "Назад"
+            text: qsTr("Назад")
             enabled: !faily.zanyat && faily.put !== "/"
             onClicked: faily.naverkh()
         }
@@ -71,7 +71,7 @@ ColumnLayout {
         Button {
             id: knopkaObnovit
             objectName: "obnovit"
-            text: "Обновить"
+            text: qsTr("Обновить")
             enabled: !faily.zanyat
             onClicked: faily.obnovit()
         }
@@ -87,19 +87,19 @@ ColumnLayout {
 
         Button {
             objectName: "papka"
-            text: "Папка"
+            text: qsTr("Папка")
             enabled: !faily.zanyat
             onClicked: dialogPapki.open()
         }
         Button {
             objectName: "otpravit"
-            text: "Отправить"
+            text: qsTr("Отправить")
             enabled: !faily.zanyat
             onClicked: vyborFayla.open()
         }
         Button {
             objectName: "skachat"
-            text: "Скачать"
+            text: qsTr("Скачать")
             enabled: !faily.zanyat && stranica.vybrano > 0
             onClicked: faily.skachat_vybrannoe(stranica.papkaZagruzok)
         }
@@ -144,7 +144,7 @@ ColumnLayout {
         Button {
             id: knopkaUdalit
             objectName: "udalit"
-            text: "Удалить"
+            text: qsTr("Удалить")
             enabled: !faily.zanyat && stranica.vybrano > 0
             onClicked: {
                 dialogUdaleniya.tekst = faily.vopros_udaleniya()
@@ -218,7 +218,7 @@ ColumnLayout {
         }
         Button {
             objectName: "otmena"
-            text: "Отмена"
+            text: qsTr("Отмена")
             onClicked: faily.otmenit()
         }
     }
@@ -349,7 +349,7 @@ ColumnLayout {
             highlightMoveDuration: 0
             highlightResizeDuration: 0
             focus: true
-            Accessible.name: "Содержимое папки " + faily.put
+            Accessible.name: qsTr("Содержимое папки %1").arg(faily.put)
             ScrollBar.vertical: ScrollBar {}
 
             // Rows that fit on screen, as the view lays them out.
@@ -375,10 +375,10 @@ ColumnLayout {
 
                 width: ListView.view.width
                 highlighted: faily.vybrannye.indexOf(index) >= 0 || (spisok.cel >= 0 && spisok.cel === index)
-                Accessible.name: (papka ? "Папка " : "Файл ") + imya
+                Accessible.name: (papka ? qsTr("Папка %1") : qsTr("Файл %1")).arg(imya)
                 Accessible.description: tochnoe ? "" : stroka.neTochnoe
                 // Said where a name cannot be read exactly from the phone's listing.
-                readonly property string neTochnoe: "Имя нельзя точно прочитать из списка телефона: действия с ним недоступны"
+                readonly property string neTochnoe: qsTr("Имя нельзя точно прочитать из списка телефона: действия с ним недоступны")
                 ToolTip.visible: !tochnoe && hovered
                 ToolTip.text: neTochnoe
 
@@ -528,7 +528,7 @@ ColumnLayout {
         Label {
             objectName: "pusto"
             anchors.centerIn: parent
-            text: faily.filtr !== "" ? qsTr("Ничего не подходит под фильтр") : "Папка пуста"
+            text: faily.filtr !== "" ? qsTr("Ничего не подходит под фильтр") : qsTr("Папка пуста")
             color: Tema.priglushennyy
             visible: faily.prochitano && spisok.count === 0 && !faily.poisk
         }
@@ -566,7 +566,7 @@ ColumnLayout {
     FileDialog {
         id: vyborFayla
         objectName: "vyborFayla"
-        title: "Отправить на телефон"
+        title: qsTr("Отправить на телефон")
         fileMode: FileDialog.OpenFiles
         onAccepted: faily.otpravit_fayly(selectedFiles)
     }
@@ -583,7 +583,7 @@ ColumnLayout {
     Dialog {
         id: dialogPapki
         objectName: "dialogPapki"
-        title: "Новая папка"
+        title: qsTr("Новая папка")
         anchors.centerIn: Overlay.overlay
         modal: true
         standardButtons: Dialog.Ok | Dialog.Cancel
@@ -597,8 +597,8 @@ ColumnLayout {
             id: poleImeni
             objectName: "poleImeni"
             implicitWidth: 260
-            placeholderText: "имя папки"
-            Accessible.name: "Имя папки"
+            placeholderText: qsTr("имя папки")
+            Accessible.name: qsTr("Имя папки")
         }
     }
 
@@ -709,7 +709,7 @@ ColumnLayout {
         objectName: "dialogUdaleniya"
         property string tekst: ""
 
-        title: "Удалить с телефона"
+        title: qsTr("Удалить с телефона")
         anchors.centerIn: Overlay.overlay
         modal: true
         width: 440

@@ -238,6 +238,167 @@
     </message>
 </context>
 <context>
+    <name>StranicaFaily</name>
+    <message>
+        <source>Файлы</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Отправить</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Скачать</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Установить приложение</source>
+        <translation>Install app</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Фильтр по имени</source>
+        <translation>Filter by name</translation>
+    </message>
+    <message>
+        <source>Искать глубже</source>
+        <translation>Search below</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск</source>
+        <translation>Close search</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Найденное</source>
+        <translation>Search results</translation>
+    </message>
+    <message>
+        <source>Папка %1 в %2</source>
+        <translation>Folder %1 in %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 в %2</source>
+        <translation>File %1 in %2</translation>
+    </message>
+    <message>
+        <source>Содержимое папки %1</source>
+        <translation>Contents of the folder %1</translation>
+    </message>
+    <message>
+        <source>Папка %1</source>
+        <translation>Folder %1</translation>
+    </message>
+    <message>
+        <source>Файл %1</source>
+        <translation>File %1</translation>
+    </message>
+    <message>
+        <source>Имя нельзя точно прочитать из списка телефона: действия с ним недоступны</source>
+        <translation>The name cannot be read exactly from the phone&apos;s listing: no action can be taken on it</translation>
+    </message>
+    <message>
+        <source>Новое имя</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>Ничего не подходит под фильтр</source>
+        <translation>Nothing matches the filter</translation>
+    </message>
+    <message>
+        <source>Папка пуста</source>
+        <translation>The folder is empty</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n эл. — в папку; Ctrl: копировать</source>
+        <translation>
+            <numerusform>%n item — into the folder; Ctrl: copy</numerusform>
+            <numerusform>%n items — into the folder; Ctrl: copy</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n эл.</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Отправить на телефон</source>
+        <translation>Send to the phone</translation>
+    </message>
+    <message>
+        <source>Установить приложение на телефон</source>
+        <translation>Install an app on the phone</translation>
+    </message>
+    <message>
+        <source>Приложения Android (*.apk *.APK)</source>
+        <translation>Android apps (*.apk *.APK)</translation>
+    </message>
+    <message>
+        <source>Новая папка</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>имя папки</source>
+        <translation>folder name</translation>
+    </message>
+    <message>
+        <source>Имя папки</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Такие имена уже есть</source>
+        <translation>These names are taken</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Сохранить обе</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Удалить с телефона</source>
+        <translation>Delete from the phone</translation>
+    </message>
+</context>
+<context>
     <name>StranicaObzor</name>
     <message>
         <source>Обзор</source>
@@ -632,6 +793,556 @@
     <message>
         <source>звуковой сервер не доиграл звук</source>
         <translation>the sound server did not finish playing the sound</translation>
+    </message>
+</context>
+<context>
+    <name>faily</name>
+    <message>
+        <source>Имя «%1» нельзя точно прочитать из списка телефона (перевод строки, управляющий знак, неверный UTF-8, « -&gt; » в имени ссылки или повтор имени): действие отменено, чтобы не задеть другой файл</source>
+        <translation>The name “%1” cannot be read exactly from the phone&apos;s listing (a line break, a control character, invalid UTF-8, “ -&gt; ” in a link&apos;s name or a repeated name): the action was cancelled so as not to touch another file</translation>
+    </message>
+    <message>
+        <source>Открыто: %1</source>
+        <translation>Opened: %1</translation>
+    </message>
+    <message>
+        <source>Открытие: %1</source>
+        <translation>Opening: %1</translation>
+    </message>
+    <message>
+        <source>Не нашлось программы, чтобы открыть «%1»</source>
+        <translation>No program was found to open “%1”</translation>
+    </message>
+    <message>
+        <source>Скачать можно только в папку на этом компьютере, а не в «%1»</source>
+        <translation>Downloads go only into a folder on this computer, not into “%1”</translation>
+    </message>
+    <message numerus="yes">
+        <source>Вырезано: %n, вставьте в другой папке</source>
+        <translation>
+            <numerusform>Cut: %n item, paste it in another folder</numerusform>
+            <numerusform>Cut: %n items, paste them in another folder</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Скопировано в буфер: %n</source>
+        <translation>
+            <numerusform>Copied to the clipboard: %n item</numerusform>
+            <numerusform>Copied to the clipboard: %n items</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Поиск «%1» в %2…</source>
+        <translation>Searching for “%1” in %2…</translation>
+    </message>
+    <message>
+        <source>Путь «%1» нельзя точно прочитать из ответа телефона: папка не открыта, чтобы не попасть в другую</source>
+        <translation>The path “%1” cannot be read exactly from the phone&apos;s answer: the folder was not opened, so as not to open another one</translation>
+    </message>
+    <message>
+        <source>Установка: %1</source>
+        <translation>Installing: %1</translation>
+    </message>
+    <message>
+        <source>Перемещение…</source>
+        <translation>Moving…</translation>
+    </message>
+    <message>
+        <source>Копирование…</source>
+        <translation>Copying…</translation>
+    </message>
+    <message>
+        <source>Свободно %1 из %2</source>
+        <translation>%1 free of %2</translation>
+    </message>
+    <message>
+        <source>не удалось сохранить миниатюру %1</source>
+        <translation>could not save the thumbnail of %1</translation>
+    </message>
+    <message>
+        <source>не удалось сохранить миниатюру в %1: %2</source>
+        <translation>could not save the thumbnail in %1: %2</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку %1: %2</source>
+        <translation>could not create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>остановлено</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>в файле %1 нет встроенной миниатюры, а целиком он слишком велик</source>
+        <translation>%1 has no embedded thumbnail and is too large to fetch whole</translation>
+    </message>
+    <message>
+        <source>не удалось создать временный файл в %1: %2</source>
+        <translation>could not create a temporary file in %1: %2</translation>
+    </message>
+    <message>
+        <source>файл %1 получен не целиком</source>
+        <translation>%1 was not received whole</translation>
+    </message>
+    <message>
+        <source>не удалось прочитать изображение %1: %2</source>
+        <translation>could not read the image %1: %2</translation>
+    </message>
+    <message>
+        <source>Удалено: %1</source>
+        <translation>Deleted: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Удалено: %n элементов</source>
+        <translation>
+            <numerusform>Deleted: %n item</numerusform>
+            <numerusform>Deleted: %n items</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Отправлено: %1</source>
+        <translation>Sent: %1</translation>
+    </message>
+    <message>
+        <source>Отправлено: %1 из %2</source>
+        <translation>Sent: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Отменено</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>%1 из %2 (%3 %)</source>
+        <translation>%1 of %2 (%3%)</translation>
+    </message>
+    <message>
+        <source>%1, %2/с, осталось %3</source>
+        <translation>%1, %2/s, %3 left</translation>
+    </message>
+    <message>
+        <source>%1, %2/с</source>
+        <translation>%1, %2/s</translation>
+    </message>
+    <message>
+        <source>%1 из %2 · %3</source>
+        <translation>%1 of %2 · %3</translation>
+    </message>
+    <message>
+        <source>не удалось создать файл в папке %1: %2</source>
+        <translation>could not create a file in the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>adb не записал файл</source>
+        <translation>adb did not write the file</translation>
+    </message>
+    <message>
+        <source>размер скачанного (%1 Б) не совпал с размером на телефоне (%2 Б)</source>
+        <translation>the size downloaded (%1 B) does not match the size on the phone (%2 B)</translation>
+    </message>
+    <message>
+        <source>Имя не может быть пустым</source>
+        <translation>A name cannot be empty</translation>
+    </message>
+    <message>
+        <source>Имена «.» и «..» значат саму папку и папку над ней: дать их нельзя</source>
+        <translation>The names “.” and “..” mean the folder itself and the folder above it: they cannot be given</translation>
+    </message>
+    <message>
+        <source>В имени не может быть знака «/»: он разделяет папки</source>
+        <translation>A name cannot hold “/”: it separates folders</translation>
+    </message>
+    <message>
+        <source>В имени не может быть управляющих знаков, таких как перевод строки</source>
+        <translation>A name cannot hold control characters such as a line break</translation>
+    </message>
+    <message>
+        <source>Имя длиннее %1 байт: столько файловая система не примет</source>
+        <translation>The name is longer than %1 bytes: the file system will not take that much</translation>
+    </message>
+    <message>
+        <source>В папке уже есть «%1»: имя не изменено</source>
+        <translation>The folder already has “%1”: the name was not changed</translation>
+    </message>
+    <message>
+        <source>Переименовано: «%1» → «%2»</source>
+        <translation>Renamed: “%1” → “%2”</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 и ещё %n</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>В папке «%1» уже есть %2. Пропустить их или сохранить обе копии, дав новым имена с номером?</source>
+        <translation>The folder “%1” already has %2. Skip them, or keep both copies, giving the new ones numbered names?</translation>
+    </message>
+    <message>
+        <source>Перемещено: %1</source>
+        <translation>Moved: %1</translation>
+    </message>
+    <message>
+        <source>Скопировано: %1</source>
+        <translation>Copied: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Перемещено: %n</source>
+        <translation>
+            <numerusform>Moved: %n item</numerusform>
+            <numerusform>Moved: %n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Скопировано: %n</source>
+        <translation>
+            <numerusform>Copied: %n item</numerusform>
+            <numerusform>Copied: %n items</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Папку «%1» нельзя поместить в саму себя</source>
+        <translation>The folder “%1” cannot go into itself</translation>
+    </message>
+    <message>
+        <source>Уже в этой папке</source>
+        <translation>Already in this folder</translation>
+    </message>
+    <message>
+        <source>Ничего не вставлено: все эти имена там уже заняты</source>
+        <translation>Nothing was pasted: all these names are taken there</translation>
+    </message>
+    <message>
+        <source>Не перемещено, такое имя там уже есть: %1</source>
+        <translation>Not moved, the name is taken there: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; пропущено: %n</source>
+        <translation>
+            <numerusform>%1; skipped: %n</numerusform>
+            <numerusform>%1; skipped: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ничего не найдено по «%1»</source>
+        <translation>Nothing found for “%1”</translation>
+    </message>
+    <message>
+        <source>По «%1» найдено больше %2: показаны первые %2, уточните запрос</source>
+        <translation>More than %2 found for “%1”: the first %2 are shown, narrow the search</translation>
+    </message>
+    <message numerus="yes">
+        <source>По «%1» найдено: %n</source>
+        <translation>
+            <numerusform>%n found for “%1”</numerusform>
+            <numerusform>%n found for “%1”</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>на телефоне не хватает места</source>
+        <translation>not enough space on the phone</translation>
+    </message>
+    <message>
+        <source>на диске не хватает места (нужно %1, свободно %2)</source>
+        <translation>not enough space on the disk (%1 needed, %2 free)</translation>
+    </message>
+    <message>
+        <source>на диске не хватает места (свободно %1)</source>
+        <translation>not enough space on the disk (%1 free)</translation>
+    </message>
+    <message>
+        <source>на диске не хватает места</source>
+        <translation>not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>папка %1 открыта только для чтения</source>
+        <translation>the folder %1 is read-only</translation>
+    </message>
+    <message>
+        <source>папка на телефоне открыта только для чтения</source>
+        <translation>the folder on the phone is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку %1</source>
+        <translation>no permission to write to the folder %1</translation>
+    </message>
+    <message>
+        <source>телефон не дал прочитать файл</source>
+        <translation>the phone did not allow reading the file</translation>
+    </message>
+    <message>
+        <source>телефон не дал записать в эту папку</source>
+        <translation>the phone did not allow writing to this folder</translation>
+    </message>
+    <message>
+        <source>нет права читать файл на компьютере</source>
+        <translation>no permission to read the file on the computer</translation>
+    </message>
+    <message>
+        <source>папки %1 больше нет</source>
+        <translation>the folder %1 is gone</translation>
+    </message>
+    <message>
+        <source>файла больше нет на телефоне</source>
+        <translation>the file is no longer on the phone</translation>
+    </message>
+    <message>
+        <source>папки больше нет на телефоне</source>
+        <translation>the folder is no longer on the phone</translation>
+    </message>
+    <message>
+        <source>файла больше нет на компьютере</source>
+        <translation>the file is no longer on the computer</translation>
+    </message>
+    <message>
+        <source>имя слишком длинное для этого диска</source>
+        <translation>the name is too long for this disk</translation>
+    </message>
+    <message>
+        <source>имя слишком длинное для телефона</source>
+        <translation>the name is too long for the phone</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не скачана: %2</source>
+        <translation>Folder “%1” not downloaded: %2</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не отправлена: %2</source>
+        <translation>Folder “%1” not sent: %2</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не скачан: %2</source>
+        <translation>File “%1” not downloaded: %2</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не отправлен: %2</source>
+        <translation>File “%1” not sent: %2</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не скачана (файл «%2»): %3</source>
+        <translation>Folder “%1” not downloaded (file “%2”): %3</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не отправлена (файл «%2»): %3</source>
+        <translation>Folder “%1” not sent (file “%2”): %3</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не скачан (файл «%2»): %3</source>
+        <translation>File “%1” not downloaded (file “%2”): %3</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не отправлен (файл «%2»): %3</source>
+        <translation>File “%1” not sent (file “%2”): %3</translation>
+    </message>
+    <message>
+        <source>adb завершился с ошибкой</source>
+        <translation>adb ended with an error</translation>
+    </message>
+    <message>
+        <source>имя «%1» нельзя точно прочитать из списка телефона</source>
+        <translation>the name “%1” cannot be read exactly from the phone&apos;s listing</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку в %1: %2</source>
+        <translation>could not create a folder in %1: %2</translation>
+    </message>
+    <message>
+        <source>adb его не записал</source>
+        <translation>adb did not write it</translation>
+    </message>
+    <message>
+        <source>Скачано в %1: %2</source>
+        <translation>Downloaded to %1: %2</translation>
+    </message>
+    <message>
+        <source>Скачано в %1: %2 из %3</source>
+        <translation>Downloaded to %1: %2 of %3</translation>
+    </message>
+    <message>
+        <source>это приложение уже установлено</source>
+        <translation>this app is already installed</translation>
+    </message>
+    <message>
+        <source>файл повреждён или это не приложение Android</source>
+        <translation>the file is damaged or not an Android app</translation>
+    </message>
+    <message>
+        <source>телефон не смог открыть файл приложения</source>
+        <translation>the phone could not open the app file</translation>
+    </message>
+    <message>
+        <source>приложение с таким именем пакета уже есть</source>
+        <translation>an app with this package name is already there</translation>
+    </message>
+    <message>
+        <source>приложению нужен общий пользователь, которого на телефоне нет</source>
+        <translation>the app needs a shared user the phone does not have</translation>
+    </message>
+    <message>
+        <source>на телефоне стоит это же приложение с другой подписью: удалите его и установите снова</source>
+        <translation>the phone has this app with another signature: uninstall it and install again</translation>
+    </message>
+    <message>
+        <source>подпись не сходится с подписью приложений того же общего пользователя</source>
+        <translation>the signature does not match that of the apps with the same shared user</translation>
+    </message>
+    <message>
+        <source>приложению нужна библиотека, которой на телефоне нет</source>
+        <translation>the app needs a library the phone does not have</translation>
+    </message>
+    <message>
+        <source>телефон не смог убрать прежнюю версию</source>
+        <translation>the phone could not remove the earlier version</translation>
+    </message>
+    <message>
+        <source>телефон не смог подготовить код приложения</source>
+        <translation>the phone could not prepare the app&apos;s code</translation>
+    </message>
+    <message>
+        <source>приложению нужна более новая версия Android</source>
+        <translation>the app needs a newer version of Android</translation>
+    </message>
+    <message>
+        <source>приложение спорит с уже установленным за одно и то же хранилище данных</source>
+        <translation>the app and an installed one claim the same data store</translation>
+    </message>
+    <message>
+        <source>приложение рассчитано на более старую версию Android</source>
+        <translation>the app is made for an older version of Android</translation>
+    </message>
+    <message>
+        <source>это тестовая сборка, а обычная установка таких не ставит</source>
+        <translation>this is a test build, which an ordinary install does not take</translation>
+    </message>
+    <message>
+        <source>приложение собрано для процессора другого типа</source>
+        <translation>the app is built for another type of processor</translation>
+    </message>
+    <message>
+        <source>у телефона нет возможности, без которой приложение не работает</source>
+        <translation>the phone lacks a feature the app cannot work without</translation>
+    </message>
+    <message>
+        <source>телефон не смог записать приложение в его место хранения</source>
+        <translation>the phone could not write the app to its storage</translation>
+    </message>
+    <message>
+        <source>приложение нельзя поставить в выбранное место хранения</source>
+        <translation>the app cannot be installed in the chosen storage</translation>
+    </message>
+    <message>
+        <source>место хранения, куда ставится приложение, недоступно</source>
+        <translation>the storage the app goes to is not available</translation>
+    </message>
+    <message>
+        <source>телефон не успел проверить приложение</source>
+        <translation>the phone ran out of time verifying the app</translation>
+    </message>
+    <message>
+        <source>телефон не пропустил приложение при проверке</source>
+        <translation>the phone rejected the app when verifying it</translation>
+    </message>
+    <message>
+        <source>файл приложения изменился во время установки</source>
+        <translation>the app file changed during the install</translation>
+    </message>
+    <message>
+        <source>данные прежней версии не подходят к новой: удалите её и установите снова</source>
+        <translation>the earlier version&apos;s data do not fit the new one: uninstall it and install again</translation>
+    </message>
+    <message>
+        <source>на телефоне уже стоит более новая версия этого приложения</source>
+        <translation>the phone already has a newer version of this app</translation>
+    </message>
+    <message>
+        <source>эта версия устроена по-старому, а установленная — по-новому: сначала удалите её</source>
+        <translation>this version is built the old way and the installed one the new way: uninstall that first</translation>
+    </message>
+    <message>
+        <source>телефон запрещает ставить приложения через отладку: разрешите это в настройках для разработчиков</source>
+        <translation>the phone does not allow installing apps over debugging: allow it in the developer options</translation>
+    </message>
+    <message>
+        <source>установку отменили на телефоне</source>
+        <translation>the install was cancelled on the phone</translation>
+    </message>
+    <message>
+        <source>в установщике телефона случилась ошибка</source>
+        <translation>the phone&apos;s installer had an error</translation>
+    </message>
+    <message>
+        <source>приложение написано для слишком старой версии Android, и телефон его не ставит</source>
+        <translation>the app is written for too old a version of Android, and the phone does not install it</translation>
+    </message>
+    <message>
+        <source>установка прервалась на телефоне</source>
+        <translation>the install broke off on the phone</translation>
+    </message>
+    <message>
+        <source>это не файл приложения Android</source>
+        <translation>this is not an Android app file</translation>
+    </message>
+    <message>
+        <source>описание приложения в файле повреждено</source>
+        <translation>the app&apos;s description in the file is damaged</translation>
+    </message>
+    <message>
+        <source>у приложения неверное имя пакета</source>
+        <translation>the app&apos;s package name is invalid</translation>
+    </message>
+    <message>
+        <source>приложение не подписано</source>
+        <translation>the app is not signed</translation>
+    </message>
+    <message>
+        <source>части приложения подписаны по-разному</source>
+        <translation>parts of the app are signed differently</translation>
+    </message>
+    <message>
+        <source>подпись приложения повреждена</source>
+        <translation>the app&apos;s signature is damaged</translation>
+    </message>
+    <message>
+        <source>телефон не смог прочитать файл приложения</source>
+        <translation>the phone could not read the app file</translation>
+    </message>
+    <message>
+        <source>Приложение «%1» не установлено: %2</source>
+        <translation>App “%1” not installed: %2</translation>
+    </message>
+    <message>
+        <source>установщик ничего не ответил</source>
+        <translation>the installer gave no answer</translation>
+    </message>
+    <message>
+        <source>Приложение установлено: %1</source>
+        <translation>App installed: %1</translation>
+    </message>
+    <message>
+        <source>Установлено приложений: %1 из %2</source>
+        <translation>Apps installed: %1 of %2</translation>
+    </message>
+    <message>
+        <source>установщик телефона ответил %1</source>
+        <translation>the phone&apos;s installer answered %1</translation>
+    </message>
+    <message>
+        <source>Папка «%1» и всё внутри</source>
+        <translation>The folder “%1” and everything in it</translation>
+    </message>
+    <message>
+        <source>Файл «%1»</source>
+        <translation>The file “%1”</translation>
+    </message>
+    <message numerus="yes">
+        <source>Выбрано %n элементов: удалить их, папки — со всем, что внутри</source>
+        <translation>
+            <numerusform>%n item selected: delete it, a folder with everything in it</numerusform>
+            <numerusform>%n items selected: delete them, folders with everything in them</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "peredachi.h"
 #include "operaciya.h"
 #include "papki.h"
+#include "perevod.h"
 #include "skachivanie.h"
 #include "spisok.h"
 #include "ustanovka.h"
@@ -267,9 +268,10 @@ bool Faily::tochnaya(const ZapisPapki &zapis)
 {
     if (zapis.tochnoe)
         return true;
-    setOshibka(QStringLiteral("Имя «%1» нельзя точно прочитать из списка телефона (перевод строки, "
-                              "управляющий знак, неверный UTF-8, « -> » в имени ссылки или повтор имени): "
-                              "действие отменено, чтобы не задеть другой файл")
+    setOshibka(QCoreApplication::translate("faily", "Имя «%1» нельзя точно прочитать из списка телефона (перевод "
+                                                    "строки, управляющий знак, неверный UTF-8, « -> » в имени "
+                                                    "ссылки или повтор имени): действие отменено, чтобы не задеть "
+                                                    "другой файл")
                    .arg(zapis.imya));
     setSoobshchenie(QString());
     return false;
@@ -307,10 +309,10 @@ void Faily::otkryt_na_kompyutere(const ZapisPapki &z)
             SpisokPapki itog;
             itog.put = tekushchaya;
             itog.prezhnie_stroki = true;
-            if (!kopiya && kopiya.oshibka() != OTMENENO)
+            if (!kopiya && kopiya.oshibka() != tekst_otmeny())
                 return vorelan::oshibka(kopiya.oshibka());
             if (!kopiya) {
-                itog.soobshchenie = OTMENENO;
+                itog.soobshchenie = tekst_otmeny();
                 return itog;
             }
             itog.otkryt = std::move(*kopiya);
@@ -338,8 +340,9 @@ Rezultat<std::string> mestnyy_put(const QUrl &adres)
 {
     const QString put = adres.isLocalFile() ? adres.toLocalFile() : QString();
     if (put.isEmpty())
-        return oshibka("Скачать можно только в папку на этом компьютере, а не в «" +
-                       adres.toDisplayString().toStdString() + "»");
+        return oshibka(zapolnit(
+            QCoreApplication::translate("faily", "Скачать можно только в папку на этом компьютере, а не в «%1»"),
+            adres.toDisplayString()));
     return put.toStdString();
 }
 

@@ -5,9 +5,11 @@
 #include "peredacha_adb.h"
 #include "peredachi.h"
 #include "exif.h"
+#include "perevod.h"
 #include "vypolnit_adb.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
@@ -167,9 +169,11 @@ Rezultat<Miniatyura> sohranit(QImage kartinka, const std::string &papka_kesha, c
     QBuffer bufer(&png);
     bufer.open(QIODevice::WriteOnly);
     if (!kartinka.save(&bufer, "PNG"))
-        return oshibka("не удалось сохранить миниатюру " + polnyy_put);
+        return oshibka(
+            zapolnit(QCoreApplication::translate("faily", "не удалось сохранить миниатюру %1"), polnyy_put));
     if (auto zapis = zapisat_fayl(put, std::string_view(png.constData(), size_t(png.size()))); !zapis)
-        return oshibka("не удалось сохранить миниатюру в " + put + ": " + zapis.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось сохранить миниатюру в %1: %2"), put,
+                                zapis.oshibka()));
     for (const auto &lishniy : lishnie_v_keshe(fayly_papki(papka_kesha), PREDEL_KESHA_MINIATYUR))
         ::unlink((papka_kesha + "/" + lishniy).c_str());
     return Miniatyura{put, false};
@@ -196,14 +200,15 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
     if (otmetit_vremya(put))
         return Miniatyura{put, true};
     if (auto papka = sozdat_papki(papka_kesha); !papka)
-        return oshibka("не удалось создать папку " + papka_kesha + ": " + papka.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось создать папку %1: %2"), papka_kesha,
+                                papka.oshibka()));
 
     if (jpeg_po_imeni(polnyy_put)) {
         const auto golova = vypolnit_peredachu(
             {"shell", "head -c " + std::to_string(GOLOVA_JPEG) + " " + v_kavychkah(polnyy_put)}, ostanovka,
             SHAG_HODA, [](pid_t) {});
         if (golova.otmeneno)
-            return oshibka("остановлено");
+            return oshibka(zapolnit(QCoreApplication::translate("faily", "остановлено")));
         if (!golova.itog)
             return oshibka(golova.itog.oshibka());
         if (const auto vstroennaya = miniatyura_iz_exif(golova.bayty)) {
@@ -213,28 +218,32 @@ Rezultat<Miniatyura> sdelat_miniatyuru(const std::string &papka_kesha, const std
                 return sohranit(povernut_po_exif(kartinka, vstroennaya->orientaciya), papka_kesha, put, polnyy_put);
         }
         if (bayty > NAIBOLSHE_DLYA_MINIATYURY)
-            return oshibka("в файле " + polnyy_put + " нет встроенной миниатюры, а целиком он слишком велик");
+            return oshibka(zapolnit(
+                QCoreApplication::translate("faily", "в файле %1 нет встроенной миниатюры, а целиком он слишком велик"),
+                polnyy_put));
     }
 
     auto vremennyy = sozdat_vremennyy(papka_kesha, "poluchenie");
     if (!vremennyy)
-        return oshibka("не удалось создать временный файл в " + papka_kesha + ": " + vremennyy.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось создать временный файл в %1: %2"),
+                                papka_kesha, vremennyy.oshibka()));
     UdalitPozzhe udalit{*vremennyy};
 
     const auto ishod =
         vypolnit_peredachu({"pull", polnyy_put, *vremennyy}, ostanovka, SHAG_HODA, [](pid_t) {});
     if (ishod.otmeneno)
-        return oshibka("остановлено");
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "остановлено")));
     if (!ishod.itog)
         return oshibka(ishod.itog.oshibka());
     if (razmer_fayla(*vremennyy) != bayty)
-        return oshibka("файл " + polnyy_put + " получен не целиком");
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "файл %1 получен не целиком"), polnyy_put));
 
     QImageReader chtec(QString::fromStdString(*vremennyy));
     chtec.setAutoTransform(true);
     QImage kartinka = prochitat_malenkoy(chtec);
     if (kartinka.isNull())
-        return oshibka("не удалось прочитать изображение " + polnyy_put + ": " + chtec.errorString().toStdString());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось прочитать изображение %1: %2"),
+                                polnyy_put, chtec.errorString()));
     // Gone before the cache is measured: the copy is no part of it.
     chtec.setFileName(QString());
     udalit.seychas();

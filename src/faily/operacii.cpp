@@ -1,9 +1,11 @@
 #include "operacii.h"
 
 #include "fayly.h"
+#include "perevod.h"
 #include "tekst.h"
-#include "vydelenie.h"
 #include "vypolnit_adb.h"
+
+#include <QCoreApplication>
 
 namespace vorelan {
 
@@ -29,7 +31,8 @@ ItogFaylov udalit(const std::string &polnyy_put, const std::string &tekushchaya,
                   bool papka)
 {
     const std::string komanda = std::string(papka ? "rm -rf" : "rm -f") + " " + v_kavychkah(polnyy_put);
-    return vypolnit_i_perechitat({"shell", komanda}, tekushchaya, "Удалено: " + imya);
+    return vypolnit_i_perechitat({"shell", komanda}, tekushchaya,
+                                 zapolnit(QCoreApplication::translate("faily", "Удалено: %1"), imya));
 }
 
 ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const std::string &tekushchaya)
@@ -38,7 +41,9 @@ ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const st
     for (const std::string &komanda : komandy_so_slovami("rm -rf", polnye_puti))
         if (auto itog = vypolnit_adb({"shell", komanda}); !itog)
             return oshibka(itog.oshibka());
-    return prochitat_papku(tekushchaya, "Удалено: " + elementov_tekstom(int(polnye_puti.size())));
+    const int udaleno = int(polnye_puti.size());
+    return prochitat_papku(tekushchaya,
+                           zapolnit(QCoreApplication::translate("faily", "Удалено: %n элементов", nullptr, udaleno)));
 }
 
 ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
@@ -67,13 +72,15 @@ ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tek
     oshibki.insert(oshibki.end(), itog.oshibki.begin(), itog.oshibki.end());
     std::string soobshchenie;
     if (itog.otmeneno)
-        soobshchenie = OTMENENO;
+        soobshchenie = tekst_otmeny();
     else if (odin)
-        soobshchenie = "Отправлено: " + ochered.fayly.front().imya;
+        soobshchenie = zapolnit(QCoreApplication::translate("faily", "Отправлено: %1"), ochered.fayly.front().imya);
     else
-        soobshchenie = "Отправлено: " + std::to_string(itog.sdelano) + " из " + std::to_string(vsego);
+        soobshchenie = zapolnit(QCoreApplication::translate("faily", "Отправлено: %1 из %2"), itog.sdelano, vsego);
     return posle_ocheredi(tekushchaya, soobshchenie, oshibki);
 }
+
+std::string tekst_otmeny() { return zapolnit(QCoreApplication::translate("faily", "Отменено")); }
 
 ItogFaylov bez_perechteniya(const ItogOcheredi &ochered, std::size_t vsego, const std::string &tekushchaya,
                             const std::string &odno, const std::string &neskolko)
@@ -83,7 +90,7 @@ ItogFaylov bez_perechteniya(const ItogOcheredi &ochered, std::size_t vsego, cons
     SpisokPapki itog;
     itog.put = tekushchaya;
     itog.prezhnie_stroki = true;
-    itog.soobshchenie = ochered.otmeneno ? std::string(OTMENENO) : vsego == 1 ? odno : neskolko;
+    itog.soobshchenie = ochered.otmeneno ? tekst_otmeny() : vsego == 1 ? odno : neskolko;
     for (const auto &o : ochered.oshibki)
         itog.oshibki += (itog.oshibki.empty() ? "" : "\n") + o;
     return itog;

@@ -29,13 +29,13 @@ ItogFaylov udalit_neskolko(const std::vector<std::string> &polnye_puti, const st
 ItogFaylov otpravit(const std::vector<std::string> &puti, const std::string &tekushchaya, Ostanovka &ostanovka,
                     const Soobshchit &soobshchit);
 
-// The message of a cancelled transfer.
-inline constexpr std::string_view OTMENENO = "Отменено";
+// The message of a cancelled transfer, in the interface's language.
+std::string tekst_otmeny();
 
 // The end of a queue that left the shown folder `tekushchaya` as it was
 // (downloads, installs): one entry alone fails with its own error; else the
 // rows stay, with the message `odno` (one entry), `neskolko` (more) or
-// OTMENENO, and each failure's text.
+// tekst_otmeny(), and each failure's text.
 ItogFaylov bez_perechteniya(const ItogOcheredi &ochered, std::size_t vsego, const std::string &tekushchaya,
                             const std::string &odno, const std::string &neskolko);
 

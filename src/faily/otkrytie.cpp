@@ -2,7 +2,9 @@
 
 #include "fayly.h"
 #include "operacii.h"
+#include "perevod.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <dirent.h>
@@ -82,11 +84,12 @@ Rezultat<std::string> kopiya_dlya_otkrytiya(const std::string &kesh, const std::
     std::error_code kod;
     fs::remove_all(papka, kod);
     if (auto sozdana = sozdat_papki(papka); !sozdana)
-        return oshibka("не удалось создать папку " + sokratit_put(papka) + ": " + sozdana.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось создать папку %1: %2"),
+                                sokratit_put(papka), sozdana.oshibka()));
     const ItogPeredachi itog = skachat_fayl(polnyy_put, papka, imya, bayty, ostanovka, soobshchit);
     if (itog.konec != ItogPeredachi::gotovo) {
         fs::remove_all(papka, kod);
-        return oshibka(itog.konec == ItogPeredachi::otmeneno ? std::string(OTMENENO) : itog.tekst);
+        return oshibka(itog.konec == ItogPeredachi::otmeneno ? tekst_otmeny() : itog.tekst);
     }
     const std::string gotovyy = papka + "/" + itog.imya;
     ::chmod(gotovyy.c_str(), 0444);

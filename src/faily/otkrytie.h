@@ -27,7 +27,7 @@ std::string klyuch_otkrytogo(const std::string &seriya, const std::string &put, 
 // The copy of the phone file `polnyy_put` (named `imya`, `bayty` long when
 // known) in `kesh`/`klyuch`, downloaded unless a copy of that size is
 // already there; its folder's time is set to now either way. Its path, or
-// the error text (a cancel: OTMENENO). Blocking.
+// the error text (a cancel: tekst_otmeny()). Blocking.
 Rezultat<std::string> kopiya_dlya_otkrytiya(const std::string &kesh, const std::string &klyuch,
                                             const std::string &polnyy_put, const std::string &imya,
                                             std::optional<std::uint64_t> bayty, std::uint64_t predel,

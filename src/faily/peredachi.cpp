@@ -1,10 +1,13 @@
 #include "peredachi.h"
 
 #include "fayly.h"
+#include "perevod.h"
 #include "sboi_peredachi.h"
 #include "spisok.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,11 +30,6 @@ namespace {
 // Samples older than this no longer count for the speed.
 constexpr double OKNO_SKOROSTI = 3.0;
 
-std::string procent_tekstom(const Hod &hod)
-{
-    return std::to_string(promille(hod) / 10) + " %";
-}
-
 } // namespace
 
 int promille(const Hod &hod)
@@ -47,17 +45,21 @@ int promille(const Hod &hod)
 
 std::string tekst_hoda(const Hod &hod)
 {
-    std::string s;
-    if (hod.iz > 1)
-        s += std::to_string(hod.nomer) + " из " + std::to_string(hod.iz) + " · ";
-    s += hod.imya + " — " + razmer_tekstom(hod.sdelano);
+    std::string polozhenie = razmer_tekstom(hod.sdelano);
     if (hod.vsego)
-        s += " из " + razmer_tekstom(*hod.vsego) + " (" + procent_tekstom(hod) + ")";
+        polozhenie = zapolnit(QCoreApplication::translate("faily", "%1 из %2 (%3 %)"), polozhenie,
+                              razmer_tekstom(*hod.vsego), promille(hod) / 10);
     if (hod.skorost > 0) {
-        s += ", " + razmer_tekstom(std::uint64_t(hod.skorost)) + "/с";
+        const std::string skorost = razmer_tekstom(std::uint64_t(hod.skorost));
         if (hod.vsego && *hod.vsego > hod.sdelano)
-            s += ", осталось " + vremya_tekstom(double(*hod.vsego - hod.sdelano) / hod.skorost);
+            polozhenie = zapolnit(QCoreApplication::translate("faily", "%1, %2/с, осталось %3"), polozhenie, skorost,
+                                  vremya_tekstom(double(*hod.vsego - hod.sdelano) / hod.skorost));
+        else
+            polozhenie = zapolnit(QCoreApplication::translate("faily", "%1, %2/с"), polozhenie, skorost);
     }
+    const std::string s = hod.imya + " — " + polozhenie;
+    if (hod.iz > 1)
+        return zapolnit(QCoreApplication::translate("faily", "%1 из %2 · %3"), hod.nomer, hod.iz, s);
     return s;
 }
 
@@ -214,7 +216,8 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
     sboy.nuzhno = bayty;
     const auto chast = put_chasti(papka, imya);
     if (!chast) {
-        sboy.prichina = "не удалось создать файл в папке " + sokratit_put(papka) + ": " + chast.oshibka();
+        sboy.prichina = zapolnit(QCoreApplication::translate("faily", "не удалось создать файл в папке %1: %2"),
+                                 sokratit_put(papka), chast.oshibka());
         sboy.svobodno = svobodno_na_diske(papka);
         return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
@@ -245,12 +248,13 @@ ItogPeredachi skachat_fayl(const std::string &polnyy_put, const std::string &pap
     }
     const auto razmer = razmer_fayla(*chast);
     if (!razmer) {
-        sboy.prichina = "adb не записал файл";
+        sboy.prichina = zapolnit(QCoreApplication::translate("faily", "adb не записал файл"));
         return neudacha();
     }
     if (bayty && *razmer != *bayty) {
-        sboy.prichina = "размер скачанного (" + std::to_string(*razmer) + " Б) не совпал с размером на телефоне (" +
-                        std::to_string(*bayty) + " Б)";
+        sboy.prichina = zapolnit(QCoreApplication::translate("faily", "размер скачанного (%1 Б) не совпал с размером "
+                                                                      "на телефоне (%2 Б)"),
+                                 *razmer, *bayty);
         return neudacha();
     }
     const auto gotovyy = perenesti_pod_svobodnym_imenem(*chast, papka, imya, true);

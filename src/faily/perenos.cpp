@@ -16,6 +16,12 @@ namespace {
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 
+// A name in a list of names, in the language's quotation marks.
+QString v_kavychkah_yazyka(const std::string &imya)
+{
+    return QCoreApplication::translate("faily", "«%1»").arg(qs(imya_dlya_pokaza(imya)));
+}
+
 bool est_stroka(std::string_view vyvod, std::string_view znak)
 {
     for (const std::string_view s : stroki(vyvod))
@@ -215,7 +221,7 @@ std::string vopros_stolknoveniya(const std::string &kuda, const std::vector<std:
     constexpr size_t POKAZAT = 5;
     QStringList imena;
     for (size_t i = 0; i < zanyatye.size() && i < POKAZAT; ++i)
-        imena << QStringLiteral("«%1»").arg(qs(imya_dlya_pokaza(zanyatye[i])));
+        imena << v_kavychkah_yazyka(zanyatye[i]);
     QString spisok = imena.join(QStringLiteral(", "));
     if (zanyatye.size() > POKAZAT)
         spisok = QCoreApplication::translate("faily", "%1 и ещё %n", nullptr, int(zanyatye.size() - POKAZAT)).arg(spisok);
@@ -359,14 +365,14 @@ ItogFaylov vstavit(const Nabor &nabor, const std::string &kuda, const std::strin
     if (!ostalis.empty()) {
         QStringList imena;
         for (const auto &o : otvet.ostalis)
-            imena << QStringLiteral("«%1»").arg(qs(imya_dlya_pokaza(imya_fayla(o))));
+            imena << v_kavychkah_yazyka(imya_fayla(o));
         oshibki.push_back(QCoreApplication::translate("faily", "Не перемещено, такое имя там уже есть: %1")
                               .arg(imena.join(QStringLiteral(", ")))
                               .toStdString());
     }
     std::string soobshchenie;
     if (otmeneno)
-        soobshchenie = OTMENENO;
+        soobshchenie = tekst_otmeny();
     else if (oshibki.empty() || !sdelany.empty())
         soobshchenie = tekst_itoga(nabor.peremestit, sdelany);
     if (!otmeneno && !plan.zanyatye.empty() && reshenie == Stolknovenie::propustit)

@@ -4,6 +4,7 @@
 #include "operacii.h"
 #include "peredacha_adb.h"
 #include "peredachi.h"
+#include "perevod.h"
 #include "skachivanie.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
@@ -114,26 +115,23 @@ ItogFaylov iskat(const std::string &koren, const std::string &tekst, const std::
     itog.put = tekushchaya;
     itog.prezhnie_stroki = true;
     if (ishod.otmeneno) {
-        itog.soobshchenie = OTMENENO;
+        itog.soobshchenie = tekst_otmeny();
         return itog;
     }
     if (!ishod.itog)
         return oshibka(ishod.itog.oshibka());
     Poisk poisk = razobrat_poisk(ishod.bayty, koren);
-    const QString t = QString::fromStdString(tekst);
+    const int naydeno = int(poisk.naydeno.size());
     if (poisk.naydeno.empty())
-        itog.soobshchenie = QCoreApplication::translate("faily", "Ничего не найдено по «%1»").arg(t).toStdString();
+        itog.soobshchenie = zapolnit(QCoreApplication::translate("faily", "Ничего не найдено по «%1»"), tekst);
     else if (poisk.bolshe)
-        itog.soobshchenie = QCoreApplication::translate("faily", "По «%1» найдено больше %2: показаны первые %2, "
-                                                                 "уточните запрос")
-                                .arg(t)
-                                .arg(PREDEL_POISKA)
-                                .toStdString();
+        // The text as typed goes in with the number at once: a "%2" in it stays.
+        itog.soobshchenie = zapolnit(QCoreApplication::translate("faily", "По «%1» найдено больше %2: показаны "
+                                                                          "первые %2, уточните запрос"),
+                                     tekst, PREDEL_POISKA);
     else
-        itog.soobshchenie = QCoreApplication::translate("faily", "По «%1» найдено: %n", nullptr,
-                                                        int(poisk.naydeno.size()))
-                                .arg(t)
-                                .toStdString();
+        itog.soobshchenie =
+            zapolnit(QCoreApplication::translate("faily", "По «%1» найдено: %n", nullptr, naydeno), tekst);
     itog.naydennye = std::move(poisk.naydeno);
     return itog;
 }

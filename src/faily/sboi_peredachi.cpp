@@ -1,8 +1,11 @@
 #include "sboi_peredachi.h"
 
 #include "fayly.h"
+#include "perevod.h"
 #include "spisok.h"
 #include "tekst.h"
+
+#include <QCoreApplication>
 
 namespace vorelan {
 
@@ -34,6 +37,8 @@ std::string zamenit_vse(std::string tekst, const std::string &chto, const std::s
     return tekst;
 }
 
+QString perevod(const char *tekst) { return QCoreApplication::translate("faily", tekst); }
+
 // The reason in adb's words, read for what a user can act on.
 std::string prichina_iz_slov(const SboyPeredachi &s, const std::string &slova)
 {
@@ -43,30 +48,56 @@ std::string prichina_iz_slov(const SboyPeredachi &s, const std::string &slova)
     const bool na_telefone = soderzhit(slova, "remote");
     if (soderzhit(slova, "No space left on device") || soderzhit(slova, "Disk quota exceeded")) {
         if (!s.skachivanie || na_telefone)
-            return "на телефоне не хватает места";
-        std::string t = "на диске не хватает места";
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "на телефоне не хватает места")));
         if (s.nuzhno && s.svobodno)
-            t += " (нужно " + razmer_tekstom(*s.nuzhno) + ", свободно " + razmer_tekstom(*s.svobodno) + ")";
-        else if (s.svobodno)
-            t += " (свободно " + razmer_tekstom(*s.svobodno) + ")";
-        return t;
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "на диске не хватает места (нужно %1, свободно %2)")),
+                            razmer_tekstom(*s.nuzhno), razmer_tekstom(*s.svobodno));
+        if (s.svobodno)
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "на диске не хватает места (свободно %1)")),
+                            razmer_tekstom(*s.svobodno));
+        return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "на диске не хватает места")));
     }
-    if (soderzhit(slova, "Read-only file system"))
-        return s.skachivanie && !na_telefone ? "папка " + papka + " открыта только для чтения"
-                                             : "папка на телефоне открыта только для чтения";
+    if (soderzhit(slova, "Read-only file system")) {
+        if (s.skachivanie && !na_telefone)
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "папка %1 открыта только для чтения")), papka);
+        return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "папка на телефоне открыта только для чтения")));
+    }
     if (soderzhit(slova, "Permission denied")) {
-        if (s.skachivanie)
-            return na_telefone ? "телефон не дал прочитать файл" : "нет права записи в папку " + papka;
-        return na_telefone ? "телефон не дал записать в эту папку" : "нет права читать файл на компьютере";
+        if (s.skachivanie && !na_telefone)
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "нет права записи в папку %1")), papka);
+        return zapolnit(perevod(s.skachivanie ? QT_TRANSLATE_NOOP("faily", "телефон не дал прочитать файл")
+                                : na_telefone ? QT_TRANSLATE_NOOP("faily", "телефон не дал записать в эту папку")
+                                              : QT_TRANSLATE_NOOP("faily", "нет права читать файл на компьютере")));
     }
     if (soderzhit(slova, "No such file or directory")) {
-        if (s.skachivanie)
-            return na_telefone ? "файла больше нет на телефоне" : "папки " + papka + " больше нет";
-        return na_telefone ? "папки больше нет на телефоне" : "файла больше нет на компьютере";
+        if (s.skachivanie && !na_telefone)
+            return zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "папки %1 больше нет")), papka);
+        return zapolnit(perevod(s.skachivanie ? QT_TRANSLATE_NOOP("faily", "файла больше нет на телефоне")
+                                : na_telefone ? QT_TRANSLATE_NOOP("faily", "папки больше нет на телефоне")
+                                              : QT_TRANSLATE_NOOP("faily", "файла больше нет на компьютере")));
     }
     if (soderzhit(slova, "File name too long"))
-        return s.skachivanie ? "имя слишком длинное для этого диска" : "имя слишком длинное для телефона";
+        return zapolnit(perevod(s.skachivanie ? QT_TRANSLATE_NOOP("faily", "имя слишком длинное для этого диска")
+                                              : QT_TRANSLATE_NOOP("faily", "имя слишком длинное для телефона")));
     return {};
+}
+
+// The failure's sentence: what was not moved (%1; in a folder, the file it
+// was on, %2) and why (the last part).
+const char *shablon_sboya(const SboyPeredachi &s)
+{
+    if (s.fayl.empty()) {
+        if (s.papka)
+            return s.skachivanie ? QT_TRANSLATE_NOOP("faily", "Папка «%1» не скачана: %2")
+                                 : QT_TRANSLATE_NOOP("faily", "Папка «%1» не отправлена: %2");
+        return s.skachivanie ? QT_TRANSLATE_NOOP("faily", "Файл «%1» не скачан: %2")
+                             : QT_TRANSLATE_NOOP("faily", "Файл «%1» не отправлен: %2");
+    }
+    if (s.papka)
+        return s.skachivanie ? QT_TRANSLATE_NOOP("faily", "Папка «%1» не скачана (файл «%2»): %3")
+                             : QT_TRANSLATE_NOOP("faily", "Папка «%1» не отправлена (файл «%2»): %3");
+    return s.skachivanie ? QT_TRANSLATE_NOOP("faily", "Файл «%1» не скачан (файл «%2»): %3")
+                         : QT_TRANSLATE_NOOP("faily", "Файл «%1» не отправлен (файл «%2»): %3");
 }
 
 } // namespace
@@ -93,10 +124,6 @@ std::string bez_progressa(std::string_view slova)
 
 std::string tekst_sboya(const SboyPeredachi &s)
 {
-    std::string nachalo = s.papka ? "Папка «" + s.imya + "» не " + (s.skachivanie ? "скачана" : "отправлена")
-                                  : "Файл «" + s.imya + "» не " + (s.skachivanie ? "скачан" : "отправлен");
-    if (!s.fayl.empty())
-        nachalo += " (файл «" + s.fayl + "»)";
     std::string prichina = s.prichina;
     if (prichina.empty()) {
         std::string slova = bez_progressa(ispravit_utf8(s.slova_adb));
@@ -104,7 +131,7 @@ std::string tekst_sboya(const SboyPeredachi &s)
             slova = zamenit_vse(std::move(slova), chto, na);
         prichina = prichina_iz_slov(s, slova);
         if (prichina.empty()) {
-            // Words this program does not know: adb's own, in Russian where
+            // Words this program does not know: adb's own, translated where
             // its phrases are known, without its "adb: error: ".
             prichina = obrezat(po_russki(slova));
             for (const std::string_view pristavka : {"adb: ", "error: "})
@@ -113,8 +140,10 @@ std::string tekst_sboya(const SboyPeredachi &s)
         }
     }
     if (prichina.empty())
-        prichina = "adb завершился с ошибкой";
-    return nachalo + ": " + prichina;
+        prichina = zapolnit(perevod(QT_TRANSLATE_NOOP("faily", "adb завершился с ошибкой")));
+    if (s.fayl.empty())
+        return zapolnit(perevod(shablon_sboya(s)), s.imya, prichina);
+    return zapolnit(perevod(shablon_sboya(s)), s.imya, s.fayl, prichina);
 }
 
 } // namespace vorelan

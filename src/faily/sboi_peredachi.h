@@ -1,6 +1,6 @@
 #pragma once
 // What a user reads when a download or a send fails: the file or folder by
-// its name and the reason in Russian. adb's own words are read for the
+// its name and the reason in the interface's language. adb's own words are read for the
 // reason; its progress lines and the hidden names of partial copies never
 // reach the text.
 
@@ -21,7 +21,7 @@ struct SboyPeredachi {
     // adb's words as it printed them (error output, else standard output);
     // empty when the reason is already known.
     std::string slova_adb;
-    // The reason, in Russian, when it did not come from adb.
+    // The reason, in the interface's language, when it did not come from adb.
     std::string prichina;
     // Downloads: the local folder (shown with "~"), the bytes the transfer
     // needed and the bytes free there after the failure.

@@ -2,10 +2,13 @@
 
 #include "fayly.h"
 #include "operacii.h"
+#include "perevod.h"
 #include "sboi_peredachi.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 #include "zapusk_potoka.h"
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <chrono>
@@ -73,7 +76,8 @@ private:
 
 std::string otkaz_imeni(const std::string &imya)
 {
-    return "имя «" + imya_dlya_pokaza(imya) + "» нельзя точно прочитать из списка телефона";
+    return zapolnit(QCoreApplication::translate("faily", "имя «%1» нельзя точно прочитать из списка телефона"),
+                    imya_dlya_pokaza(imya));
 }
 
 } // namespace
@@ -100,7 +104,7 @@ Rezultat<std::vector<FaylDereva>> prochitat_derevo(const std::string &koren, con
     std::deque<std::string> papki{""};
     while (!papki.empty()) {
         if (ostanovka.ostanovleno())
-            return oshibka(std::string(OTMENENO));
+            return oshibka(tekst_otmeny());
         const std::string otnositelnaya = std::move(papki.front());
         papki.pop_front();
         const std::string papka = otnositelnaya.empty() ? koren : soedinit(koren, otnositelnaya);
@@ -220,7 +224,8 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
     }
     std::string shablon = kuda + "/" + imya_chasti(imya) + "-XXXXXX";
     if (::mkdtemp(shablon.data()) == nullptr) {
-        sboy.prichina = "не удалось создать папку в " + sokratit_put(kuda) + ": " + sistemnaya_oshibka(errno);
+        sboy.prichina = zapolnit(QCoreApplication::translate("faily", "не удалось создать папку в %1: %2"),
+                                 sokratit_put(kuda), sistemnaya_oshibka(errno));
         return {ItogPeredachi::oshibka, tekst_sboya(sboy), {}};
     }
     VremennyyPut vremennaya(shablon);
@@ -322,9 +327,11 @@ ItogPeredachi skachat_papku(const std::string &polnyy_put, const std::string &ku
         const auto razmer = razmer_fayla(koren + "/" + f.put);
         if (!razmer || *razmer != *f.bayty) {
             sboy.fayl = f.put;
-            sboy.prichina = !razmer ? "adb его не записал"
-                                    : "размер скачанного (" + std::to_string(*razmer) +
-                                          " Б) не совпал с размером на телефоне (" + std::to_string(*f.bayty) + " Б)";
+            sboy.prichina =
+                !razmer ? zapolnit(QCoreApplication::translate("faily", "adb его не записал"))
+                        : zapolnit(QCoreApplication::translate("faily", "размер скачанного (%1 Б) не совпал с размером "
+                                                                        "на телефоне (%2 Б)"),
+                                   *razmer, *f.bayty);
             return neudacha();
         }
         vsego += *razmer;
@@ -345,7 +352,8 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
                              const std::string &tekushchaya, Ostanovka &ostanovka, const Soobshchit &soobshchit)
 {
     if (Gotovo papka = sozdat_papki(kuda); !papka)
-        return oshibka("не удалось создать папку " + kuda + ": " + papka.oshibka());
+        return oshibka(zapolnit(QCoreApplication::translate("faily", "не удалось создать папку %1: %2"), kuda,
+                                papka.oshibka()));
 
     // Each folder's tree is read while the entries before it (and the folder
     // itself) already download.
@@ -413,9 +421,11 @@ ItogFaylov skachat_vybrannoe(const std::vector<Vybrannoe> &vybrannoe, const std:
             const Obyom o = obyom_punkta(i);
             svodka.gotovo(o.faylov, o.bayt);
         });
-    return bez_perechteniya(ochered, vybrannoe.size(), tekushchaya, "Скачано в " + kuda + ": " + ochered.imya,
-                            "Скачано в " + kuda + ": " + std::to_string(ochered.sdelano) + " из " +
-                                std::to_string(vybrannoe.size()));
+    return bez_perechteniya(
+        ochered, vybrannoe.size(), tekushchaya,
+        zapolnit(QCoreApplication::translate("faily", "Скачано в %1: %2"), kuda, ochered.imya),
+        zapolnit(QCoreApplication::translate("faily", "Скачано в %1: %2 из %3"), kuda, ochered.sdelano,
+                 vybrannoe.size()));
 }
 
 } // namespace vorelan

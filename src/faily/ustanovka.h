@@ -1,7 +1,7 @@
 #pragma once
 // Installing apps: an .apk from this computer through `adb install -r`, one
 // already on the phone through the phone's package manager, and what the
-// installer answered, in plain Russian.
+// installer answered, in plain words of the interface's language.
 
 #include "peredachi.h"
 #include "spisok.h"

@@ -1,5 +1,9 @@
 #include "vydelenie.h"
 
+#include "perevod.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace vorelan {
@@ -92,24 +96,14 @@ Vydelenie vse_stroki(Vydelenie v, int vsego)
     return v;
 }
 
-std::string elementov_tekstom(int n)
-{
-    const int d100 = n % 100, d10 = n % 10;
-    const char *slovo = "элементов";
-    if (d100 < 11 || d100 > 14) {
-        if (d10 == 1)
-            slovo = "элемент";
-        else if (d10 >= 2 && d10 <= 4)
-            slovo = "элемента";
-    }
-    return std::to_string(n) + " " + slovo;
-}
-
 std::string vopros_udaleniya(int kolichestvo, const std::string &imya, bool papka)
 {
     if (kolichestvo == 1)
-        return papka ? "Папка «" + imya + "» и всё внутри" : "Файл «" + imya + "»";
-    return "Выбрано " + elementov_tekstom(kolichestvo) + ": удалить их, папки — со всем, что внутри";
+        return zapolnit(papka ? QCoreApplication::translate("faily", "Папка «%1» и всё внутри")
+                              : QCoreApplication::translate("faily", "Файл «%1»"),
+                        imya);
+    return zapolnit(QCoreApplication::translate(
+        "faily", "Выбрано %n элементов: удалить их, папки — со всем, что внутри", nullptr, kolichestvo));
 }
 
 } // namespace vorelan

@@ -38,10 +38,9 @@ Vydelenie pereklyuchit(Vydelenie v, int vsego);
 // Ctrl+A.
 Vydelenie vse_stroki(Vydelenie v, int vsego);
 
-// The delete question: one entry is named, several are counted.
+// The delete question: one entry is named, several are counted ("Выбрано
+// 3 элемента: ..."; the word's form comes from the translation, Russian's
+// too).
 std::string vopros_udaleniya(int kolichestvo, const std::string &imya, bool papka);
-
-// "1 элемент", "3 элемента", "11 элементов".
-std::string elementov_tekstom(int kolichestvo);
 
 } // namespace vorelan

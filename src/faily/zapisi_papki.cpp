@@ -23,7 +23,7 @@ ZapisPapki zapis_iz(const ElementPapki &e)
     z.imya = QString::fromStdString(pokaz);
     z.klyuch = v_nizhniy_registr(pokaz);
     if (!e.papka)
-        z.razmer = QString::fromStdString(razmer_tekstom(e.bayty));
+        z.razmer = e.bayty;
     z.vremya = QString::fromStdString(e.data);
     z.imya_na_telefone = e.imya;
     z.tochnoe = e.tochnoe;
@@ -55,12 +55,12 @@ QVariant ZapisiPapki::data(const QModelIndex &indeks, int rol) const
     case Imya:
     case Qt::DisplayRole:
         return z->imya;
+    // The size's text and the icon are asked only for the rows a view shows.
     case Razmer:
-        return z->razmer;
+        return z->razmer ? QString::fromStdString(razmer_tekstom(*z->razmer)) : QString();
     case Vremya:
         return z->vremya;
     case Ikonka: {
-        // Asked only for the rows a view shows.
         const QString imya = latinica(vid_fayla(z->imya_na_telefone, z->papka).ikonka);
         return QIcon::hasThemeIcon(imya) ? imya : QString();
     }

@@ -20,8 +20,11 @@ namespace vorelan {
 struct ZapisPapki {
     bool papka = false;
     QString imya;   // as shown
-    QString razmer; // as text, empty for a folder
     QString vremya; // date and time of the last change, as listed
+    // The listed size, none for a folder. Its text is made when a view asks
+    // for the row, in the language then spoken: a listing of any length
+    // costs no lookup of a translation.
+    std::optional<std::uint64_t> razmer;
     // The name's bytes as the phone's commands need them.
     std::string imya_na_telefone;
     // False when the listing could not carry the name exactly: no

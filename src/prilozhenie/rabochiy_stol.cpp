@@ -42,8 +42,11 @@ std::vector<std::string> perevody_programmy()
 {
     std::vector<std::string> yazyki;
     const QString nachalo = QStringLiteral("vorelan_");
-    for (const QString &f : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("vorelan_*.qm")}, QDir::Files))
-        yazyki.push_back(f.mid(nachalo.size(), f.size() - nachalo.size() - 3).toStdString());
+    for (const QString &f : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("vorelan_*.qm")}, QDir::Files)) {
+        std::string yazyk = f.mid(nachalo.size(), f.size() - nachalo.size() - 3).toStdString();
+        if (yazyk != "ru") // only the forms of the counted texts
+            yazyki.push_back(std::move(yazyk));
+    }
     return yazyki;
 }
 
@@ -51,13 +54,11 @@ int ustanovit_yazyk(QCoreApplication &prilozhenie, const std::string &yazyk)
 {
     const QString kod = QString::fromStdString(yazyk);
     QLocale::setDefault(QLocale(kod));
-    if (yazyk != "ru") {
-        auto *programma = new QTranslator(&prilozhenie);
-        if (programma->load(QStringLiteral("vorelan_") + kod, QStringLiteral(":/i18n")))
-            QCoreApplication::installTranslator(programma);
-        else
-            delete programma;
-    }
+    auto *programma = new QTranslator(&prilozhenie);
+    if (programma->load(QStringLiteral("vorelan_") + kod, QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(programma);
+    else
+        delete programma;
     const QString papka = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     int ustanovleno = 0;
     for (const char *katalog : {"qtbase", "qtdeclarative"}) {

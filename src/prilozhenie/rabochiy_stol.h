@@ -15,13 +15,15 @@ namespace vorelan {
 QIcon znachok_programmy();
 
 // The languages of the translations built into the program ("en"); Russian,
-// the texts' own language, is not among them.
+// the texts' own language, is not among them: its file holds only the
+// forms of the counted texts ("%n элементов": 1 элемент, 2 элемента, 5
+// элементов), which the source text alone cannot give.
 std::vector<std::string> perevody_programmy();
 
 // Makes the interface speak `yazyk` (a code, "ru" or one of
 // perevody_programmy()): the default locale becomes that language's, and
-// the program's translation, when it is not Russian, and Qt's own catalogues
-// in that language (qtbase: standard buttons such as "OK" and "Cancel";
+// the program's file for that language (Russian's too) and Qt's own
+// catalogues in it (qtbase: standard buttons such as "OK" and "Cancel";
 // qtdeclarative: the texts of Qt Quick's own dialogs) are installed. In
 // Russian "OK" is given in Cyrillic letters, "ОК", as the rest of the
 // interface. A missing catalogue leaves Qt's English texts. A translator

@@ -6,6 +6,7 @@
 #include "faily.h"
 #include "operacii.h"
 #include "podstavnoy_adb.h"
+#include "rabochiy_stol.h"
 #include "skachivanie.h"
 #include "vydelenie.h"
 
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -91,6 +93,10 @@ std::string stroka_ls(const std::string &prava, std::uint64_t razmer, const std:
 class TstSkachivanie : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Russian as the program speaks it: the counted texts' word forms come
+    // from its translation file.
+    void initTestCase() { vorelan::ustanovit_yazyk(*QCoreApplication::instance(), "ru"); }
+
     void vydelenie_data()
     {
         // Each step: 'k' click, 'c' Ctrl-click, 's' Shift-click, 'x' Ctrl+Shift-click,
@@ -155,25 +161,42 @@ private Q_SLOTS:
         QCOMPARE(v.tekushchaya, tekushchaya);
     }
 
+    // Russian, and English with its translation installed: each language's
+    // word forms.
     void vopros_data()
     {
+        QTest::addColumn<bool>("angliyskiy");
         QTest::addColumn<int>("skolko");
         QTest::addColumn<bool>("papka");
         QTest::addColumn<QString>("tekst");
-        QTest::newRow("one file") << 1 << false << "Файл «a.jpg»";
-        QTest::newRow("one folder") << 1 << true << "Папка «a.jpg» и всё внутри";
-        QTest::newRow("2") << 2 << false << "Выбрано 2 элемента: удалить их, папки — со всем, что внутри";
-        QTest::newRow("5") << 5 << true << "Выбрано 5 элементов: удалить их, папки — со всем, что внутри";
-        QTest::newRow("11") << 11 << false << "Выбрано 11 элементов: удалить их, папки — со всем, что внутри";
-        QTest::newRow("21") << 21 << false << "Выбрано 21 элемент: удалить их, папки — со всем, что внутри";
-        QTest::newRow("112") << 112 << false << "Выбрано 112 элементов: удалить их, папки — со всем, что внутри";
-        QTest::newRow("1024") << 1024 << false << "Выбрано 1024 элемента: удалить их, папки — со всем, что внутри";
+        QTest::newRow("one file") << false << 1 << false << "Файл «a.jpg»";
+        QTest::newRow("one folder") << false << 1 << true << "Папка «a.jpg» и всё внутри";
+        QTest::newRow("2") << false << 2 << false << "Выбрано 2 элемента: удалить их, папки — со всем, что внутри";
+        QTest::newRow("5") << false << 5 << true << "Выбрано 5 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("11") << false << 11 << false << "Выбрано 11 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("21") << false << 21 << false << "Выбрано 21 элемент: удалить их, папки — со всем, что внутри";
+        QTest::newRow("112") << false << 112 << false
+                             << "Выбрано 112 элементов: удалить их, папки — со всем, что внутри";
+        QTest::newRow("1024") << false << 1024 << false
+                              << "Выбрано 1024 элемента: удалить их, папки — со всем, что внутри";
+        QTest::newRow("en: one file") << true << 1 << false << "The file “a.jpg”";
+        QTest::newRow("en: one folder") << true << 1 << true << "The folder “a.jpg” and everything in it";
+        QTest::newRow("en: 2") << true << 2 << false
+                               << "2 items selected: delete them, folders with everything in them";
+        QTest::newRow("en: 21") << true << 21 << true
+                                << "21 items selected: delete them, folders with everything in them";
     }
     void vopros()
     {
+        QFETCH(bool, angliyskiy);
         QFETCH(int, skolko);
         QFETCH(bool, papka);
         QFETCH(QString, tekst);
+        QTranslator perevod; // removed from the application when it goes
+        if (angliyskiy) {
+            QVERIFY(perevod.load(":/i18n/vorelan_en.qm"));
+            QVERIFY(QCoreApplication::installTranslator(&perevod));
+        }
         QCOMPARE(q(vopros_udaleniya(skolko, "a.jpg", papka)), tekst);
     }
 
@@ -485,7 +508,7 @@ private Q_SLOTS:
         QVERIFY(derevya.vse_prochitany());
         if (sposob == "ostanovka") {
             QVERIFY(!*d);
-            QCOMPARE(q(d->oshibka()), q(std::string(OTMENENO)));
+            QCOMPARE(q(d->oshibka()), q(tekst_otmeny()));
             QVERIFY(adb.zhurnal().empty());
         } else {
             if (!*d)

@@ -5,6 +5,7 @@
 #include "obshchee_translyacii.h"
 #include "otrisovka.h"
 #include "podstavnoy_adb.h"
+#include "poisk.h"
 #include "tst_zvuk_proverka.h"
 #include "tst_zvuk_pulse.h"
 #include "zapisyvatel.h"
@@ -88,20 +89,12 @@ QQuickItem *najti_element(QQuickItem *element, const QString &imya)
     return nullptr;
 }
 
-// Pages that still show Russian texts under every language: their
-// translation is still to come. Their items are not walked.
-const QStringList PO_RUSSKI_POKA = {"StranicaFaily"};
-
 // In a child: the texts a user can see under `element` (shown items only),
 // their tooltips and what a screen reader is told of them.
 void sobrat_teksty(QQuickItem *element, QStringList &teksty)
 {
     if (!element->isVisible())
         return;
-    const QString klass = QString::fromLatin1(element->metaObject()->className());
-    for (const QString &s : PO_RUSSKI_POKA)
-        if (klass.startsWith(s + "_QMLTYPE_"))
-            return;
     const auto vzyat = [&teksty](const QObject *o, std::initializer_list<const char *> imena) {
         for (const char *imya : imena) {
             const int i = o->metaObject()->indexOfProperty(imya);
@@ -154,9 +147,114 @@ QStringList teksty_okna(QQuickWindow *okno)
     return teksty;
 }
 
+using Skazat = std::function<void(const QString &vid, const QStringList &teksty)>;
+
+// In a child: the Files page in the states a user meets with the phone's
+// listing of /sdcard (see yazyk_interfeysa), each told as a view of its own:
+// rows selected and copied, a drag over a folder row, the delete, new
+// folder and paste questions, a failed and a running download, an empty
+// filter, a search's results.
+void obojti_faily(QQuickWindow *okno, const Skazat &skazat)
+{
+    QQuickItem *koren = okno->contentItem();
+    // The page's own objects (the backend, the dialogs) are its QObject children.
+    const std::function<QQuickItem *(QQuickItem *)> stranica = [&](QQuickItem *e) -> QQuickItem * {
+        if (QByteArray(e->metaObject()->className()).startsWith("StranicaFaily_QMLTYPE_"))
+            return e;
+        for (QQuickItem *r : e->childItems())
+            if (QQuickItem *s = stranica(r))
+                return s;
+        return nullptr;
+    };
+    QQuickItem *faily_stranica = stranica(koren);
+    QObject *faily = faily_stranica ? faily_stranica->findChild<QObject *>("faily") : nullptr;
+    QQuickItem *spisok = najti_element(koren, "spisok");
+    auto *zapisi = faily ? qobject_cast<QAbstractItemModel *>(faily->property("zapisi").value<QObject *>()) : nullptr;
+    if (!spisok || !zapisi) {
+        skazat("(no Files page)", {});
+        return;
+    }
+    const auto stroka = [zapisi](const QString &imya) {
+        for (int i = 0; i < zapisi->rowCount(); ++i)
+            if (zapisi->index(i, 0).data().toString() == imya)
+                return i;
+        return -1;
+    };
+    const auto svobodny = [faily] { return !faily->property("zanyat").toBool(); };
+    const auto vybrat = [faily](int nomer, Qt::KeyboardModifiers s) {
+        QMetaObject::invokeMethod(faily, "vybrat", Q_ARG(int, nomer), Q_ARG(int, int(s)));
+    };
+    // A state that never comes is told as a view of its own.
+    const auto dozhdatsya = [&](const QString &chego, const std::function<bool()> &uslovie) {
+        if (QTest::qWaitFor(uslovie, 30000))
+            return true;
+        skazat("(never reached: " + chego + ")", {});
+        return false;
+    };
+    const auto kogda = [&](const QString &vid, const std::function<bool()> &uslovie) {
+        if (!dozhdatsya(vid, uslovie))
+            return;
+        QTest::qWait(50); // the rows and popups laid out
+        skazat(vid, teksty_okna(okno));
+    };
+    const auto otkryt = [&](const char *dialog, const QString &vid) {
+        QObject *d = faily_stranica->findChild<QObject *>(dialog);
+        kogda(vid, [d] { return d && d->property("opened").toBool(); });
+        if (d)
+            QMetaObject::invokeMethod(d, "close");
+        dozhdatsya(vid + " closed", [d] { return !d || !d->property("visible").toBool(); });
+    };
+    const auto nazhat = [koren](const char *knopka) {
+        if (QQuickItem *k = najti_element(koren, knopka))
+            QMetaObject::invokeMethod(k, "clicked");
+    };
+
+    QMetaObject::invokeMethod(najti_element(koren, "razdel1"), "clicked");
+    dozhdatsya("files: listed", [&] {
+        return svobodny() && zapisi->rowCount() == 5 && !faily->property("mesto").toString().isEmpty();
+    });
+    vybrat(stroka("notes.txt"), Qt::NoModifier);
+    vybrat(stroka("app.apk"), Qt::ControlModifier);
+    QMetaObject::invokeMethod(faily, "kopirovat");
+    kogda("files: copied", [&] { return !faily->property("soobshchenie").toString().isEmpty(); });
+
+    spisok->setProperty("tashchim", true);
+    spisok->setProperty("cel", stroka("Music"));
+    kogda("files: dragged onto a folder", [] { return true; });
+    spisok->setProperty("cel", -1);
+    kogda("files: dragged", [] { return true; });
+    spisok->setProperty("tashchim", false);
+
+    nazhat("udalit");
+    otkryt("dialogUdaleniya", "files: delete question");
+    nazhat("papka");
+    otkryt("dialogPapki", "files: new folder");
+    // Dropped on a folder that has both names already.
+    QMetaObject::invokeMethod(faily, "peretashchit", Q_ARG(int, stroka("Music")), Q_ARG(bool, false));
+    otkryt("dialogVstavki", "files: paste question");
+
+    dozhdatsya("files: paste answered", svobodny);
+    vybrat(stroka("notes.txt"), Qt::NoModifier);
+    nazhat("skachat");
+    kogda("files: download failed", [&] { return svobodny() && !faily->property("oshibka").toString().isEmpty(); });
+    vybrat(stroka("app.apk"), Qt::NoModifier);
+    nazhat("skachat");
+    kogda("files: downloading", [&] { return !faily->property("hod").toString().isEmpty(); });
+    nazhat("otmena");
+    kogda("files: download cancelled", svobodny);
+
+    faily->setProperty("filtr", "0000");
+    kogda("files: nothing passes the filter", [&] { return zapisi->rowCount() == 0; });
+    faily->setProperty("filtr", "txt");
+    nazhat("iskat");
+    kogda("files: found", [&] { return svobodny() && faily->property("poisk").toBool(); });
+    QMetaObject::invokeMethod(faily, "zakryt_poisk");
+    faily->setProperty("filtr", QString());
+}
+
 // In a child: prints each view's texts as a JSON line {"vid", "teksty"}:
-// every section of the side panel, and with a phone the Screen page while
-// it mirrors too. Then ends.
+// every section of the side panel, and with a phone the states of the Files
+// page and the Screen page while it mirrors too. Then ends.
 void pokazat_teksty()
 {
     QQuickWindow *okno = nullptr;
@@ -188,6 +286,7 @@ void pokazat_teksty()
         skazat(razdel->property("text").toString(), teksty_okna(okno));
     }
     if (s_telefonom) {
+        obojti_faily(okno, skazat);
         QMetaObject::invokeMethod(najti_element(okno->contentItem(), "razdel2"), "clicked");
         auto *e = najti_ekran(okno->contentItem());
         e->nachat();
@@ -698,7 +797,33 @@ private Q_SLOTS:
                 "@@meminfo\nMemTotal: 7812340 kB\nMemAvailable: 3120004 kB\n"
                 "@@wm\nPhysical size: 1080x2400\nPhysical density: 420\n"
                 "@@ip\n32: wlan0    inet 192.168.1.37/24 brd 192.168.1.255 scope global wlan0\n@@konec\n");
-            adb.pravilo({"shell", "ls -lA '/sdcard'"}, {});
+            // The Files page's folder: a folder, an app, a note, a name the
+            // listing repeats (which no operation may touch), on a storage
+            // with its free space; the folder has the note and the app
+            // already, the note cannot be read, the app comes slowly, and a
+            // search finds two notes.
+            const auto ls = [](const std::string &prava, int bayt, const std::string &imya) {
+                return prava + " 1 u0_a1 media_rw " + std::to_string(bayt) + " 2024-05-01 10:20 " + imya + "\n";
+            };
+            adb.pravilo({"shell", "ls -lA '/sdcard'"},
+                        {"total 5\n" + ls("drwxrwx--x", 3452, "Music") + ls("-rw-rw----", 20480, "app.apk") +
+                             ls("-rw-rw----", 1234, "notes.txt") + ls("-rw-rw----", 10, "dup.txt") +
+                             ls("-rw-rw----", 10, "dup.txt"),
+                         "", 0, 0});
+            adb.pravilo({"shell", "ls -lA '/sdcard/Music'"},
+                        {"total 2\n" + ls("-rw-rw----", 20480, "app.apk") + ls("-rw-rw----", 99, "notes.txt"), "",
+                         0, 0});
+            adb.pravilo({"shell", "df -k -- '/sdcard'"},
+                        {"Filesystem 1K-blocks Used Available Use% Mounted on\n"
+                         "/dev/fuse 115164592 40366888 74666632 36% /storage/emulated\n",
+                         "", 0, 0});
+            adb.pravilo({"pull", "-a", "/sdcard/notes.txt", "**"},
+                        {"", "adb: error: failed to stat remote object '/sdcard/notes.txt': Permission denied\n", 1,
+                         0});
+            adb.pravilo({"pull", "-a", "/sdcard/app.apk", "**"}, {"", "", 0, 60});
+            adb.pravilo({"shell", vorelan::komanda_poiska("/sdcard", "txt")},
+                        {std::string(vorelan::ZNAK_FAYLOV) + "\n/sdcard/notes.txt\n/sdcard/Music/notes.txt\n", "",
+                         0, 0});
             adb.pravilo({"shell", vorelan::komanda_zonda()}, {"", "", 1, 0});
             vorelan::test::pravila_translyacii(
                 adb, {"--razmer", std::to_string(SHIRINA) + "x" + std::to_string(VYSOTA), "--povtoryat"});
@@ -729,7 +854,8 @@ private Q_SLOTS:
 
         // The phone's own names, and the names the Russian texts keep as they are.
         const QStringList svoi{"Google", "Pixel", "Android", "vorelan", "Wi-Fi", "QR", "adb", "avahi-daemon",
-                               "sudo systemctl enable --now", "dpi", "English"};
+                               "sudo systemctl enable --now", "dpi", "English", "sdcard", "Music", "app.apk",
+                               "notes.txt", "dup.txt", "txt", "Ctrl"};
         const QRegularExpression kirillica(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
         const QRegularExpression latinica(QStringLiteral("[A-Za-z]{2,}"));
         QStringList vidy, ploho;
@@ -757,9 +883,11 @@ private Q_SLOTS:
             yazyk == "en" ? QStringList{"Overview", "Files", "Screen", "Pairing"} : QStringList{"Обзор", "Файлы", "Экран", "Сопряжение"};
         QStringList vse = ozhidaemye;
         if (s_telefonom)
-            vse << "mirroring";
+            vse << "files: copied" << "files: dragged onto a folder" << "files: dragged" << "files: delete question"
+                << "files: new folder" << "files: paste question" << "files: download failed" << "files: downloading"
+                << "files: download cancelled" << "files: nothing passes the filter" << "files: found" << "mirroring";
         vse << "Qt";
-        QCOMPARE(vidy, vse);
+        QVERIFY2(vidy == vse, qPrintable(vidy.join(" | ")));
     }
 
     void kod_vyhoda_ot_cikla_sobytiy()
