@@ -106,17 +106,14 @@ PrezhnieStroki razobrat_vse_prezhde(const std::string &vyvod)
 }
 
 // Whether our rows are the former ones: the same fields, the size texts a
-// view gets the former texts. The filter's key is newer than the former
-// code: it must be the shown name in lower case.
+// view gets the former texts.
 bool te_zhe(std::vector<ZapisPapki> nashi, PrezhnieStroki prezhnie)
 {
     if (nashi.size() != prezhnie.stroki.size())
         return false;
-    for (size_t i = 0; i < nashi.size(); ++i) {
-        prezhnie.stroki[i].klyuch = v_nizhniy_registr(prezhnie.stroki[i].imya.toStdString());
+    for (size_t i = 0; i < nashi.size(); ++i)
         if (nashi[i] != prezhnie.stroki[i])
             return false;
-    }
     ZapisiPapki model;
     model.zadat(std::move(nashi));
     for (int i = 0; i < model.kolichestvo(); ++i)

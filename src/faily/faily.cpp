@@ -185,13 +185,19 @@ void Faily::zapustit(Rabota rabota, PosleUspekha posle)
             } else {
                 const bool drugaya = p.put != f.put();
                 f.setPut(p.put);
-                f.vse_zapisi_ = std::move(p.zapisi);
                 if (drugaya) {
                     f.menyaem_filtr_ = true;
                     f.setFiltr(QString());
                     f.menyaem_filtr_ = false;
                 }
-                auto pokaz = f.otobrannye();
+                std::vector<ZapisPapki> pokaz;
+                if (f.filtr().isEmpty()) {
+                    f.ves_spisok_.reset();
+                    pokaz = std::move(p.zapisi);
+                } else {
+                    f.zapomnit_ves_spisok(std::move(p.zapisi));
+                    pokaz = f.otobrannye();
+                }
                 // Rows of another listing are other entries: nothing stays selected.
                 if (pokaz != f.zapisi_.zapisi()) {
                     f.primenit_vybor({});
@@ -609,15 +615,23 @@ void Faily::otvetit_na_vopros(int otvet)
                          otvet == 1 ? Stolknovenie::propustit : Stolknovenie::oba);
 }
 
+void Faily::zapomnit_ves_spisok(std::vector<ZapisPapki> zapisi)
+{
+    VesSpisok v;
+    v.klyuchi.reserve(zapisi.size());
+    for (const auto &z : zapisi)
+        v.klyuchi.push_back(v_nizhniy_registr(z.imya.toStdString()));
+    v.zapisi = std::move(zapisi);
+    ves_spisok_ = std::move(v);
+}
+
 std::vector<ZapisPapki> Faily::otobrannye() const
 {
-    if (filtr().isEmpty())
-        return vse_zapisi_;
     const std::string f = v_nizhniy_registr(filtr().toStdString());
     std::vector<ZapisPapki> v;
-    for (const auto &z : vse_zapisi_)
-        if (podhodit_filtru(z.klyuch, f))
-            v.push_back(z);
+    for (size_t i = 0; i < ves_spisok_->zapisi.size(); ++i)
+        if (podhodit_filtru(ves_spisok_->klyuchi[i], f))
+            v.push_back(ves_spisok_->zapisi[i]);
     return v;
 }
 
@@ -627,7 +641,19 @@ void Faily::primenit_filtr()
     for (const auto &z : vybrannye_stroki())
         vybrannye.push_back(z.imya_na_telefone);
     otmenit_pereimenovanie();
-    if (!zapisi_.zadat(otobrannye()))
+    std::vector<ZapisPapki> pokaz;
+    if (filtr().isEmpty()) {
+        if (!ves_spisok_)
+            return;
+        pokaz = std::move(ves_spisok_->zapisi);
+        ves_spisok_.reset();
+    } else {
+        // The first narrowing: the model's rows are still the whole listing.
+        if (!ves_spisok_)
+            zapomnit_ves_spisok(zapisi_.zapisi());
+        pokaz = otobrannye();
+    }
+    if (!zapisi_.zadat(std::move(pokaz)))
         return;
     vydelit_imena(vybrannye);
     novye_miniatyury();

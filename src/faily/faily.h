@@ -191,8 +191,15 @@ private:
     Vydelenie vybor_;
     ZapisiPapki zapisi_;
     NaydennyeZapisi naydennye_;
-    // The whole listing; `zapisi_` shows what passes the filter.
-    std::vector<ZapisPapki> vse_zapisi_;
+    // While a filter narrows the rows: the whole listing, with each shown
+    // name in lower case. Without a filter `zapisi_` holds every row and no
+    // second copy is kept.
+    struct VesSpisok {
+        std::vector<ZapisPapki> zapisi;
+        std::vector<std::string> klyuchi;
+    };
+    std::optional<VesSpisok> ves_spisok_;
+    void zapomnit_ves_spisok(std::vector<ZapisPapki> zapisi);
     std::vector<ZapisPapki> otobrannye() const;
     // The filter applied anew, the selected names staying selected.
     void primenit_filtr();

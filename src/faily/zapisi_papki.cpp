@@ -19,9 +19,7 @@ ZapisPapki zapis_iz(const ElementPapki &e)
 {
     ZapisPapki z;
     z.papka = e.papka;
-    const std::string pokaz = imya_dlya_pokaza(e.imya);
-    z.imya = QString::fromStdString(pokaz);
-    z.klyuch = v_nizhniy_registr(pokaz);
+    z.imya = QString::fromStdString(imya_dlya_pokaza(e.imya));
     if (!e.papka)
         z.razmer = e.bayty;
     z.vremya = QString::fromStdString(e.data);

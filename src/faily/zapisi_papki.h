@@ -32,8 +32,6 @@ struct ZapisPapki {
     bool tochnoe = true;
     // The exact size of a regular file (downloads check against it).
     std::optional<std::uint64_t> bayty;
-    // The shown name in lower case, for the filter.
-    std::string klyuch;
 
     bool operator==(const ZapisPapki &) const = default;
 };

@@ -854,11 +854,21 @@ private Q_SLOTS:
         QCOMPARE(imena_vybrannyh(f), QStringList{"img_2.JPG"});
         f.setFiltr("");
         QCOMPARE(imena_vybrannyh(f), QStringList{"img_2.JPG"});
-        // The same folder read again keeps the filter; another clears it.
+        // The same folder read again keeps the filter and narrows the new
+        // listing, which clearing then shows whole; another folder clears it.
         f.setFiltr("d");
+        adb.sbrosit();
+        adb.pravilo({"shell", "ls -lA '/sdcard'"},
+                    {stroka_ls("drwxrwx--x", "DCIM") + stroka_ls("-rw-rw----", "dd") + stroka_ls("-rw-rw----", "e"), "",
+                     0});
+        adb.pravilo({"shell", "ls -lA '/sdcard/DCIM'"}, {stroka_ls("-rw-rw----", "x"), "", 0});
         f.obnovit();
         dozhdatsya(f);
-        QCOMPARE(pokazano(), QStringList{"DCIM"});
+        QCOMPARE(pokazano(), (QStringList{"DCIM", "dd"}));
+        f.setFiltr("");
+        QCOMPARE(pokazano(), (QStringList{"DCIM", "dd", "e"}));
+        f.setFiltr("D");
+        QCOMPARE(pokazano(), (QStringList{"DCIM", "dd"}));
         f.otkryt_stroku(0);
         dozhdatsya(f);
         QCOMPARE(f.filtr(), QString());
