@@ -7,10 +7,13 @@
 # per frame as a ratio to the ffmpeg command's (so a slower moment of the
 # machine counts on both sides), a frame's latency, the sound's delay, peak
 # memory, and the listing's parse-and-sort time. It prints, per figure, the
-# median of new / earlier over the rounds with its spread. The listing runs
-# with glibc's malloc thresholds fixed: left dynamic they follow the
+# median of new / earlier over the rounds with its spread. The listing's time
+# is taken with glibc's malloc thresholds fixed: left dynamic they follow the
 # process's earlier allocations, so two builds doing the same work (equal
 # instruction counts) can differ by a fifth in page faults and by 5 % in time.
+# Its memory is taken in a run of its own with the thresholds the program
+# runs with: with trimming held off, the peak counts freed memory that the
+# benchmark's own rounds leave behind.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 <earlier build> <this build> [rounds]" >&2; exit 2; }
 prezhniy=$(realpath "$1")
@@ -34,12 +37,12 @@ figury=(
   "ekran: sound arrival -> played, ms|ekran/bench_ekran|sound, arrival -> played|median"
   "ekran: peak memory, MB|ekran/bench_ekran|peak memory (whole process|):"
   "faily: ms per 10,000 entries|faily/bench_faily|parse + sort + |ours median"
-  "faily: peak memory, MB|faily/bench_faily|peak memory:|memory:"
+  "faily: peak memory, MB|faily/bench_faily:pamyat|peak memory:|memory:"
 )
 declare -A znacheniya
 for raund in $(seq 1 "$raundov"); do
   if (( raund % 2 )); then poryadok="prezhniy novyy"; else poryadok="novyy prezhniy"; fi
-  for bench in ekran/bench_ekran faily/bench_faily; do
+  for bench in ekran/bench_ekran faily/bench_faily faily/bench_faily:pamyat; do
     [[ " $vybrannye " == *" ${bench%%/*} "* ]] || continue
     tyunaby=
     [ "$bench" = faily/bench_faily ] && tyunaby=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456
@@ -47,8 +50,8 @@ for raund in $(seq 1 "$raundov"); do
       if [ "$kto" = prezhniy ]; then papka=$prezhniy; else papka=$novyy; fi
       # The previous run's sound server and stand-ins wind down meanwhile.
       sleep 5
-      vyvod="$vyvody/${bench//\//_}.$kto"
-      GLIBC_TUNABLES=$tyunaby "$koren/scripts/v_seti.sh" "$papka/bench/$bench" </dev/null >"$vyvod" 2>/dev/null
+      vyvod="$vyvody/${bench//[\/:]/_}.$kto"
+      GLIBC_TUNABLES=$tyunaby "$koren/scripts/v_seti.sh" "$papka/bench/${bench%%:*}" </dev/null >"$vyvod" 2>/dev/null
       for f in "${figury[@]}"; do
         IFS='|' read -r imya b stroka metka <<<"$f"
         [ "$b" = "$bench" ] || continue
