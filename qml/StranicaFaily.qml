@@ -276,9 +276,10 @@ ColumnLayout {
                 required property string gde
                 required property bool papka
                 required property bool tochnoe
+                required property string opisanie
                 width: ListView.view.width
                 highlighted: ListView.isCurrentItem
-                Accessible.name: (papka ? qsTr("Папка %1 в %2") : qsTr("Файл %1 в %2")).arg(imya).arg(gde)
+                Accessible.name: opisanie
                 onClicked: {
                     spisokPoiska.currentIndex = index
                     spisokPoiska.forceActiveFocus()

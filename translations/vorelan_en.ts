@@ -308,14 +308,6 @@
         <translation>Search results</translation>
     </message>
     <message>
-        <source>Папка %1 в %2</source>
-        <translation>Folder %1 in %2</translation>
-    </message>
-    <message>
-        <source>Файл %1 в %2</source>
-        <translation>File %1 in %2</translation>
-    </message>
-    <message>
         <source>Содержимое папки %1</source>
         <translation>Contents of the folder %1</translation>
     </message>
@@ -1343,6 +1335,14 @@
     <message>
         <source>«%1»</source>
         <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Папка %1 в %2</source>
+        <translation>Folder %1 in %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 в %2</source>
+        <translation>File %1 in %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "naydennye.h"
 
+#include <QCoreApplication>
+
 namespace vorelan {
 
 int NaydennyeZapisi::rowCount(const QModelIndex &roditel) const { return roditel.isValid() ? 0 : kolichestvo(); }
@@ -24,6 +26,14 @@ QVariant NaydennyeZapisi::data(const QModelIndex &indeks, int rol) const
         return n->papka_li;
     case Tochnoe:
         return n->tochnoe;
+    case Opisanie: {
+        // Both at once: a name holding "%2" must stay that name.
+        const QString imya = QString::fromStdString(imya_dlya_pokaza(n->imya));
+        const QString gde = QString::fromStdString(imya_dlya_pokaza(n->papka));
+        return (n->papka_li ? QCoreApplication::translate("faily", "Папка %1 в %2")
+                            : QCoreApplication::translate("faily", "Файл %1 в %2"))
+            .arg(imya, gde);
+    }
     default:
         return {};
     }
@@ -31,7 +41,7 @@ QVariant NaydennyeZapisi::data(const QModelIndex &indeks, int rol) const
 
 QHash<int, QByteArray> NaydennyeZapisi::roleNames() const
 {
-    return {{Imya, "imya"}, {Gde, "gde"}, {Papka, "papka"}, {Tochnoe, "tochnoe"}};
+    return {{Imya, "imya"}, {Gde, "gde"}, {Papka, "papka"}, {Tochnoe, "tochnoe"}, {Opisanie, "opisanie"}};
 }
 
 void NaydennyeZapisi::zadat(std::vector<Naydennoe> naydeno)

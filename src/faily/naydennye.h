@@ -16,8 +16,9 @@ class NaydennyeZapisi : public QAbstractListModel {
     Q_PROPERTY(int kolichestvo READ kolichestvo NOTIFY kolichestvoChanged)
 public:
     // `imya` and `gde` (its folder) as shown; `papka` for a folder;
-    // `tochnoe` false where the search could not carry the path exactly.
-    enum Rol { Imya = Qt::UserRole + 1, Gde, Papka, Tochnoe };
+    // `tochnoe` false where the search could not carry the path exactly;
+    // `opisanie` the entry in words for a screen reader.
+    enum Rol { Imya = Qt::UserRole + 1, Gde, Papka, Tochnoe, Opisanie };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -914,6 +914,17 @@ private Q_SLOTS:
         QVERIFY(mnogo.bolshe);
     }
 
+    // A result in words for a screen reader: its name and folder stay as
+    // they are whatever placeholders they hold.
+    void opisanie_naydennogo()
+    {
+        NaydennyeZapisi model;
+        model.zadat({{"/sdcard/%1", "a%2b", false, true}, {"/x %2", "D%1", true, true}});
+        const auto opisanie = [&](int i) { return model.data(model.index(i), NaydennyeZapisi::Opisanie).toString(); };
+        QCOMPARE(opisanie(0), QString("Файл a%2b в /sdcard/%1"));
+        QCOMPARE(opisanie(1), QString("Папка D%1 в /x %2"));
+    }
+
     // "Искать глубже" over a tree of 10,000 entries on the phone made of
     // files: the quoted pattern finds exactly its names, case ignored;
     // the bound of 2,000 holds; a result opens its folder with it selected.
