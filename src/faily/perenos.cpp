@@ -55,13 +55,9 @@ std::optional<std::string> plohoe_imya(std::string_view imya)
             .toStdString();
     if (imya.find('/') != std::string_view::npos)
         return QCoreApplication::translate("faily", "В имени не может быть знака «/»: он разделяет папки").toStdString();
-    for (const char c : imya) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            return QCoreApplication::translate("faily",
-                                               "В имени не может быть управляющих знаков, таких как перевод строки")
-                .toStdString();
-    }
+    if (est_upravlyayushchiy_znak(imya))
+        return QCoreApplication::translate("faily", "В имени не может быть управляющих знаков, таких как перевод строки")
+            .toStdString();
     if (imya.size() > NAIBOLSHEE_IMYA_FAYLA)
         return QCoreApplication::translate("faily", "Имя длиннее %1 байт: столько файловая система не примет")
             .arg(NAIBOLSHEE_IMYA_FAYLA)

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace vorelan {
 
@@ -21,16 +23,6 @@ namespace {
 std::string s_kosoy(const std::string &koren)
 {
     return !koren.empty() && koren.back() == '/' ? koren : koren + "/";
-}
-
-bool pokazuemoe(std::string_view imya)
-{
-    for (const char c : imya) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            return false;
-    }
-    return imya.find("\xEF\xBF\xBD") == std::string_view::npos;
 }
 
 } // namespace
@@ -90,19 +82,26 @@ Poisk razobrat_poisk(std::string_view vyvod, const std::string &koren, std::size
         n.papka = kosaya == std::string::npos ? koren : soedinit(koren, put.substr(0, kosaya));
         n.imya = kosaya == std::string::npos ? put : put.substr(kosaya + 1);
         n.papka_li = papki;
-        n.tochnoe = vnutri_papki(put) && pokazuemoe(put);
+        n.tochnoe = vnutri_papki(put) && !somnitelnye_znaki(put);
         poisk.naydeno.push_back(std::move(n));
     }
     if (poisk.naydeno.size() > predel) {
         poisk.naydeno.resize(predel);
         poisk.bolshe = true;
     }
-    std::stable_sort(poisk.naydeno.begin(), poisk.naydeno.end(), [](const Naydennoe &a, const Naydennoe &b) {
-        const std::string pa = v_nizhniy_registr(a.papka), pb = v_nizhniy_registr(b.papka);
-        if (pa != pb)
-            return pa < pb;
-        return v_nizhniy_registr(a.imya) < v_nizhniy_registr(b.imya);
-    });
+    // Each entry's keys made once, not at every comparison.
+    std::vector<std::pair<std::string, std::string>> klyuchi;
+    klyuchi.reserve(poisk.naydeno.size());
+    for (const Naydennoe &n : poisk.naydeno)
+        klyuchi.emplace_back(v_nizhniy_registr(n.papka), v_nizhniy_registr(n.imya));
+    std::vector<size_t> poryadok(poisk.naydeno.size());
+    std::iota(poryadok.begin(), poryadok.end(), size_t{0});
+    std::stable_sort(poryadok.begin(), poryadok.end(), [&](size_t a, size_t b) { return klyuchi[a] < klyuchi[b]; });
+    std::vector<Naydennoe> po_poryadku;
+    po_poryadku.reserve(poryadok.size());
+    for (const size_t i : poryadok)
+        po_poryadku.push_back(std::move(poisk.naydeno[i]));
+    poisk.naydeno = std::move(po_poryadku);
     return poisk;
 }
 

@@ -55,19 +55,12 @@ std::optional<std::uint64_t> chislo_bayt(std::string_view pole)
     return znachenie;
 }
 
-// Characters the listing cannot be trusted with: control characters (the
-// phone's ls prints them raw or replaced), U+FFFD (bytes that were not UTF-8
-// were lost on the way) and "/" (never part of a real name).
+// A listed name the listing cannot be trusted with: doubtful characters, or
+// "/" (never part of a real name).
 bool somnitelnoe_imya(std::string_view imya)
 {
-    if (imya.empty() || imya == "." || imya == "..")
-        return true;
-    for (const char c : imya) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '/')
-            return true;
-    }
-    return imya.find("\xEF\xBF\xBD") != std::string_view::npos;
+    return imya.empty() || imya == "." || imya == ".." || imya.find('/') != std::string_view::npos ||
+           somnitelnye_znaki(imya);
 }
 
 constexpr std::string_view STRELKA = " -> ";
@@ -265,6 +258,19 @@ struct DvuhbaytovyeBukvy {
 };
 
 } // namespace
+
+bool est_upravlyayushchiy_znak(std::string_view tekst)
+{
+    return std::any_of(tekst.begin(), tekst.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+bool somnitelnye_znaki(std::string_view tekst)
+{
+    return est_upravlyayushchiy_znak(tekst) || tekst.find("\xEF\xBF\xBD") != std::string_view::npos;
+}
 
 std::string v_nizhniy_registr(std::string_view tekst)
 {

@@ -88,6 +88,14 @@ std::vector<ElementPapki> razobrat_vyvod(std::string_view vyvod);
 // nothing, become their visible symbols (U+2400 and on, U+2421 for DEL).
 std::string imya_dlya_pokaza(std::string_view imya);
 
+// Whether the text holds a control character (below U+0020, or DEL).
+bool est_upravlyayushchiy_znak(std::string_view tekst);
+
+// Whether a name or path from the phone's output may not be its real bytes:
+// a control character in it (the phone prints them raw or replaced), or
+// U+FFFD (bytes that were not UTF-8 were lost on the way).
+bool somnitelnye_znaki(std::string_view tekst);
+
 // The full Unicode lower-case form of UTF-8 text (locale independent).
 std::string v_nizhniy_registr(std::string_view tekst);
 

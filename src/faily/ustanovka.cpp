@@ -2,11 +2,11 @@
 
 #include "fayly.h"
 #include "operacii.h"
+#include "perevod.h"
 #include "tekst.h"
 #include "vypolnit_adb.h"
 
 #include <QCoreApplication>
-
 
 namespace vorelan {
 
@@ -83,15 +83,11 @@ constexpr Prichina PRICHINY[] = {
      QT_TRANSLATE_NOOP("faily", "телефон не смог прочитать файл приложения")},
 };
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 bool bukva_koda(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 std::string ne_ustanovleno(const std::string &imya, const std::string &prichina)
 {
-    return QCoreApplication::translate("faily", "Приложение «%1» не установлено: %2")
-        .arg(qs(imya), qs(prichina))
-        .toStdString();
+    return zapolnit(QCoreApplication::translate("faily", "Приложение «%1» не установлено: %2"), imya, prichina);
 }
 
 // The outcome of one install from what the command printed and how it ended.
@@ -119,8 +115,8 @@ ItogFaylov itog_ocheredi(const ItogOcheredi &ochered, size_t vsego, const std::s
 {
     return bez_perechteniya(
         ochered, vsego, tekushchaya,
-        QCoreApplication::translate("faily", "Приложение установлено: %1").arg(qs(ochered.imya)).toStdString(),
-        QCoreApplication::translate("faily", "Установлено приложений: %1 из %2").arg(ochered.sdelano).arg(vsego).toStdString());
+        zapolnit(QCoreApplication::translate("faily", "Приложение установлено: %1"), ochered.imya),
+        zapolnit(QCoreApplication::translate("faily", "Установлено приложений: %1 из %2"), ochered.sdelano, vsego));
 }
 
 } // namespace
@@ -163,7 +159,7 @@ std::string prichina_otkaza(const OtvetUstanovshchika &otvet)
         if (p.kod == otvet.kod)
             return QCoreApplication::translate("faily", p.tekst).toStdString();
     const std::string kod = otvet.kod.empty() ? otvet.podrobnosti : otvet.kod;
-    return QCoreApplication::translate("faily", "установщик телефона ответил %1").arg(qs(kod)).toStdString();
+    return zapolnit(QCoreApplication::translate("faily", "установщик телефона ответил %1"), kod);
 }
 
 ItogFaylov ustanovit_s_kompyutera(const std::vector<std::string> &puti, const std::string &tekushchaya,

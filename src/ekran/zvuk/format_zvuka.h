@@ -13,5 +13,7 @@ inline constexpr int SEMPLOV_V_KADRE_OPUS = 960; // 20 ms
 // One sample of every channel.
 inline constexpr std::size_t BAYT_NA_SEMPL = KANALOV_ZVUKA * sizeof(short);
 inline constexpr std::size_t BAYT_V_SEKUNDE = std::size_t(CHASTOTA_ZVUKA) * BAYT_NA_SEMPL;
+// Whole samples: 48 of them a millisecond.
+inline constexpr std::size_t bayt_zvuka_za_ms(int ms) { return std::size_t(ms) * BAYT_V_SEKUNDE / 1000; }
 
 } // namespace vorelan

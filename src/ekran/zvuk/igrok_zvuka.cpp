@@ -17,8 +17,8 @@ namespace vorelan {
 namespace {
 
 constexpr std::size_t PREDEL_BAYT = std::size_t(PREDEL_OZHIDANIYA_ZVUKA_MKS) * BAYT_V_SEKUNDE / 1000000;
-constexpr std::size_t POROG_BAYT = BAYT_V_SEKUNDE / 50; // 20 ms, one packet
-const std::size_t PREDBUFER_BAYT = bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS);
+constexpr std::size_t POROG_BAYT = bayt_zvuka_za_ms(20); // one packet
+constexpr std::size_t PREDBUFER_BAYT = bayt_zvuka_za_ms(PREDBUFER_ZVUKA_MS);
 
 std::int64_t mks_zvuka(std::size_t bayt) { return std::int64_t(bayt) * 1000000 / std::int64_t(BAYT_V_SEKUNDE); }
 // Whole samples of every channel.

@@ -146,7 +146,7 @@ Gotovo VyvodZvuka::doigrat(const std::function<bool()> &prervat)
     if (zapisano_sempl_ == 0)
         return gotovo();
     const std::int64_t konec = zapisano_mks();
-    const std::vector<std::uint8_t> tishina(BAYT_V_SEKUNDE / 50, 0); // 20 ms
+    const std::vector<std::uint8_t> tishina(bayt_zvuka_za_ms(20), 0);
     // Each write waits for room, so this runs at the pace of playback.
     for (int i = 0; i < 150; ++i) {
         if (prervat && prervat())

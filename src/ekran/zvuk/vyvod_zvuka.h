@@ -24,7 +24,6 @@ namespace vorelan {
 inline constexpr int BUFER_ZVUKA_MS = 40;
 inline constexpr int PREDBUFER_ZVUKA_MS = 25;
 inline constexpr int ZAPROS_ZVUKA_MS = 15;
-inline constexpr std::size_t bayt_zvuka_za_ms(int ms) { return std::size_t(ms) * BAYT_V_SEKUNDE / 1000; }
 
 class VyvodZvuka {
 public:
