@@ -64,6 +64,9 @@ std::string komanda_servera(std::uint32_t id, std::int32_t razmer, std::int32_t 
 
 namespace {
 
+// What a start stopped on the way ends with.
+std::string ostanovlena() { return zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")); }
+
 Rezultat<Fd> soedinitsya()
 {
     Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -115,7 +118,7 @@ Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka)
     std::string poslednyaya;
     for (int popytka = 0; popytka < 100; ++popytka) {
         if (ostanovka.ostanovleno())
-            return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+            return oshibka(ostanovlena());
         auto s = soedinitsya();
         if (!s) {
             poslednyaya = s.oshibka();
@@ -124,11 +127,11 @@ Rezultat<Fd> podklyuchit_video(Ostanovka &ostanovka)
             if (bayt == PervyyBayt::prishel)
                 return std::move(s).znachenie();
             if (bayt == PervyyBayt::ostanovka)
-                return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+                return oshibka(ostanovlena());
             poslednyaya = zapolnit(QCoreApplication::translate("ekran", "сервер ещё не готов"));
         }
         if (ostanovka.zhdat(std::chrono::milliseconds(100)))
-            return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+            return oshibka(ostanovlena());
     }
     return oshibka(zapolnit(QCoreApplication::translate("ekran", "телефон не отдал поток: %1"), poslednyaya));
 }
@@ -149,13 +152,13 @@ Rezultat<Soedinenie> podklyuchit(Translyaciya &t)
     Soedinenie s;
     s.video = std::move(v).znachenie();
     if (!t.zapomnit_soket(s.video.get()))
-        return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+        return oshibka(ostanovlena());
     auto a = podklyuchit_zvuk();
     if (!a)
         return oshibka(a.oshibka()); // the video socket closes with `s`
     s.zvuk = std::move(a).znachenie();
     if (!t.zapomnit_soket(s.zvuk.get()))
-        return oshibka(zapolnit(QCoreApplication::translate("ekran", "трансляция остановлена")));
+        return oshibka(ostanovlena());
     return s;
 }
 
